@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// File names as a Windows program sees them, on a case-sensitive file system.
+
+// The path with every component that does not exist as spelled replaced by an
+// existing entry of the same folder that differs only in letter case
+// ("Toolbar" finds "toolbar"). Components that exist in no spelling are kept
+// as spelled, so new files and folders are created as the caller spelled them.
+QString resolveCasePath(const QString &path);
+
+// Wildcard match of one file name, letter case ignored: '*' any run of
+// characters, '?' exactly one, and a pattern ending in ".*" also matches names
+// without an extension ("*.*" matches every name).
+bool wildcardMatch(QStringView name, QStringView pattern);
+
+// Orders names as the listing does: by the upper-cased name, then bytewise.
+bool directoryOrderLess(const QString &a, const QString &b);
+
+// The names of the normal files (not folders) in a folder that match the
+// pattern, in listing order. A missing folder gives an empty list.
+QStringList listMatchingFiles(const QString &folder, const QString &pattern);
+
+// The first name listMatchingFiles would give, or an empty text.
+QString firstMatchingFile(const QString &folder, const QString &pattern);

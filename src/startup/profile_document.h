@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QList>
+#include <QVector>
+
+#include <utility>
+
+#include <optional>
+
+// One snapshot of a profile file, parsed once so that a caller that reads
+// many keys of the same file in one go (a toolbar with many buttons) does not
+// parse it again for every key. Lookups follow the same rules as
+// ReadProfileString.
+class ProfileDocument
+{
+public:
+    // Files larger than this are not treated as profiles: they read as absent
+    // and are never rewritten.
+    static constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
+
+    static ProfileDocument load(const QString &file);
+    static ProfileDocument fromBytes(const QByteArray &bytes);
+
+    // The trimmed, unquoted value of a present key (which may be empty).
+    std::optional<QString> value(const QString &section, const QString &key) const;
+
+    QString readString(const QString &section, const QString &key, const QString &defaultValue,
+                       int capacity, int *length = nullptr) const;
+    qint32 readInt(const QString &section, const QString &key, qint32 defaultValue) const;
+
+private:
+    // Section name (ASCII-lowered) -> index of its first occurrence.
+    QHash<QString, int> m_sectionIndex;
+    // Per first-occurring section: key (ASCII-lowered) -> first value.
+    QVector<QHash<QString, QString>> m_sections;
+};
+
+// Writes several keys of one section in one atomic replacement of the file,
+// with the same result as WriteProfileString called for each pair in turn.
+bool WriteProfileStrings(const QString &file, const QString &section,
+                         const QList<std::pair<QString, QString>> &keyValues);
+
+// Helpers shared by the reader and the writer.
+namespace profile {
+QString asciiLower(QStringView text);
+QStringView trimBlanks(QStringView text);
+QString fileNamePath(const QString &file);
+QString decodeFile(const QByteArray &bytes, bool *utf8 = nullptr);
+} // namespace profile

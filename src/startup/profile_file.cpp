@@ -1,0 +1,407 @@
+#include "startup/profile_file.h"
+#include "startup/profile_document.h"
+
+#include "platform/ansi_codec.h"
+#include "platform/file_names.h"
+#include "platform/special_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace profile {
+
+QString asciiLower(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar &c : out) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return out;
+}
+
+static bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+    return text.sliced(b, e - b);
+}
+
+QString fileNamePath(const QString &file)
+{
+    if (file.isEmpty())
+        return file;
+    const QString path = file.contains(u'/') ? file : commonAppDataFolder() + file;
+    return resolveCasePath(path);
+}
+
+static const QByteArray kBom("\xEF\xBB\xBF");
+
+QString decodeFile(const QByteArray &bytes, bool *utf8)
+{
+    const bool isUtf8 = bytes.startsWith(kBom);
+    if (utf8)
+        *utf8 = isUtf8;
+    return isUtf8 ? QString::fromUtf8(bytes.mid(kBom.size())) : decodeAnsi(bytes);
+}
+
+// A name or value ends at a NUL character.
+static QStringView cutAtNul(QStringView text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.first(nul);
+}
+
+static QString requestedName(const QString &name)
+{
+    // Only spaces are trimmed from the names asked for.
+    qsizetype b = 0, e = name.size();
+    while (b < e && name[b] == u' ')
+        ++b;
+    while (e > b && name[e - 1] == u' ')
+        --e;
+    return asciiLower(QStringView(name).sliced(b, e - b));
+}
+
+static QString unquote(QStringView value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+        && value.back() == value.front())
+        return value.sliced(1, value.size() - 2).toString();
+    return value.toString();
+}
+
+static QString cutToCapacity(QString text, int capacity)
+{
+    if (capacity <= 0)
+        return {};
+    if (text.size() > capacity - 1)
+        text.truncate(capacity - 1);
+    return text;
+}
+
+// Parses a signed 32-bit number the way the profile integer reader does.
+static qint32 parseProfileInt(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == u'0') {
+        const QChar p = text[i + 1];
+        if (p == u'x')
+            base = 16;
+        else if (p == u'o')
+            base = 8;
+        else if (p == u'b')
+            base = 2;
+        if (base != 10)
+            i += 2;
+    }
+    quint32 acc = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0 || digit >= base)
+            break;
+        acc = acc * quint32(base) + quint32(digit);
+    }
+    if (negative)
+        acc = 0u - acc;
+    return static_cast<qint32>(acc);
+}
+
+} // namespace profile
+
+using namespace profile;
+
+ProfileDocument ProfileDocument::load(const QString &file)
+{
+    QFile f(fileNamePath(file));
+    if (file.isEmpty() || !f.open(QIODevice::ReadOnly) || f.size() > MaxFileSize)
+        return {};
+    return fromBytes(f.read(MaxFileSize));
+}
+
+ProfileDocument ProfileDocument::fromBytes(const QByteArray &bytes)
+{
+    ProfileDocument doc;
+    const QString text = decodeFile(bytes);
+    QHash<QString, QString> *current = nullptr;
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    while (pos < size) {
+        qsizetype end = pos;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView line = trimBlanks(QStringView(text).sliced(pos, end - pos));
+        pos = end;
+        while (pos < size && (text[pos] == u'\r' || text[pos] == u'\n'))
+            ++pos;
+        if (line.isEmpty())
+            continue;
+        if (line.front() == u'[') {
+            QStringView name = line.sliced(1);
+            const qsizetype close = name.indexOf(u']');
+            if (close >= 0)
+                name = name.first(close);
+            const QString key = asciiLower(trimBlanks(cutAtNul(name)));
+            if (doc.m_sectionIndex.contains(key)) {
+                current = nullptr; // only the first of duplicate sections counts
+            } else {
+                doc.m_sectionIndex.insert(key, int(doc.m_sections.size()));
+                doc.m_sections.append(QHash<QString, QString>());
+                current = &doc.m_sections.last();
+            }
+            continue;
+        }
+        if (!current || line.front() == u';')
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString name = asciiLower(trimBlanks(cutAtNul(line.first(eq))));
+        if (current->contains(name))
+            continue;
+        current->insert(name, trimBlanks(cutAtNul(line.sliced(eq + 1))).toString());
+    }
+    return doc;
+}
+
+std::optional<QString> ProfileDocument::value(const QString &section, const QString &key) const
+{
+    const auto s = m_sectionIndex.constFind(requestedName(section));
+    if (s == m_sectionIndex.cend())
+        return std::nullopt;
+    const QHash<QString, QString> &keys = m_sections[*s];
+    const auto k = keys.constFind(requestedName(key));
+    if (k == keys.cend())
+        return std::nullopt;
+    return unquote(*k);
+}
+
+QString ProfileDocument::readString(const QString &section, const QString &key,
+                                    const QString &defaultValue, int capacity, int *length) const
+{
+    QString result;
+    if (const auto v = value(section, key)) {
+        result = *v;
+    } else {
+        result = defaultValue;
+        while (result.endsWith(u' '))
+            result.chop(1);
+    }
+    result = cutToCapacity(result, capacity);
+    if (length)
+        *length = int(result.size());
+    return result;
+}
+
+qint32 ProfileDocument::readInt(const QString &section, const QString &key,
+                                qint32 defaultValue) const
+{
+    const auto v = value(section, key);
+    if (!v || v->isEmpty())
+        return defaultValue;
+    return parseProfileInt(*v);
+}
+
+QString ReadProfileString(const QString &file, const QString &section, const QString &key,
+                          const QString &defaultValue, int capacity, int *length)
+{
+    return ProfileDocument::load(file).readString(section, key, defaultValue, capacity, length);
+}
+
+qint32 ReadProfileInt(const QString &file, const QString &section, const QString &key,
+                      qint32 defaultValue)
+{
+    return ProfileDocument::load(file).readInt(section, key, defaultValue);
+}
+
+namespace {
+
+struct Line
+{
+    qsizetype start; // first character of the line
+    qsizetype end;   // one past its last character, before the line end
+    qsizetype next;  // first character after its line end
+};
+
+QVector<Line> splitLines(const QString &text)
+{
+    QVector<Line> lines;
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    while (pos < size) {
+        qsizetype end = pos;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        qsizetype next = end;
+        if (next < size) {
+            if (text[next] == u'\r' && next + 1 < size && text[next + 1] == u'\n')
+                next += 2;
+            else
+                next += 1;
+        }
+        lines.append({pos, end, next});
+        pos = next;
+    }
+    return lines;
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains(u'\r') || s.contains(u'\n');
+}
+
+QString trimSpaces(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+} // namespace
+
+namespace {
+
+// Applies one write to the text of a file, as WriteProfileString would.
+void applyWrite(QString &text, const QString &section, const QString &key, const QString &value)
+{
+    const QString wantSection = asciiLower(trimSpaces(section));
+    const QString wantKey = asciiLower(trimSpaces(key));
+    const QVector<Line> lines = splitLines(text);
+    const auto content = [&](const Line &l) {
+        return trimBlanks(QStringView(text).sliced(l.start, l.end - l.start));
+    };
+
+    // Find the first section of that name, and within it the key, or the
+    // place after its last key line.
+    qsizetype sectionLine = -1;
+    qsizetype keyLine = -1;
+    qsizetype lastEntryLine = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView c = content(lines[i]);
+        if (c.isEmpty())
+            continue;
+        if (c.front() == u'[') {
+            if (sectionLine >= 0)
+                break;
+            QStringView name = c.sliced(1);
+            const qsizetype close = name.indexOf(u']');
+            if (close >= 0)
+                name = name.first(close);
+            if (asciiLower(trimBlanks(cutAtNul(name))) == wantSection) {
+                sectionLine = i;
+                lastEntryLine = i;
+            }
+            continue;
+        }
+        if (sectionLine < 0 || c.front() == u';')
+            continue;
+        lastEntryLine = i;
+        const qsizetype eq = c.indexOf(u'=');
+        if (eq >= 0 && asciiLower(trimBlanks(cutAtNul(c.first(eq)))) == wantKey) {
+            keyLine = i;
+            break;
+        }
+    }
+
+    static const QString crlf = QStringLiteral("\r\n");
+    if (keyLine >= 0) {
+        const Line &l = lines[keyLine];
+        const QStringView c = content(l);
+        const QString fileKey = trimBlanks(c.first(c.indexOf(u'='))).toString();
+        text = text.left(l.start) + fileKey + u'=' + value + text.mid(l.end);
+    } else if (sectionLine >= 0) {
+        const Line &l = lines[lastEntryLine];
+        const QString newLine = trimSpaces(key) + u'=' + value + crlf;
+        if (l.next == l.end) // the file's last line has no line end yet
+            text = text.left(l.end) + crlf + newLine;
+        else
+            text = text.left(l.next) + newLine + text.mid(l.next);
+    } else {
+        if (!text.isEmpty() && !text.endsWith(u'\r') && !text.endsWith(u'\n'))
+            text += crlf;
+        text += u'[' + trimSpaces(section) + u']' + crlf + trimSpaces(key) + u'=' + value + crlf;
+    }
+}
+
+} // namespace
+
+bool WriteProfileStrings(const QString &file, const QString &section,
+                         const QList<std::pair<QString, QString>> &keyValues)
+{
+    if (file.isEmpty() || hasLineBreak(section))
+        return false;
+    for (const auto &[key, value] : keyValues) {
+        if (hasLineBreak(key) || hasLineBreak(value))
+            return false;
+    }
+    const QString path = fileNamePath(file);
+    const QFileInfo info(path);
+    if (!info.dir().exists() || info.isDir())
+        return false;
+
+    QString text;
+    bool utf8 = false;
+    if (info.exists()) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly) || in.size() > ProfileDocument::MaxFileSize)
+            return false;
+        text = decodeFile(in.readAll(), &utf8);
+    }
+
+    for (const auto &[key, value] : keyValues)
+        applyWrite(text, section, key, value);
+
+    QByteArray bytes;
+    if (utf8) {
+        bytes = kBom + text.toUtf8();
+    } else {
+        const auto encoded = encodeAnsi(text);
+        if (!encoded)
+            return false;
+        bytes = *encoded;
+    }
+
+    QSaveFile save(path);
+    save.setDirectWriteFallback(false);
+    if (!save.open(QIODevice::WriteOnly))
+        return false;
+    if (save.write(bytes) != bytes.size()) {
+        save.cancelWriting();
+        return false;
+    }
+    return save.commit();
+}
+
+bool WriteProfileString(const QString &file, const QString &section, const QString &key,
+                        const QString &value)
+{
+    return WriteProfileStrings(file, section, {{key, value}});
+}

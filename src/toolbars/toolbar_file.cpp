@@ -1,0 +1,140 @@
+#include "toolbars/toolbar_file.h"
+
+#include "platform/file_names.h"
+#include "startup/profile_document.h"
+#include "toolbars/numeric_value.h"
+#include "toolbars/split_off_field.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSection = QStringLiteral("TOOLBAR");
+constexpr int kCapacity = 255;
+
+QString baseName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.left(name.indexOf(u'.')); // whole name when it has no dot
+}
+
+} // namespace
+
+int ButtonCount(const QString &num)
+{
+    return std::clamp(WholeNumber(num), 0, MaxToolbarButtons);
+}
+
+void ReadToolbarFile(const QString &path, ToolbarArrays &arrays)
+{
+    arrays.ToolbarHeader = {};
+    arrays.ButtonDefinitions.clear();
+
+    const ProfileDocument doc = ProfileDocument::load(path);
+    ToolbarHeaderTexts &h = arrays.ToolbarHeader;
+    h.NUM = doc.readString(kSection, QStringLiteral("NUM"), QString(), kCapacity);
+    h.DESC = doc.readString(kSection, QStringLiteral("DESC"), QString(), kCapacity);
+    h.VISIBLE = doc.readString(kSection, QStringLiteral("VISIBLE"), QString(), kCapacity);
+    h.HELP = doc.readString(kSection, QStringLiteral("HELP"), QStringLiteral("-1"), kCapacity);
+
+    const int n = ButtonCount(h.NUM);
+    arrays.ButtonDefinitions.reserve(n);
+    for (int i = 0; i < n; ++i)
+        arrays.ButtonDefinitions.append(
+            doc.readString(kSection, QString::number(i), QString(), kCapacity));
+}
+
+bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays)
+{
+    const ToolbarHeaderTexts &h = arrays.ToolbarHeader;
+    QList<std::pair<QString, QString>> values = {
+        {QStringLiteral("NUM"), h.NUM},
+        {QStringLiteral("DESC"), h.DESC},
+        {QStringLiteral("VISIBLE"), h.VISIBLE},
+        {QStringLiteral("HELP"), h.HELP},
+    };
+    const int n = std::min<qsizetype>(ButtonCount(h.NUM), arrays.ButtonDefinitions.size());
+    for (int i = 0; i < n; ++i)
+        values.append({QString::number(i), arrays.ButtonDefinitions[i]});
+    return WriteProfileStrings(path, kSection, values);
+}
+
+void ReadSelectedToolbar(int selectedIndex, ToolbarArrays &arrays)
+{
+    if (selectedIndex < 0 || selectedIndex >= arrays.ToolbarPaths.size())
+        return;
+    ReadToolbarFile(arrays.ToolbarPaths[selectedIndex], arrays);
+}
+
+void CopyWorkArrays(ToolbarArrays &arrays)
+{
+    arrays.EditHeader = arrays.ToolbarHeader;
+    arrays.EditButtons = arrays.ButtonDefinitions;
+}
+
+void CollectPanel(const QStringList &panelTags, ToolbarArrays &arrays)
+{
+    // The panel always has its first slot, even when it is blank.
+    const qsizetype slotCount = std::max<qsizetype>(panelTags.size(), 1);
+    arrays.EditButtons.clear();
+    arrays.EditButtons.reserve(slotCount);
+    for (qsizetype i = 0; i < slotCount; ++i) {
+        QString body = i < panelTags.size() ? panelTags[i] : QString();
+        const qsizetype suffix = body.indexOf(u":(");
+        if (suffix >= 0)
+            body.truncate(suffix);
+        const QString group = SplitOffField(body, u",");
+        const QString action = SplitOffField(body, u",");
+        const QString bubble = SplitOffField(body, u",");
+        arrays.EditButtons.append(group + u',' + action + u',' + bubble + u',' + body);
+    }
+    arrays.EditHeader.NUM = QString::number(slotCount);
+}
+
+QString JoinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
+QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays)
+{
+    arrays.ToolbarPaths.clear();
+    QStringList labels;
+    const QStringList files = listMatchingFiles(shownDirectory, QStringLiteral("*.def"));
+    for (const QString &file : files) {
+        const QString path = JoinPath(shownDirectory, file);
+        QString label = ProfileDocument::load(path).readString(kSection, QStringLiteral("DESC"),
+                                                               QString(), kCapacity);
+        if (label.isEmpty())
+            label = baseName(file);
+        arrays.ToolbarPaths.append(path);
+        labels.append(label);
+    }
+    return labels;
+}
+
+QString NewToolbarPath(const QString &shownDirectory, const QStringList &toolbarPaths,
+                       QString *defaultDescription)
+{
+    QList<qint32> numbers;
+    numbers.reserve(toolbarPaths.size());
+    for (const QString &path : toolbarPaths)
+        numbers.append(WholeNumber(baseName(path).mid(7)));
+    std::sort(numbers.begin(), numbers.end());
+
+    qint32 n = qint32(numbers.size());
+    for (qsizetype j = 0; j < numbers.size(); ++j) {
+        if (numbers[j] > j) {
+            n = qint32(j);
+            break;
+        }
+    }
+    if (defaultDescription)
+        *defaultDescription = QStringLiteral("Toolbar ") + QString::number(n);
+    return JoinPath(shownDirectory, QStringLiteral("toolbar") + QString::number(n)
+                                        + QStringLiteral(".def"));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "toolbars/toolbar_arrays.h"
+
+// A toolbar definition file: section "TOOLBAR" with NUM, DESC, VISIBLE, HELP
+// and one button definition per key "0" to NUM - 1.
+
+// The most buttons read from one definition file. A corrupt NUM (such as
+// 99999999) would otherwise create that many blank buttons; real toolbars
+// stay far below this.
+inline constexpr int MaxToolbarButtons = 1000;
+
+// The number of buttons a NUM text stands for: its rounded numeric value,
+// 0 when negative or not a number, at most MaxToolbarButtons.
+int ButtonCount(const QString &num);
+
+// Fills ToolbarHeader and ButtonDefinitions from a definition file; a missing
+// file reads as NUM "", DESC "", VISIBLE "", HELP "-1" and no buttons.
+void ReadToolbarFile(const QString &path, ToolbarArrays &arrays);
+
+// Writes ToolbarHeader and ButtonDefinitions into a definition file in one
+// atomic replacement. Keys beyond the new NUM stay as they were. False when
+// the file could not be written; the old file is then untouched.
+bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays);
+
+// ReadToolbarFile on ToolbarPaths at the list's selected index; nothing when
+// no entry is selected.
+void ReadSelectedToolbar(int selectedIndex, ToolbarArrays &arrays);
+
+// EditHeader and EditButtons become copies of the work arrays.
+void CopyWorkArrays(ToolbarArrays &arrays);
+
+// Builds EditButtons and the NUM of EditHeader from the tags of the panel's
+// button slots (at least one slot: the blank first slot of an empty toolbar).
+void CollectPanel(const QStringList &panelTags, ToolbarArrays &arrays);
+
+// Lists the definition files of a folder: ToolbarPaths is emptied and filled
+// with their paths; the returned labels are to be appended to the toolbar
+// list, entry for entry with ToolbarPaths.
+QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays);
+
+// The path for a new toolbar file in the shown folder, numbered after the
+// listed ones; defaultDescription receives "Toolbar " and the number.
+QString NewToolbarPath(const QString &shownDirectory, const QStringList &toolbarPaths,
+                       QString *defaultDescription);
+
+// Joins a folder and a file name with one separator.
+QString JoinPath(const QString &folder, const QString &name);

@@ -1,0 +1,247 @@
+#include "startup/profile_file.h"
+
+#include "test_support.h"
+
+#include <QtTest>
+
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+// Every case runs on a fresh file in its own temporary folder.
+class TestProfileFile : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_file;
+
+private slots:
+    void init()
+    {
+        static int counter = 0;
+        m_file = m_dir.filePath(QStringLiteral("case%1.ini").arg(++counter));
+    }
+
+    void readString_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("defaultValue");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QString>("expected");
+
+        const QString d = QStringLiteral("DEF");
+        // Line ends
+        QTest::newRow("crlf") << QByteArray("[S]\r\nk=v\r\n") << "S" << "k" << d << 255 << "v";
+        QTest::newRow("lf only") << QByteArray("[S]\nk=v\n") << "S" << "k" << d << 255 << "v";
+        QTest::newRow("lone cr") << QByteArray("[S]\rk=v\rx=y") << "S" << "x" << d << 255 << "y";
+        QTest::newRow("runs and empty lines") << QByteArray("\r\n\r\n[S]\r\n\n\r\r\nk=v") << "S" << "k" << d << 255 << "v";
+        QTest::newRow("no final line end") << QByteArray("[S]\r\nk=last") << "S" << "k" << d << 255 << "last";
+        // Blanks
+        QTest::newRow("blanks around line, name, value") << QByteArray("  [S]  \r\n\t k \t=\t v w \t\r\n") << "S" << "k" << d << 255 << "v w";
+        // Section headers
+        QTest::newRow("name to first bracket") << QByteArray("[Nested]]\r\nk=v\r\n") << "Nested" << "k" << d << 255 << "v";
+        QTest::newRow("text after bracket ignored") << QByteArray("[ S ] trailing\r\nk=v\r\n") << "S" << "k" << d << 255 << "v";
+        QTest::newRow("header without bracket") << QByteArray("[Open\r\nk=v\r\n") << "Open" << "k" << d << 255 << "v";
+        QTest::newRow("key before any section") << QByteArray("k=v\r\n[S]\r\n") << "S" << "k" << d << 255 << "DEF";
+        // Key lines
+        QTest::newRow("line without equals") << QByteArray("[S]\r\nk\r\n") << "S" << "k" << d << 255 << "DEF";
+        QTest::newRow("split at first equals") << QByteArray("[S]\r\nk=a=b\r\n") << "S" << "k" << d << 255 << "a=b";
+        QTest::newRow("comment never found") << QByteArray("[S]\r\n;k=v\r\n") << "S" << ";k" << d << 255 << "DEF";
+        QTest::newRow("hash is ordinary") << QByteArray("[S]\r\n#k=v\r\n") << "S" << "#k" << d << 255 << "v";
+        QTest::newRow("no inline comments") << QByteArray("[S]\r\nk=a ; b # c\r\n") << "S" << "k" << d << 255 << "a ; b # c";
+        // Names
+        QTest::newRow("ascii case ignored") << QByteArray("[ToolBar]\r\nNum=3\r\n") << "TOOLBAR" << "num" << d << 255 << "3";
+        QTest::newRow("non-ascii case counts") << QByteArray("[\xC9]\r\nk=v\r\n") << QStringLiteral("\u00E9") << "k" << d << 255 << "DEF";
+        QTest::newRow("spaces trimmed from asked names") << QByteArray("[S]\r\nk=v\r\n") << "  S " << " k  " << d << 255 << "v";
+        QTest::newRow("tab in asked name fails") << QByteArray("[S]\r\nk=v\r\n") << "S" << "\tk" << d << 255 << "DEF";
+        // Duplicates
+        QTest::newRow("first of duplicate sections only") << QByteArray("[S]\r\na=1\r\n[s]\r\nb=2\r\n") << "S" << "b" << d << 255 << "DEF";
+        QTest::newRow("first of duplicate keys") << QByteArray("[S]\r\nk=1\r\nK=2\r\n") << "S" << "k" << d << 255 << "1";
+        // Empty values
+        QTest::newRow("empty value is empty") << QByteArray("[S]\r\nk=\r\n") << "S" << "k" << d << 255 << "";
+        QTest::newRow("blank value is empty") << QByteArray("[S]\r\nk= \t \r\n") << "S" << "k" << d << 255 << "";
+        // Quotes
+        QTest::newRow("double quotes removed") << QByteArray("[S]\r\nk=\"a b\"\r\n") << "S" << "k" << d << 255 << "a b";
+        QTest::newRow("single quotes removed") << QByteArray("[S]\r\nk='a'\r\n") << "S" << "k" << d << 255 << "a";
+        QTest::newRow("two quotes give empty") << QByteArray("[S]\r\nk=\"\"\r\n") << "S" << "k" << d << 255 << "";
+        QTest::newRow("lone quote stays") << QByteArray("[S]\r\nk=\"\r\n") << "S" << "k" << d << 255 << "\"";
+        QTest::newRow("open quote stays") << QByteArray("[S]\r\nk=\"x\r\n") << "S" << "k" << d << 255 << "\"x";
+        QTest::newRow("mixed quotes stay") << QByteArray("[S]\r\nk=\"x'\r\n") << "S" << "k" << d << 255 << "\"x'";
+        QTest::newRow("quote then text stays") << QByteArray("[S]\r\nk=\"abc\" def\r\n") << "S" << "k" << d << 255 << "\"abc\" def";
+        // Defaults
+        QTest::newRow("default loses trailing spaces") << QByteArray("[S]\r\n") << "S" << "k" << " a b  " << 255 << " a b";
+        QTest::newRow("missing section") << QByteArray("[T]\r\nk=v\r\n") << "S" << "k" << d << 255 << "DEF";
+        // Capacity
+        QTest::newRow("capacity cuts") << QByteArray("[S]\r\nk=abcdef\r\n") << "S" << "k" << d << 4 << "abc";
+        QTest::newRow("capacity 3 language") << QByteArray("[GENERAL]\r\nlanguagecode=ENG\r\n") << "GENERAL" << "languagecode" << "EN" << 3 << "EN";
+        QTest::newRow("capacity cuts default") << QByteArray() << "S" << "k" << "abcdef" << 3 << "ab";
+        // Bytes
+        QTest::newRow("windows-1252 bytes") << QByteArray("[S]\r\nk=caf\xE9 \x80\r\n") << "S" << "k" << d << 255 << QStringLiteral("caf\u00E9 \u20AC");
+        QTest::newRow("nul ends the value") << QByteArray("[S]\r\nk=ab\0cd\r\n", 15) << "S" << "k" << d << 255 << "ab";
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9\r\n") << "S" << "k" << d << 255 << QStringLiteral("caf\u00E9");
+    }
+    void readString()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, defaultValue);
+        QFETCH(int, capacity);
+        QFETCH(QString, expected);
+        if (!bytes.isNull())
+            QVERIFY(writeBytes(m_file, bytes));
+        int length = -1;
+        QCOMPARE(ReadProfileString(m_file, section, key, defaultValue, capacity, &length), expected);
+        QCOMPARE(length, expected.size());
+    }
+
+    void missingFileGivesDefault()
+    {
+        int length = -1;
+        QCOMPARE(ReadProfileString(m_dir.filePath(QStringLiteral("none.ini")), QStringLiteral("S"),
+                                   QStringLiteral("k"), QStringLiteral("dflt"), 255, &length),
+                 QStringLiteral("dflt"));
+        QCOMPARE(length, 4);
+        QCOMPARE(ReadProfileInt(m_dir.filePath(QStringLiteral("none.ini")), QStringLiteral("S"),
+                                QStringLiteral("k"), 77),
+                 77);
+    }
+
+    void readInt_data()
+    {
+        QTest::addColumn<QByteArray>("value"); // null: key missing
+        QTest::addColumn<int>("expected");
+        QTest::newRow("trailing letters") << QByteArray("12abc") << 12;
+        QTest::newRow("leading blanks") << QByteArray("  7") << 7;
+        QTest::newRow("negative") << QByteArray("-5") << -5;
+        QTest::newRow("plus") << QByteArray("+3") << 3;
+        QTest::newRow("letters") << QByteArray("abc") << 0;
+        QTest::newRow("wraps to negative") << QByteArray("2147483648") << -2147483647 - 1;
+        QTest::newRow("wraps modulo 2^32") << QByteArray("4294967297") << 1;
+        QTest::newRow("empty gives default") << QByteArray("") << 99;
+        QTest::newRow("missing gives default") << QByteArray() << 99;
+        QTest::newRow("hex") << QByteArray("0x10") << 16;
+        QTest::newRow("upper X is no prefix") << QByteArray("0X1f") << 0;
+        QTest::newRow("octal") << QByteArray("0o17") << 15;
+        QTest::newRow("binary") << QByteArray("0b101") << 5;
+        QTest::newRow("negative hex") << QByteArray("-0x10") << -16;
+        QTest::newRow("quoted") << QByteArray("\"42\"") << 42;
+    }
+    void readInt()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, expected);
+        QByteArray bytes("[S]\r\n");
+        if (!value.isNull())
+            bytes += "k=" + value + "\r\n";
+        QVERIFY(writeBytes(m_file, bytes));
+        QCOMPARE(ReadProfileInt(m_file, QStringLiteral("S"), QStringLiteral("k"), 99), expected);
+    }
+
+    void write_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // null: no file yet
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+
+        QTest::newRow("new file") << QByteArray() << "S" << "k" << "v" << QByteArray("[S]\r\nk=v\r\n");
+        QTest::newRow("new key after last key, before blank line")
+            << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n") << "A" << "z" << "3"
+            << QByteArray("[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+        QTest::newRow("new key after a header alone")
+            << QByteArray("[A]\r\n[B]\r\n") << "a" << "k" << "v" << QByteArray("[A]\r\nk=v\r\n[B]\r\n");
+        QTest::newRow("new key at unterminated end")
+            << QByteArray("[A]\r\nx=1") << "A" << "y" << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+        QTest::newRow("new section at end")
+            << QByteArray("[A]\r\nx=1") << "B" << "k" << "v" << QByteArray("[A]\r\nx=1\r\n[B]\r\nk=v\r\n");
+        QTest::newRow("replace keeps the file's spelling")
+            << QByteArray("[toolbar]\r\n  Num = 5 \r\nDESC=x\r\n") << "TOOLBAR" << "NUM" << "3"
+            << QByteArray("[toolbar]\r\nNum=3\r\nDESC=x\r\n");
+        QTest::newRow("other line ends stay")
+            << QByteArray("[A]\nx=1\ny=2\n") << "A" << "x" << "9" << QByteArray("[A]\nx=9\ny=2\n");
+        QTest::newRow("new key in an lf file")
+            << QByteArray("[A]\nx=1\n") << "A" << "z" << "3" << QByteArray("[A]\nx=1\nz=3\r\n");
+        QTest::newRow("comments and leading bytes stay")
+            << QByteArray("junk\r\n;c\r\n[A]\r\n;note\r\nk=1\r\n; tail\r\n") << "A" << "k" << "2"
+            << QByteArray("junk\r\n;c\r\n[A]\r\n;note\r\nk=2\r\n; tail\r\n");
+        QTest::newRow("value exactly, names trimmed")
+            << QByteArray() << " S " << " k " << "  spaced  " << QByteArray("[S]\r\nk=  spaced  \r\n");
+        QTest::newRow("duplicate section: first gets the key")
+            << QByteArray("[A]\r\nx=1\r\n[A]\r\ny=2\r\n") << "A" << "y" << "3"
+            << QByteArray("[A]\r\nx=1\r\ny=3\r\n[A]\r\ny=2\r\n");
+        QTest::newRow("duplicate keys: first replaced")
+            << QByteArray("[A]\r\nx=1\r\nx=2\r\n") << "A" << "x" << "5" << QByteArray("[A]\r\nx=5\r\nx=2\r\n");
+        QTest::newRow("windows-1252 bytes stay")
+            << QByteArray("[A]\r\nd=caf\xE9\r\ne=\x80\x81\r\n") << "A" << "n" << QStringLiteral("\u00E9\u20AC")
+            << QByteArray("[A]\r\nd=caf\xE9\r\ne=\x80\x81\r\nn=\xE9\x80\r\n");
+        QTest::newRow("utf-8 file stays utf-8")
+            << QByteArray("\xEF\xBB\xBF[A]\r\nd=caf\xC3\xA9\r\n") << "A" << "d" << QStringLiteral("\u4E2D")
+            << QByteArray("\xEF\xBB\xBF[A]\r\nd=\xE4\xB8\xAD\r\n");
+    }
+    void write()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        if (!before.isNull())
+            QVERIFY(writeBytes(m_file, before));
+        QVERIFY(WriteProfileString(m_file, section, key, value));
+        QCOMPARE(readBytes(m_file), after);
+        // What was written is what the very next read gives.
+        QCOMPARE(ReadProfileString(m_file, section, key, QStringLiteral("<none>"), 255), value.trimmed() == value ? value : value.trimmed());
+    }
+
+    void refusedWritesLeaveTheFile_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line feed in value") << "k" << "a\nb";
+        QTest::newRow("carriage return in key") << "k\r" << "v";
+        QTest::newRow("not in windows-1252") << "k" << QStringLiteral("\u4E2D");
+    }
+    void refusedWritesLeaveTheFile()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QByteArray before("[S]\r\nk=old\r\n");
+        QVERIFY(writeBytes(m_file, before));
+        QVERIFY(!WriteProfileString(m_file, QStringLiteral("S"), key, value));
+        QCOMPARE(readBytes(m_file), before);
+    }
+
+    void missingFolderFailsAndCreatesNothing()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("absent"));
+        QVERIFY(!WriteProfileString(folder + QStringLiteral("/x.ini"), QStringLiteral("S"),
+                                    QStringLiteral("k"), QStringLiteral("v")));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    void folderThatIsAFileFails()
+    {
+        const QString notAFolder = m_dir.filePath(QStringLiteral("plainfile"));
+        QVERIFY(writeBytes(notAFolder, "data"));
+        QVERIFY(!WriteProfileString(notAFolder + QStringLiteral("/x.ini"), QStringLiteral("S"),
+                                    QStringLiteral("k"), QStringLiteral("v")));
+        QCOMPARE(readBytes(notAFolder), QByteArray("data"));
+    }
+
+    void caseInsensitiveFileName()
+    {
+        QVERIFY(writeBytes(m_dir.filePath(QStringLiteral("Sub/Main.DEF")), "[S]\r\nk=1\r\n"));
+        const QString spelled = m_dir.filePath(QStringLiteral("sub/main.def"));
+        QCOMPARE(ReadProfileString(spelled, QStringLiteral("S"), QStringLiteral("k"), QString(), 255),
+                 QStringLiteral("1"));
+        QVERIFY(WriteProfileString(spelled, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
+        QCOMPARE(readBytes(m_dir.filePath(QStringLiteral("Sub/Main.DEF"))), QByteArray("[S]\r\nk=2\r\n"));
+        QVERIFY(!QFileInfo::exists(spelled));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileFile)
+#include "tst_profile_file.moc"

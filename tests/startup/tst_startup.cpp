@@ -1,0 +1,164 @@
+#include "startup/startup.h"
+
+#include "test_support.h"
+
+#include <QtTest>
+
+using testsupport::writeBytes;
+
+// Each case gets its own XDG_DATA_HOME, so the settings file lives in a
+// temporary folder: <tmp>/Quenmark Software/zorel.ini.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    QString settingsFile() const { return m_home->path() + QStringLiteral("/Quenmark Software/zorel.ini"); }
+    QString root() const { return m_home->path(); }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+    }
+
+    void withoutSettings()
+    {
+        StartupValues v;
+        QVERIFY(ReadStartupValues(v));
+        const QString common = root() + QStringLiteral("/Quenmark Software");
+        QCOMPARE(v.CommonDataFolder, common);
+        QCOMPARE(v.SettingsFile, common + QStringLiteral("/zorel.ini"));
+        QCOMPARE(v.DataPath, common + QStringLiteral("/QNS"));
+        QCOMPARE(v.LanguageCode, QStringLiteral("EN"));
+        QVERIFY(!v.MessagePoolFound);
+        QVERIFY(v.MessagePoolFile.isEmpty());
+        QCOMPARE(v.LoadedToolbarPath, QStringLiteral("startup"));
+        QCOMPARE(v.ToolbarFolder, common + QStringLiteral("/QNS/Toolbar"));
+        QCOMPARE(v.ToolbarDirectory, v.ToolbarFolder);
+
+        ToolbarArrays a;
+        LoadActiveToolbar(v, a, -1);
+        QCOMPARE(v.CurrentToolbarIndex, qint16(-1));
+        QVERIFY(v.ActiveToolbarPath.isEmpty());
+        QCOMPARE(v.ToolbarDirectory, v.ToolbarFolder + QStringLiteral("/zevuvu"));
+        QVERIFY(a.ButtonDefinitions.isEmpty());
+    }
+
+    void languageCode_data()
+    {
+        QTest::addColumn<QByteArray>("line"); // empty: no key
+        QTest::addColumn<QString>("code");
+        QTest::newRow("de") << QByteArray("languagecode=de") << "de";
+        QTest::newRow("three letters") << QByteArray("languagecode=ENG") << "EN";
+        QTest::newRow("blank trimmed") << QByteArray("languagecode=\" fr\"") << "f";
+        QTest::newRow("missing key") << QByteArray() << "EN";
+    }
+    void languageCode()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, code);
+        QVERIFY(writeBytes(settingsFile(), "[GENERAL]\r\n" + line + "\r\n"));
+        StartupValues v;
+        QVERIFY(ReadStartupValues(v));
+        QCOMPARE(v.LanguageCode, code);
+    }
+
+    void messagePoolFirstInListingOrder()
+    {
+        const QString data = root() + QStringLiteral("/data");
+        QVERIFY(writeBytes(settingsFile(), "[GENERAL]\r\ndatapath=" + data.toLocal8Bit() + "\r\nlanguagecode=de\r\n"));
+        QVERIFY(writeBytes(data + QStringLiteral("/messagepool/mp-de2.ini"), "x"));
+        QVERIFY(writeBytes(data + QStringLiteral("/messagepool/mp-de.ini"), "x"));
+        QVERIFY(writeBytes(data + QStringLiteral("/messagepool/mp-en.ini"), "x"));
+        StartupValues v;
+        QVERIFY(ReadStartupValues(v));
+        QCOMPARE(v.DataPath, data);
+        QVERIFY(v.MessagePoolFound);
+        QCOMPARE(v.MessagePoolFile, data + QStringLiteral("/messagepool/mp-de.ini"));
+    }
+
+    void configuredActiveToolbar()
+    {
+        const QString tb = root() + QStringLiteral("/tb/");
+        QVERIFY(writeBytes(tb + QStringLiteral("main.def"), "[TOOLBAR]\r\nNUM=2\r\nDESC=Main\r\n0=1,H=a,b,c\r\n1=2,W=x,y,z\r\n"));
+        QVERIFY(writeBytes(tb + QStringLiteral("aaa.def"), "[TOOLBAR]\r\nNUM=0\r\n"));
+        QVERIFY(writeBytes(settingsFile(), "[RIREV]\r\nToolBarName=" + (tb + QStringLiteral("main.def")).toLocal8Bit() + "\r\n"));
+        StartupValues v;
+        QVERIFY(ReadStartupValues(v));
+        ToolbarArrays a;
+        LoadActiveToolbar(v, a, -1);
+        QCOMPARE(v.CurrentToolbarIndex, qint16(0));
+        QCOMPARE(v.ToolbarDirectory, tb); // with the final separator
+        QCOMPARE(v.ActiveToolbarPath, tb + QStringLiteral("main.def"));
+        QCOMPARE(v.LoadedToolbarPath, tb + QStringLiteral("main.def"));
+        QCOMPARE(v.ToolbarBitmapPath, tb + QStringLiteral("main.bmp"));
+        QCOMPARE(a.ToolbarHeader.DESC, QStringLiteral("Main"));
+        QCOMPARE(a.ButtonDefinitions, (QStringList{"1,H=a,b,c", "2,W=x,y,z"}));
+
+        // Later calls take the list's selected entry and keep the index.
+        a.ToolbarPaths = {tb + QStringLiteral("aaa.def"), tb + QStringLiteral("main.def")};
+        v.CurrentToolbarIndex = 1;
+        LoadActiveToolbar(v, a, 0);
+        QCOMPARE(v.LoadedToolbarPath, tb + QStringLiteral("aaa.def"));
+        QCOMPARE(v.ToolbarBitmapPath, tb + QStringLiteral("aaa.bmp"));
+        QCOMPARE(v.CurrentToolbarIndex, qint16(1));
+        QCOMPARE(v.ActiveToolbarPath, tb + QStringLiteral("main.def"));
+        QVERIFY(a.ButtonDefinitions.isEmpty());
+    }
+
+    void configuredToolbarThatDoesNotExist()
+    {
+        QVERIFY(writeBytes(settingsFile(), "[RIREV]\r\nToolBarName=/nowhere/gone.def\r\n"));
+        StartupValues v;
+        QVERIFY(ReadStartupValues(v));
+        ToolbarArrays a;
+        LoadActiveToolbar(v, a, -1);
+        QCOMPARE(v.CurrentToolbarIndex, qint16(0));
+        QCOMPARE(a.ToolbarHeader.HELP, QStringLiteral("-1"));
+        QVERIFY(a.ButtonDefinitions.isEmpty());
+    }
+
+    void fallbackFolder_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("plain data path") << "";
+        QTest::newRow("data path with final separator") << "/";
+    }
+    void fallbackFolder()
+    {
+        QFETCH(QString, suffix);
+        const QString data = root() + QStringLiteral("/d");
+        QVERIFY(writeBytes(settingsFile(), "[GENERAL]\r\ndatapath=" + (data + suffix).toLocal8Bit() + "\r\n"));
+        // The folder exists as "toolbar"; the settings name it "Toolbar".
+        QVERIFY(writeBytes(data + QStringLiteral("/toolbar/zevuvu/second.def"), "[TOOLBAR]\r\nNUM=1\r\n0=2,H=b,,\r\n"));
+        QVERIFY(writeBytes(data + QStringLiteral("/toolbar/zevuvu/First.def"), "[TOOLBAR]\r\nNUM=1\r\n0=1,H=a,,\r\n"));
+        StartupValues v;
+        QVERIFY(ReadStartupValues(v));
+        ToolbarArrays a;
+        LoadActiveToolbar(v, a, -1);
+        QCOMPARE(v.CurrentToolbarIndex, qint16(0));
+        QCOMPARE(v.ToolbarDirectory, data + suffix + QStringLiteral("/Toolbar/zevuvu"));
+        QVERIFY(v.LoadedToolbarPath.endsWith(QStringLiteral("/toolbar/zevuvu/First.def")));
+        QVERIFY(v.ActiveToolbarPath.isEmpty());
+        QCOMPARE(a.ButtonDefinitions, QStringList{QStringLiteral("1,H=a,,")});
+    }
+
+    void specialFolder()
+    {
+        qputenv("XDG_DATA_HOME", "relative/path");
+        qputenv("HOME", m_home->path().toLocal8Bit());
+        QCOMPARE(GetSpecialFolder(SpecialFolder::CommonAppData), m_home->path() + QStringLiteral("/.local/share/"));
+        const QByteArray home = qgetenv("HOME");
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("HOME");
+        QVERIFY(GetSpecialFolder(SpecialFolder::CommonAppData).isEmpty());
+        StartupValues v;
+        QVERIFY(!ReadStartupValues(v));
+        qputenv("HOME", home);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

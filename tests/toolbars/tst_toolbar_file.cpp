@@ -1,0 +1,233 @@
+#include "toolbars/split_off_field.h"
+#include "toolbars/toolbar_file.h"
+
+#include "test_support.h"
+
+#include <QtTest>
+
+using testsupport::fixture;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+class TestToolbarFile : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void windowsFileReadsAndWritesBackByteForByte()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("host.def"));
+        const QByteArray original = readBytes(fixture(QStringLiteral("windows_toolbar.def")));
+        QVERIFY(!original.isEmpty());
+        QVERIFY(writeBytes(path, original));
+
+        ToolbarArrays a;
+        ReadToolbarFile(path, a);
+        QCOMPARE(a.ToolbarHeader, (ToolbarHeaderTexts{"3", QStringLiteral("Caf\u00E9 \u20AC tools"), "-1", "0"}));
+        QCOMPARE(a.ButtonDefinitions,
+                 (QStringList{QStringLiteral("1,H=/PGM1,Men\u00FC,Opens the \u20AC menu, then waits"),
+                              "2,W=notepad.exe,Editor,Starts the editor", ",S=zulintro.wav,,"}));
+
+        QVERIFY(WriteToolbarFile(path, a));
+        QCOMPARE(readBytes(path), original);
+    }
+
+    void missingFileDefaults()
+    {
+        ToolbarArrays a;
+        a.ButtonDefinitions = {"stale"};
+        ReadToolbarFile(m_dir.filePath(QStringLiteral("absent.def")), a);
+        QCOMPARE(a.ToolbarHeader, (ToolbarHeaderTexts{"", "", "", "-1"}));
+        QVERIFY(a.ButtonDefinitions.isEmpty());
+    }
+
+    void shorterNumLeavesOldKeys()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("shrink.def"));
+        QVERIFY(writeBytes(path, "[TOOLBAR]\r\nNUM=2\r\nDESC=d\r\nVISIBLE=0\r\n0=a,H=,,\r\n1=b,H=,,\r\n2=c,H=,,\r\n"));
+        ToolbarArrays a;
+        ReadToolbarFile(path, a);
+        QCOMPARE(a.ButtonDefinitions, (QStringList{"a,H=,,", "b,H=,,"}));
+        QCOMPARE(a.ToolbarHeader.HELP, QStringLiteral("-1")); // no HELP key
+
+        a.ToolbarHeader.NUM = QStringLiteral("1");
+        a.ButtonDefinitions = {QStringLiteral("z,W=x.exe,,")};
+        QVERIFY(WriteToolbarFile(path, a));
+        QCOMPARE(readBytes(path), QByteArray("[TOOLBAR]\r\nNUM=1\r\nDESC=d\r\nVISIBLE=0\r\n0=z,W=x.exe,,\r\n1=b,H=,,\r\n2=c,H=,,\r\nHELP=-1\r\n"));
+    }
+
+    void badNumIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("num");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("negative") << QByteArray("-3") << 0;
+        QTest::newRow("exponent is not read") << QByteArray("1e9") << 1;
+        QTest::newRow("huge") << QByteArray("99999999") << MaxToolbarButtons;
+        QTest::newRow("letters") << QByteArray("abc") << 0;
+        QTest::newRow("empty") << QByteArray("") << 0;
+        QTest::newRow("fraction rounds to even") << QByteArray("2.5") << 2;
+        QTest::newRow("leading number") << QByteArray("3 buttons") << 3;
+    }
+    void badNumIsBounded()
+    {
+        QFETCH(QByteArray, num);
+        QFETCH(int, buttons);
+        const QString path = m_dir.filePath(QStringLiteral("num.def"));
+        QVERIFY(writeBytes(path, "[TOOLBAR]\r\nNUM=" + num + "\r\n0=1,H=a,,\r\n"));
+        ToolbarArrays a;
+        QElapsedTimer t;
+        t.start();
+        ReadToolbarFile(path, a);
+        QVERIFY2(t.elapsed() < 2000, "reading must not crawl");
+        QCOMPARE(a.ButtonDefinitions.size(), buttons);
+        QCOMPARE(a.ToolbarHeader.NUM, QString::fromLatin1(num));
+    }
+
+    void brokenFilesReadAsDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray garbage;
+        quint32 x = 12345;
+        for (int i = 0; i < 200000; ++i) {
+            x = x * 1103515245u + 12345u;
+            garbage.append(char(x >> 24));
+        }
+        QTest::newRow("binary garbage") << garbage;
+        QTest::newRow("no section") << QByteArray("NUM=3\r\n0=a,H=,,\r\n");
+        QTest::newRow("5 MB line") << QByteArray("[TOOLBAR]\r\nDESC=") + QByteArray(5 * 1024 * 1024, 'x');
+    }
+    void brokenFilesReadAsDefaults()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(QStringLiteral("broken.def"));
+        QVERIFY(writeBytes(path, bytes));
+        ToolbarArrays a;
+        ReadToolbarFile(path, a);
+        QVERIFY(a.ToolbarHeader.NUM.isEmpty());
+        QVERIFY(a.ToolbarHeader.DESC.size() <= 254);
+        QVERIFY(a.ButtonDefinitions.isEmpty());
+    }
+
+    void longValuesAreCutTo254()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("long.def"));
+        QVERIFY(writeBytes(path, "[TOOLBAR]\r\nNUM=1\r\n0=" + QByteArray(300, 'b') + "\r\n"));
+        ToolbarArrays a;
+        ReadToolbarFile(path, a);
+        QCOMPARE(a.ButtonDefinitions.value(0).size(), 254);
+    }
+
+    void writeIntoMissingFolderFails()
+    {
+        ToolbarArrays a;
+        a.ToolbarHeader = {"1", "d", "0", "-1"};
+        a.ButtonDefinitions = {",,,"};
+        QVERIFY(!WriteToolbarFile(m_dir.filePath(QStringLiteral("no/such/x.def")), a));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("no"))));
+    }
+
+    void collectPanel_data()
+    {
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QStringList>("collected");
+        QTest::addColumn<QString>("num");
+        QTest::newRow("suffixes cut, commas completed")
+            << QStringList{"1,H=a,b,c:(0)", "2,W=x:(1)"} << QStringList{"1,H=a,b,c", "2,W=x,,"} << "2";
+        QTest::newRow("blank first slot") << QStringList{""} << QStringList{",,,"} << "1";
+        QTest::newRow("no slots at all still one") << QStringList{} << QStringList{",,,"} << "1";
+        QTest::newRow("no suffix, full help keeps commas")
+            << QStringList{"5,H=abc", "1,m=v,b,full, with, commas:(1)"}
+            << QStringList{"5,H=abc,,", "1,m=v,b,full, with, commas"} << "2";
+        QTest::newRow("cut at the first suffix") << QStringList{"3,H=x,b,sad :(:(2)"} << QStringList{"3,H=x,b,sad "} << "1";
+    }
+    void collectPanel()
+    {
+        QFETCH(QStringList, tags);
+        QFETCH(QStringList, collected);
+        QFETCH(QString, num);
+        ToolbarArrays a;
+        a.EditHeader = {"7", "desc", "-1", "0"};
+        CollectPanel(tags, a);
+        QCOMPARE(a.EditButtons, collected);
+        QCOMPARE(a.EditHeader, (ToolbarHeaderTexts{num, "desc", "-1", "0"}));
+    }
+
+    void copyWorkArrays()
+    {
+        ToolbarArrays a;
+        a.ToolbarHeader = {"2", "d", "-1", "0"};
+        a.ButtonDefinitions = {"a", "b"};
+        a.EditButtons = {"x", "y", "z"};
+        CopyWorkArrays(a);
+        QCOMPARE(a.EditHeader, a.ToolbarHeader);
+        QCOMPARE(a.EditButtons, a.ButtonDefinitions);
+    }
+
+    void listingLabelsAndPaths()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("b.def")), "[TOOLBAR]\r\nDESC=Second\r\n"));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("a.x.def")), "[TOOLBAR]\r\nNUM=0\r\n"));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("c.bmp")), "BM"));
+        ToolbarArrays a;
+        a.ToolbarPaths = {"stale"};
+        const QStringList labels = gettoolbardescs(dir.path(), a);
+        QCOMPARE(labels, (QStringList{"a", "Second"}));
+        QCOMPARE(a.ToolbarPaths, (QStringList{dir.filePath("a.x.def"), dir.filePath("b.def")}));
+
+        // A folder without definition files empties only the paths.
+        QTemporaryDir empty;
+        QVERIFY(gettoolbardescs(empty.path(), a).isEmpty());
+        QVERIFY(a.ToolbarPaths.isEmpty());
+        // A folder given with its final separator does not double it.
+        gettoolbardescs(dir.path() + u'/', a);
+        QCOMPARE(a.ToolbarPaths.first(), dir.filePath("a.x.def"));
+    }
+
+    void newToolbarPath_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("gap at 3") << QStringList{"toolbar0.def", "toolbar1.def", "toolbar10.def", "toolbar11.def", "toolbar2.def"} << "toolbar3";
+        QTest::newRow("none") << QStringList{} << "toolbar0";
+        QTest::newRow("duplicates pass over a number") << QStringList{"toolbar.def", "Toolbar0.def"} << "toolbar2";
+        QTest::newRow("other names count as 0") << QStringList{"main.def", "toolbar1.def"} << "toolbar2";
+        QTest::newRow("first free") << QStringList{"toolbar1.def", "toolbar2.def"} << "toolbar0";
+    }
+    void newToolbarPath()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, expected);
+        QStringList paths;
+        for (const QString &n : names)
+            paths << QStringLiteral("/tb/") + n;
+        QString desc;
+        QCOMPARE(NewToolbarPath(QStringLiteral("/tb"), paths, &desc), QStringLiteral("/tb/") + expected + QStringLiteral(".def"));
+        QCOMPARE(desc, QStringLiteral("Toolbar ") + expected.mid(7));
+    }
+
+    void splitOffField_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QStringList>("fields"); // successive results, then what remains
+        QTest::newRow("a,b,c") << "a,b,c" << "," << QStringList{"a", "b,c"};
+        QTest::newRow("no separator") << "abc" << "," << QStringList{"abc", ""};
+        QTest::newRow("empty") << "" << "," << QStringList{"", ""};
+        QTest::newRow("empty middle") << "a,,b" << "," << QStringList{"a", "", "b"};
+        QTest::newRow("suffix") << "x:(3)" << ":(" << QStringList{"x", "3)"};
+    }
+    void splitOffField()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, separator);
+        QFETCH(QStringList, fields);
+        for (qsizetype i = 0; i + 1 < fields.size(); ++i)
+            QCOMPARE(SplitOffField(source, separator), fields[i]);
+        QCOMPARE(source, fields.last());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestToolbarFile)
+#include "tst_toolbar_file.moc"
