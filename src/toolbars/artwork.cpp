@@ -1,0 +1,46 @@
+#include "toolbars/artwork.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QStringList candidateFolders()
+{
+    QStringList folders;
+    const QString env = qEnvironmentVariable("PALIX_DATA_DIR");
+    if (!env.isEmpty())
+        folders << env;
+    if (QCoreApplication::instance())
+        folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/palix");
+    folders << QStringLiteral(PALIX_SOURCE_DATA_DIR);
+    return folders;
+}
+
+} // namespace
+
+QString ArtworkFolder()
+{
+    for (const QString &folder : candidateFolders()) {
+        if (QFileInfo(folder).isDir())
+            return QDir::cleanPath(folder);
+    }
+    return {};
+}
+
+QString ArtworkFile(const QString &relativePath)
+{
+    for (const QString &folder : candidateFolders()) {
+        const QString path = folder + u'/' + relativePath;
+        if (QFileInfo(path).isFile())
+            return QDir::cleanPath(path);
+    }
+    return {};
+}
+
+QImage ArtworkImage(const QString &relativePath)
+{
+    const QString path = ArtworkFile(relativePath);
+    return path.isEmpty() ? QImage() : QImage(path);
+}

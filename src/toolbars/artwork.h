@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The program's installed artwork (tool-set bitmaps, default images, icons,
+// the sample toolbar), found without a fixed path. Looked up in order:
+//   1. $PALIX_DATA_DIR, when set;
+//   2. <folder of the executable>/../share/palix (an installed program);
+//   3. the source tree's data/ folder (a program run from its build tree).
+
+// The first of those folders that exists, or empty.
+QString ArtworkFolder();
+
+// The full path of a file below the artwork folder, or empty when missing.
+QString ArtworkFile(const QString &relativePath);
+
+// The image in that file, or a null image when it is missing or unreadable.
+QImage ArtworkImage(const QString &relativePath);
