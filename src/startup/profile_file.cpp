@@ -132,16 +132,51 @@ static qint32 parseProfileInt(QStringView text)
     return static_cast<qint32>(acc);
 }
 
+static QString resultOrDefault(const std::optional<QString> &value, const QString &defaultValue,
+                               int capacity, int *length)
+{
+    QString result;
+    if (value) {
+        result = *value;
+    } else {
+        result = defaultValue;
+        while (result.endsWith(u' '))
+            result.chop(1);
+    }
+    result = cutToCapacity(result, capacity);
+    if (length)
+        *length = int(result.size());
+    return result;
+}
+
+static qint32 intOrDefault(const std::optional<QString> &value, qint32 defaultValue)
+{
+    return !value || value->isEmpty() ? defaultValue : parseProfileInt(*value);
+}
+
 } // namespace profile
 
 using namespace profile;
 
+// The bytes of a profile file, or nothing when it is missing, not a regular
+// file (a device or a pipe would never end) or too large to be a profile.
+static std::optional<QByteArray> readProfileBytes(const QString &file)
+{
+    if (file.isEmpty())
+        return std::nullopt;
+    const QString path = fileNamePath(file);
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > ProfileDocument::MaxFileSize)
+        return std::nullopt;
+    return f.readAll();
+}
+
 ProfileDocument ProfileDocument::load(const QString &file)
 {
-    QFile f(fileNamePath(file));
-    if (file.isEmpty() || !f.open(QIODevice::ReadOnly) || f.size() > MaxFileSize)
-        return {};
-    return fromBytes(f.read(MaxFileSize));
+    const auto bytes = readProfileBytes(file);
+    return bytes ? fromBytes(*bytes) : ProfileDocument();
 }
 
 ProfileDocument ProfileDocument::fromBytes(const QByteArray &bytes)
@@ -204,39 +239,89 @@ std::optional<QString> ProfileDocument::value(const QString &section, const QStr
 QString ProfileDocument::readString(const QString &section, const QString &key,
                                     const QString &defaultValue, int capacity, int *length) const
 {
-    QString result;
-    if (const auto v = value(section, key)) {
-        result = *v;
-    } else {
-        result = defaultValue;
-        while (result.endsWith(u' '))
-            result.chop(1);
-    }
-    result = cutToCapacity(result, capacity);
-    if (length)
-        *length = int(result.size());
-    return result;
+    return resultOrDefault(value(section, key), defaultValue, capacity, length);
 }
 
 qint32 ProfileDocument::readInt(const QString &section, const QString &key,
                                 qint32 defaultValue) const
 {
-    const auto v = value(section, key);
-    if (!v || v->isEmpty())
-        return defaultValue;
-    return parseProfileInt(*v);
+    return intOrDefault(value(section, key), defaultValue);
 }
+
+namespace {
+
+bool equalsAsciiCaseless(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x += 32;
+        if (y >= u'A' && y <= u'Z')
+            y += 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Looks one key up by scanning the text once, stopping at the end of the
+// first section of that name. Same rules as ProfileDocument::fromBytes.
+std::optional<QString> findValue(const QString &text, const QString &section, const QString &key)
+{
+    const QString wantSection = requestedName(section);
+    const QString wantKey = requestedName(key);
+    bool inSection = false;
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    while (pos < size) {
+        qsizetype end = pos;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView line = trimBlanks(QStringView(text).sliced(pos, end - pos));
+        pos = end;
+        while (pos < size && (text[pos] == u'\r' || text[pos] == u'\n'))
+            ++pos;
+        if (line.isEmpty())
+            continue;
+        if (line.front() == u'[') {
+            if (inSection)
+                return std::nullopt; // only the first of duplicate sections counts
+            QStringView name = line.sliced(1);
+            const qsizetype close = name.indexOf(u']');
+            if (close >= 0)
+                name = name.first(close);
+            inSection = equalsAsciiCaseless(trimBlanks(cutAtNul(name)), wantSection);
+            continue;
+        }
+        if (!inSection || line.front() == u';')
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && equalsAsciiCaseless(trimBlanks(cutAtNul(line.first(eq))), wantKey))
+            return unquote(trimBlanks(cutAtNul(line.sliced(eq + 1))));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> loadAndFind(const QString &file, const QString &section, const QString &key)
+{
+    const auto bytes = readProfileBytes(file);
+    return bytes ? findValue(decodeFile(*bytes), section, key) : std::nullopt;
+}
+
+} // namespace
 
 QString ReadProfileString(const QString &file, const QString &section, const QString &key,
                           const QString &defaultValue, int capacity, int *length)
 {
-    return ProfileDocument::load(file).readString(section, key, defaultValue, capacity, length);
+    return resultOrDefault(loadAndFind(file, section, key), defaultValue, capacity, length);
 }
 
 qint32 ReadProfileInt(const QString &file, const QString &section, const QString &key,
                       qint32 defaultValue)
 {
-    return ProfileDocument::load(file).readInt(section, key, defaultValue);
+    return intOrDefault(loadAndFind(file, section, key), defaultValue);
 }
 
 namespace {
@@ -364,7 +449,7 @@ bool WriteProfileStrings(const QString &file, const QString &section,
     }
     const QString path = fileNamePath(file);
     const QFileInfo info(path);
-    if (!info.dir().exists() || info.isDir())
+    if (!info.dir().exists() || (info.exists() && !info.isFile()))
         return false;
 
     QString text;

@@ -2,6 +2,7 @@
 
 #include "platform/file_names.h"
 #include "startup/profile_document.h"
+#include "startup/profile_file.h"
 #include "toolbars/numeric_value.h"
 #include "toolbars/split_off_field.h"
 
@@ -107,8 +108,7 @@ QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays
     const QStringList files = listMatchingFiles(shownDirectory, QStringLiteral("*.def"));
     for (const QString &file : files) {
         const QString path = JoinPath(shownDirectory, file);
-        QString label = ProfileDocument::load(path).readString(kSection, QStringLiteral("DESC"),
-                                                               QString(), kCapacity);
+        QString label = ReadProfileString(path, kSection, QStringLiteral("DESC"), QString(), kCapacity);
         if (label.isEmpty())
             label = baseName(file);
         arrays.ToolbarPaths.append(path);

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using testsupport::fixture;
 using testsupport::readBytes;
 using testsupport::writeBytes;
@@ -107,6 +109,25 @@ private slots:
         QVERIFY(a.ToolbarHeader.NUM.isEmpty());
         QVERIFY(a.ToolbarHeader.DESC.size() <= 254);
         QVERIFY(a.ButtonDefinitions.isEmpty());
+    }
+
+    void pipesAndOversizedFilesNeitherHangNorGetReplaced()
+    {
+        const QString fifo = m_dir.filePath(QStringLiteral("pipe.def"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        ToolbarArrays a;
+        ReadToolbarFile(fifo, a); // would block forever if opened
+        QCOMPARE(a.ToolbarHeader.HELP, QStringLiteral("-1"));
+
+        const QString huge = m_dir.filePath(QStringLiteral("huge.def"));
+        QByteArray bytes = "[TOOLBAR]\r\nNUM=1\r\n0=a,H=,,\r\n";
+        bytes += QByteArray(33 * 1024 * 1024, ';');
+        QVERIFY(writeBytes(huge, bytes));
+        ReadToolbarFile(huge, a);
+        QVERIFY(a.ButtonDefinitions.isEmpty());
+        a.ToolbarHeader.NUM = QStringLiteral("0");
+        QVERIFY(!WriteToolbarFile(huge, a));
+        QCOMPARE(QFileInfo(huge).size(), bytes.size());
     }
 
     void longValuesAreCutTo254()

@@ -1,0 +1,84 @@
+// Timings of reading a full toolbar and listing a large toolbar folder.
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPALIX_BUILD_BENCHMARKS=ON
+//   cmake --build build-bench && build-bench/bench/bench_toolbar_files
+
+#include "platform/file_names.h"
+#include "toolbars/toolbar_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void writeToolbar(const QString &path, int buttons, const QByteArray &desc)
+{
+    QByteArray bytes = "[TOOLBAR]\r\nNUM=" + QByteArray::number(buttons) + "\r\nDESC=" + desc
+                       + "\r\nVISIBLE=-1\r\nHELP=-1\r\n";
+    for (int i = 0; i < buttons; ++i)
+        bytes += QByteArray::number(i) + "=1,W=program" + QByteArray::number(i)
+                 + ".exe,Bubble help " + QByteArray::number(i)
+                 + ",Full help text that says what the button does\r\n";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString toolbar;
+    QString folder;
+
+    Fixture()
+    {
+        toolbar = dir.filePath(QStringLiteral("full.def"));
+        writeToolbar(toolbar, 43, "Full toolbar");
+        folder = dir.filePath(QStringLiteral("many"));
+        QDir().mkpath(folder);
+        for (int i = 0; i < 1000; ++i)
+            writeToolbar(folder + QStringLiteral("/toolbar%1.def").arg(i), 12,
+                         "Toolbar " + QByteArray::number(i));
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ReadToolbarFile43(benchmark::State &state)
+{
+    ToolbarArrays arrays;
+    for (auto _ : state) {
+        ReadToolbarFile(fixture().toolbar, arrays);
+        benchmark::DoNotOptimize(arrays.ButtonDefinitions.size());
+    }
+}
+BENCHMARK(BM_ReadToolbarFile43)->Unit(benchmark::kMicrosecond);
+
+void BM_ListFolder1000(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QStringList names = listMatchingFiles(fixture().folder, QStringLiteral("*.def"));
+        benchmark::DoNotOptimize(names.size());
+    }
+}
+BENCHMARK(BM_ListFolder1000)->Unit(benchmark::kMillisecond);
+
+void BM_ListToolbarsWithLabels1000(benchmark::State &state)
+{
+    ToolbarArrays arrays;
+    for (auto _ : state) {
+        const QStringList labels = gettoolbardescs(fixture().folder, arrays);
+        benchmark::DoNotOptimize(labels.size());
+    }
+}
+BENCHMARK(BM_ListToolbarsWithLabels1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
