@@ -23,16 +23,50 @@ const std::array<ActionType, 15> ActionTypes = {{
 
 static const QString kSuffixStart = QStringLiteral(":(");
 
+// Where the position suffix of a tag starts: the last ":(" when only a
+// number and ")" follow it, so that ":(" typed into a text of the definition
+// is never taken for the suffix. -1 when the tag has no suffix.
+static qsizetype suffixStart(const QString &tag)
+{
+    if (!tag.endsWith(u')'))
+        return -1;
+    const qsizetype p = tag.lastIndexOf(kSuffixStart);
+    if (p < 0)
+        return -1;
+    const QStringView number = QStringView(tag).sliced(p + 2, tag.size() - p - 3);
+    if (number.isEmpty())
+        return -1;
+    for (QChar c : number) {
+        if (c < u'0' || c > u'9')
+            return -1;
+    }
+    return p;
+}
+
 QString DefinitionOfTag(const QString &tag)
 {
-    const qsizetype p = tag.indexOf(kSuffixStart);
+    const qsizetype p = suffixStart(tag);
     return p < 0 ? tag : tag.left(p);
 }
 
 int PositionOfTag(const QString &tag)
 {
-    const qsizetype p = tag.indexOf(kSuffixStart);
-    return p < 0 ? 0 : WholeNumber(QStringView(tag).sliced(p + 2));
+    const qsizetype p = suffixStart(tag);
+    return p < 0 ? -1 : WholeNumber(QStringView(tag).sliced(p + 2));
+}
+
+bool HasPositionSuffix(const QString &tag)
+{
+    return suffixStart(tag) >= 0;
+}
+
+QString NormalizedDefinition(const QString &definition)
+{
+    QString body = definition;
+    const QString group = SplitOffField(body, u",");
+    const QString action = SplitOffField(body, u",");
+    const QString bubble = SplitOffField(body, u",");
+    return group + u',' + action + u',' + bubble + u',' + body;
 }
 
 ButtonAttributes ParseButtonDefinition(const QString &text)

@@ -7,7 +7,8 @@
 
 // One toolbar button: group "," code "=" value "," bubble help "," full help.
 // In a panel button's tag the definition is followed by its position suffix
-// ":(" n ")".
+// ":(" n ")". There is no quoting: a comma typed into the group or the value
+// would shift the later parts, so the editor does not accept one there.
 
 struct ButtonAttributes
 {
@@ -49,8 +50,16 @@ QString FillActionTypes(QStringList &listNames);
 // ":(" n ")" for the button at index n.
 QString PositionSuffix(int index);
 
-// The definition part of a tag: the text before its first ":(".
+// The definition part of a tag: the text before its position suffix. The
+// suffix is the trailing ":(" n ")" that the panel appends, so a ":(" typed
+// into a help text stays part of the definition.
 QString DefinitionOfTag(const QString &tag);
 
-// The position a tag names: the numeric value after its first ":(".
+// The position a tag's suffix names, -1 when it has none.
 int PositionOfTag(const QString &tag);
+
+bool HasPositionSuffix(const QString &tag);
+
+// A definition with at least three commas: the missing parts are added empty
+// at the end ("5,H=abc" gives "5,H=abc,,"); nothing else changes.
+QString NormalizedDefinition(const QString &definition);

@@ -3,6 +3,7 @@
 #include "platform/file_names.h"
 #include "startup/profile_document.h"
 #include "startup/profile_file.h"
+#include "toolbars/button_definition.h"
 #include "toolbars/numeric_value.h"
 #include "toolbars/split_off_field.h"
 
@@ -81,16 +82,9 @@ void CollectPanel(const QStringList &panelTags, ToolbarArrays &arrays)
     const qsizetype slotCount = std::max<qsizetype>(panelTags.size(), 1);
     arrays.EditButtons.clear();
     arrays.EditButtons.reserve(slotCount);
-    for (qsizetype i = 0; i < slotCount; ++i) {
-        QString body = i < panelTags.size() ? panelTags[i] : QString();
-        const qsizetype suffix = body.indexOf(u":(");
-        if (suffix >= 0)
-            body.truncate(suffix);
-        const QString group = SplitOffField(body, u",");
-        const QString action = SplitOffField(body, u",");
-        const QString bubble = SplitOffField(body, u",");
-        arrays.EditButtons.append(group + u',' + action + u',' + bubble + u',' + body);
-    }
+    for (qsizetype i = 0; i < slotCount; ++i)
+        arrays.EditButtons.append(
+            NormalizedDefinition(DefinitionOfTag(i < panelTags.size() ? panelTags[i] : QString())));
     arrays.EditHeader.NUM = QString::number(slotCount);
 }
 

@@ -43,7 +43,8 @@ private slots:
         QTest::newRow("two letters, first counts") << "1,Ss=abc,," << ButtonAttributes{"1", "Ss", "abc", "", ""} << 2;
         QTest::newRow("lower-case s is MCI") << "1,s=a.wav,," << ButtonAttributes{"1", "s", "a.wav", "", ""} << 3;
         QTest::newRow("comma in value splits") << "8,m=Hello, world,Note,Text" << ButtonAttributes{"8", "m", "Hello", " world", "Note,Text"} << 9;
-        QTest::newRow("frown in full help") << "1,H=a,b,sad :(:(2)" << ButtonAttributes{"1", "H", "a", "b", "sad "} << 0;
+        QTest::newRow("typed frown stays in full help") << "1,H=a,b,sad :(:(2)" << ButtonAttributes{"1", "H", "a", "b", "sad :("} << 0;
+        QTest::newRow("typed frown in value") << "1,m=Hi :( there,b,c:(0)" << ButtonAttributes{"1", "m", "Hi :( there", "b", "c"} << 9;
         QTest::newRow("equals in value") << "1,H=a=b,," << ButtonAttributes{"1", "H", "a=b", "", ""} << 0;
     }
     void parse()
@@ -78,6 +79,26 @@ private slots:
         QCOMPARE(PositionOfTag(QStringLiteral("1,H=a,,:(17)")), 17);
         QCOMPARE(DefinitionOfTag(QStringLiteral("1,H=a,,:(17)")), QStringLiteral("1,H=a,,"));
         QCOMPARE(DefinitionOfTag(QStringLiteral("no suffix")), QStringLiteral("no suffix"));
+        // Only the trailing ":(" n ")" is the suffix.
+        QCOMPARE(PositionOfTag(QStringLiteral("1,H=a,b,sad :(:(3)")), 3);
+        QCOMPARE(PositionOfTag(QStringLiteral("1,H=a,b,x:(5) later")), -1);
+        QCOMPARE(DefinitionOfTag(QStringLiteral("1,H=a,b,x:(5):(0)")), QStringLiteral("1,H=a,b,x:(5)"));
+        QCOMPARE(PositionOfTag(QString()), -1);
+    }
+
+    void normalizedDefinition_data()
+    {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("complete stays") << "1,H=a,b,c, d" << "1,H=a,b,c, d";
+        QTest::newRow("two parts") << "5,H=abc" << "5,H=abc,,";
+        QTest::newRow("empty") << "" << ",,,";
+    }
+    void normalizedDefinition()
+    {
+        QFETCH(QString, definition);
+        QFETCH(QString, normalized);
+        QCOMPARE(NormalizedDefinition(definition), normalized);
     }
 };
 

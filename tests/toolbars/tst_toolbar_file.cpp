@@ -160,7 +160,8 @@ private slots:
         QTest::newRow("no suffix, full help keeps commas")
             << QStringList{"5,H=abc", "1,m=v,b,full, with, commas:(1)"}
             << QStringList{"5,H=abc,,", "1,m=v,b,full, with, commas"} << "2";
-        QTest::newRow("cut at the first suffix") << QStringList{"3,H=x,b,sad :(:(2)"} << QStringList{"3,H=x,b,sad "} << "1";
+        QTest::newRow("typed frown is no suffix") << QStringList{"3,H=x,b,sad :(:(0)", "4,m=Hi :(,b,c:(1)"}
+                                                  << QStringList{"3,H=x,b,sad :(", "4,m=Hi :(,b,c"} << "2";
     }
     void collectPanel()
     {
