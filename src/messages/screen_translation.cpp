@@ -4,6 +4,7 @@
 
 #include <QMetaProperty>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 namespace {
@@ -82,9 +83,16 @@ void TranslateForm(QObject *form)
 
     // findChildren walks depth first in creation order: the controls of a
     // frame follow the frame.
-    const QList<QObject *> children = form->findChildren<QObject *>();
-    for (QObject *control : children) {
-        if (!isControl(control))
+    // Writing a text may replace objects below a control (a text box renews
+    // its document's parts), so the controls are collected first and each is
+    // checked to be alive when its turn comes.
+    QList<QPointer<QObject>> controls;
+    for (QObject *child : form->findChildren<QObject *>()) {
+        if (isControl(child))
+            controls.append(child);
+    }
+    for (const QPointer<QObject> &control : std::as_const(controls)) {
+        if (!control)
             continue;
         const char *captionName = CaptionProperty(control);
         const char *textName = TextProperty(control);
