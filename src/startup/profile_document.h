@@ -39,8 +39,10 @@ private:
 
 // Writes several keys of one section in one atomic replacement of the file,
 // with the same result as WriteProfileString called for each pair in turn.
+// On failure, error (when given) receives the reason, for the user.
 bool WriteProfileStrings(const QString &file, const QString &section,
-                         const QList<std::pair<QString, QString>> &keyValues);
+                         const QList<std::pair<QString, QString>> &keyValues,
+                         QString *error = nullptr);
 
 // Helpers shared by the reader and the writer.
 namespace profile {

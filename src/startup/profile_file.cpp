@@ -439,25 +439,35 @@ void applyWrite(QString &text, const QString &section, const QString &key, const
 } // namespace
 
 bool WriteProfileStrings(const QString &file, const QString &section,
-                         const QList<std::pair<QString, QString>> &keyValues)
+                         const QList<std::pair<QString, QString>> &keyValues, QString *error)
 {
-    if (file.isEmpty() || hasLineBreak(section))
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
         return false;
-    for (const auto &[key, value] : keyValues) {
-        if (hasLineBreak(key) || hasLineBreak(value))
-            return false;
-    }
+    };
+    if (file.isEmpty())
+        return fail(QStringLiteral("No file name was given."));
+    bool lineBreak = hasLineBreak(section);
+    for (const auto &[key, value] : keyValues)
+        lineBreak = lineBreak || hasLineBreak(key) || hasLineBreak(value);
+    if (lineBreak)
+        return fail(QStringLiteral("A text holds a line break, which one line of the file cannot carry."));
     const QString path = fileNamePath(file);
     const QFileInfo info(path);
-    if (!info.dir().exists() || (info.exists() && !info.isFile()))
-        return false;
+    if (!info.dir().exists())
+        return fail(QStringLiteral("The folder %1 does not exist.").arg(info.absolutePath()));
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("%1 is not a file.").arg(path));
 
     QString text;
     bool utf8 = false;
     if (info.exists()) {
         QFile in(path);
-        if (!in.open(QIODevice::ReadOnly) || in.size() > ProfileDocument::MaxFileSize)
-            return false;
+        if (!in.open(QIODevice::ReadOnly))
+            return fail(in.errorString());
+        if (in.size() > ProfileDocument::MaxFileSize)
+            return fail(QStringLiteral("The file is too large to be a settings file."));
         text = decodeFile(in.readAll(), &utf8);
     }
 
@@ -470,19 +480,22 @@ bool WriteProfileStrings(const QString &file, const QString &section,
     } else {
         const auto encoded = encodeAnsi(text);
         if (!encoded)
-            return false;
+            return fail(QStringLiteral("A text holds a character that Windows-1252 files cannot hold."));
         bytes = *encoded;
     }
 
     QSaveFile save(path);
     save.setDirectWriteFallback(false);
     if (!save.open(QIODevice::WriteOnly))
-        return false;
+        return fail(save.errorString());
     if (save.write(bytes) != bytes.size()) {
+        const QString why = save.errorString();
         save.cancelWriting();
-        return false;
+        return fail(why);
     }
-    return save.commit();
+    if (!save.commit())
+        return fail(save.errorString());
+    return true;
 }
 
 bool WriteProfileString(const QString &file, const QString &section, const QString &key,

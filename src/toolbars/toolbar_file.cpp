@@ -48,7 +48,7 @@ void ReadToolbarFile(const QString &path, ToolbarArrays &arrays)
             doc.readString(kSection, QString::number(i), QString(), kCapacity));
 }
 
-bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays)
+bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays, QString *error)
 {
     const ToolbarHeaderTexts &h = arrays.ToolbarHeader;
     QList<std::pair<QString, QString>> values = {
@@ -60,7 +60,7 @@ bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays)
     const int n = std::min<qsizetype>(ButtonCount(h.NUM), arrays.ButtonDefinitions.size());
     for (int i = 0; i < n; ++i)
         values.append({QString::number(i), arrays.ButtonDefinitions[i]});
-    return WriteProfileStrings(path, kSection, values);
+    return WriteProfileStrings(path, kSection, values, error);
 }
 
 void ReadSelectedToolbar(int selectedIndex, ToolbarArrays &arrays)

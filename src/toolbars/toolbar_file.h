@@ -20,8 +20,9 @@ void ReadToolbarFile(const QString &path, ToolbarArrays &arrays);
 
 // Writes ToolbarHeader and ButtonDefinitions into a definition file in one
 // atomic replacement. Keys beyond the new NUM stay as they were. False when
-// the file could not be written; the old file is then untouched.
-bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays);
+// the file could not be written (error receives why); the old file is then
+// untouched.
+bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays, QString *error = nullptr);
 
 // ReadToolbarFile on ToolbarPaths at the list's selected index; nothing when
 // no entry is selected.
