@@ -1,0 +1,159 @@
+#include "editor/tb_panel.h"
+
+#include "toolbars/numeric_value.h"
+#include "toolbars/toolbar_file.h"
+#include "toolbars/toolbar_strip.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor kPanelColor(255, 255, 128);
+constexpr int kFrameTwips = 4;
+constexpr int kFramePixels = 2;
+
+} // namespace
+
+HighLightFrame::HighLightFrame(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("HighLightShape"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+}
+
+void HighLightFrame::frame(const TwipRect &r)
+{
+    const int left = TwipsToPixels(r.left - kFrameTwips);
+    const int top = TwipsToPixels(r.top - kFrameTwips);
+    const int right = TwipsToPixels(r.left + r.width + kFrameTwips);
+    const int bottom = TwipsToPixels(r.top + r.height + kFrameTwips);
+    setGeometry(left, top, right - left, bottom - top);
+    raise();
+}
+
+void HighLightFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QColor red(255, 0, 0);
+    const int w = width();
+    const int h = height();
+    painter.fillRect(0, 0, w, kFramePixels, red);
+    painter.fillRect(0, h - kFramePixels, w, kFramePixels, red);
+    painter.fillRect(0, 0, kFramePixels, h, red);
+    painter.fillRect(w - kFramePixels, 0, kFramePixels, h, red);
+}
+
+ToolbarPanel::ToolbarPanel(QWidget *parent)
+    : QWidget(parent), m_highLight(new HighLightFrame(this))
+{
+    setObjectName(QStringLiteral("TBPanel"));
+    setFixedSize(TwipsToPixels(TBPanelWidth), TwipsToPixels(TBPanelHeight));
+    ToolButton *first = addTBtn();
+    first->setTwipRect(FirstButtonRect);
+}
+
+ToolButton *ToolbarPanel::TBtn(int i) const
+{
+    return (i >= 0 && i < m_buttons.size()) ? m_buttons[i] : nullptr;
+}
+
+ToolButton *ToolbarPanel::addTBtn()
+{
+    auto *button = new ToolButton(int(m_buttons.size()), this);
+    button->hide();
+    if (!m_buttons.isEmpty())
+        setTabOrder(m_buttons.last(), button);
+    m_buttons.append(button);
+    m_highLight->raise();
+    emit buttonCreated(button);
+    return button;
+}
+
+void ToolbarPanel::removeLastTBtn()
+{
+    if (m_buttons.size() <= 1)
+        return;
+    delete m_buttons.takeLast();
+}
+
+void ToolbarPanel::ClearButtonPanel()
+{
+    while (m_buttons.size() > 1)
+        removeLastTBtn();
+    ToolButton *first = m_buttons.first();
+    first->hide();
+    first->setTag(QString());
+    first->setTwipRect(FirstButtonRect);
+}
+
+QStringList ToolbarPanel::panelTags() const
+{
+    QStringList tags;
+    for (const ToolButton *button : m_buttons)
+        tags.append(button->Tag());
+    return tags;
+}
+
+HeaderOptions ToolbarPanel::LoadButtons(const ToolbarArrays &arrays, const QString &stripPath)
+{
+    const HeaderOptions options{arrays.EditHeader.VISIBLE == QStringLiteral("-1"),
+                                arrays.EditHeader.HELP == QStringLiteral("-1")};
+    emit optionsRead(options.ShowOption, options.HelpOption);
+
+    // Never more buttons than definitions: a NUM above them gives no phantom
+    // buttons that a save would then write.
+    const int n = std::min<int>(ButtonCount(arrays.EditHeader.NUM), int(arrays.EditButtons.size()));
+    if (n < 1)
+        return options;
+
+    m_tools = ReadStrip(stripPath);
+    m_stripReadable = !m_tools.isNull();
+    for (int i = 0; i < n; ++i)
+        AddButtonFromStrip(i, arrays.EditButtons[i]);
+    m_tools = QImage(); // no strip stays in the work picture between operations
+    return options;
+}
+
+int ToolbarPanel::AddButtonFromStrip(int cell, const QString &definition)
+{
+    ToolButton *button = nullptr;
+    if (m_buttons.size() == 1 && m_buttons.first()->Tag().isEmpty())
+        button = m_buttons.first();
+    else
+        button = addTBtn();
+    const int index = button->index();
+
+    button->hide();
+    button->setImage(m_stripReadable ? ButtonImageOfStrip(m_tools, cell) : DefaultButtonImage());
+    button->setTag(definition + QStringLiteral(":(") + QString::number(index) + u')');
+    if (index > 0)
+        ButtonPlacement(index);
+    button->show();
+    return index;
+}
+
+void ToolbarPanel::ButtonPlacement(int index)
+{
+    ToolButton *button = TBtn(index);
+    ToolButton *previous = TBtn(index - 1);
+    if (!button || !previous)
+        return;
+    button->setTwipRect(ButtonPlaceAfter(previous->twipRect(), TBtn(0)->twipRect(),
+                                         FirstButtonRect.width, FirstButtonRect.height,
+                                         TBPanelWidth));
+}
+
+bool ToolbarPanel::WriteToolbarBitmap(const QString &definitionPath, QString *error) const
+{
+    QList<QImage> images;
+    for (const ToolButton *button : m_buttons)
+        images.append(button->image());
+    return WriteStripFile(StripPathOfDefinition(definitionPath), images, error);
+}
+
+void ToolbarPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kPanelColor);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "editor/tool_button.h"
+#include "startup/startup_values.h"
+#include "toolbars/toolbar_arrays.h"
+
+#include <QImage>
+#include <QList>
+#include <QWidget>
+
+// The red frame that marks the shown button: 2 pixels wide, 4 twips beyond
+// the button's edges on every side. It lets the mouse through.
+class HighLightFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HighLightFrame(QWidget *parent);
+
+    // Frames a control placed at the given twips.
+    void frame(const TwipRect &controlRect);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The states of the two header check boxes, as LoadButtons reads them.
+struct HeaderOptions
+{
+    bool ShowOption = false;
+    bool HelpOption = false;
+};
+
+// The toolbar panel TBPanel: a light yellow area of 8535 x 1575 twips holding
+// the control array TBtn and the frame HighLightShape. It does not scroll;
+// rows below its lower edge are cut off.
+class ToolbarPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ToolbarPanel(QWidget *parent = nullptr);
+
+    // The control array: elements 0 to TBtnCount() - 1; TBtn(0) always exists.
+    ToolButton *TBtn(int i) const;
+    int TBtnCount() const { return int(m_buttons.size()); }
+    // A new element at index TBtnCount(), hidden, with an empty Tag, not yet
+    // placed.
+    ToolButton *addTBtn();
+    // Removes the last element; TBtn(0) is never removed.
+    void removeLastTBtn();
+
+    HighLightFrame *HighLightShape() const { return m_highLight; }
+
+    // Every TBtn but the first is removed; the first becomes the blank first
+    // slot (hidden, empty Tag) at its designed place.
+    void ClearButtonPanel();
+
+    // The tags of all elements, for collecting the panel into the edit copy.
+    QStringList panelTags() const;
+
+    // Builds the buttons from the edit copy and the strip at stripPath, on a
+    // panel that holds only the blank first slot. The header check boxes'
+    // states are returned (and announced by optionsRead before any button is
+    // built). A strip that cannot be read gives every button the
+    // DefaultImage; cells beyond a readable strip's edges are white.
+    HeaderOptions LoadButtons(const ToolbarArrays &arrays, const QString &stripPath);
+
+    // LoadButtons with the edit copy and ToolbarBitmapPath.
+    HeaderOptions LoadButtons(const ToolbarArrays &arrays, const StartupValues &values)
+    {
+        return LoadButtons(arrays, values.ToolbarBitmapPath);
+    }
+
+    // Puts the definition in a button slot with the image of strip cell `cell`
+    // of the strip loaded by LoadButtons; returns the slot's index.
+    int AddButtonFromStrip(int cell, const QString &definition);
+
+    // Places TBtn(index) after TBtn(index - 1) by the panel's layout rule.
+    void ButtonPlacement(int index);
+
+    // Writes the images of all elements (a hidden blank first slot included)
+    // as the strip of the definition file at definitionPath (".bmp" in place
+    // of its last four characters). False with the reason in *error when the
+    // strip could not be written; the old strip then stays as it was.
+    bool WriteToolbarBitmap(const QString &definitionPath, QString *error = nullptr) const;
+
+signals:
+    void optionsRead(bool showOption, bool helpOption);
+    // A TBtn element was created; the editor connects its signals here.
+    void buttonCreated(ToolButton *button);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<ToolButton *> m_buttons;
+    HighLightFrame *m_highLight;
+    // The work picture the strip is read into while the buttons are built.
+    QImage m_tools;
+    bool m_stripReadable = false;
+};

@@ -1,0 +1,65 @@
+#include "editor/tool_button.h"
+
+#include "toolbars/toolbar_strip.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureControl::PictureControl(const QString &name, int index, QSize pixelSize, QColor background,
+                               QWidget *parent)
+    : QWidget(parent), m_index(index), m_background(background),
+      m_image(pixelSize, QImage::Format_RGB32)
+{
+    setObjectName(name);
+    m_image.fill(background);
+    setFixedSize(pixelSize);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureControl::setImage(const QImage &image)
+{
+    m_image.fill(m_background);
+    if (!image.isNull()) {
+        QPainter painter(&m_image);
+        painter.drawImage(0, 0, image);
+    }
+    update();
+}
+
+void PictureControl::setTwipRect(const TwipRect &rect)
+{
+    m_twips = rect;
+    move(TwipsToPixels(rect.left), TwipsToPixels(rect.top));
+}
+
+void PictureControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_image);
+}
+
+void PictureControl::mousePressEvent(QMouseEvent *event)
+{
+    emit pressed(m_index, event->button(), event->position().toPoint());
+    event->accept();
+}
+
+void PictureControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    emit doubleClicked(m_index);
+    event->accept();
+}
+
+void PictureControl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    emit focusedIn(m_index);
+}
+
+ToolButton::ToolButton(int index, QWidget *parent)
+    : PictureControl(QStringLiteral("TBtn"), index, QSize(ButtonImageWidth, ButtonImageHeight),
+                     Qt::white, parent)
+{
+    setAccessibleName(QStringLiteral("Toolbar button %1").arg(index + 1));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "toolbars/panel_layout.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+// One picture of a control array on a panel: a borderless picture that keeps
+// its image, carries a Tag and reports presses, double clicks and focus to
+// its owner by index. The toolbar panel's buttons (objectName "TBtn", 18 x 17)
+// and the tool-set panel's tools ("imgBtn", 24 x 22) are both of this kind.
+class PictureControl : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Tag READ Tag WRITE setTag)
+public:
+    PictureControl(const QString &name, int index, QSize pixelSize, QColor background,
+                   QWidget *parent);
+
+    int index() const { return m_index; }
+
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+
+    // The permanent picture: always pixelSize, cut or padded with the
+    // background colour from the given image's top-left corner.
+    QImage image() const { return m_image; }
+    void setImage(const QImage &image);
+
+    // The designed place in twips; the widget sits at the nearest pixels.
+    TwipRect twipRect() const { return m_twips; }
+    void setTwipRect(const TwipRect &rect);
+
+    QSize sizeHint() const override { return m_image.size(); }
+
+signals:
+    void pressed(int index, Qt::MouseButton button, QPoint position);
+    void doubleClicked(int index);
+    void focusedIn(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    int m_index;
+    QString m_tag;
+    QColor m_background;
+    QImage m_image;
+    TwipRect m_twips;
+};
+
+// A button of the toolbar panel, TBtn(i).
+class ToolButton : public PictureControl
+{
+    Q_OBJECT
+public:
+    ToolButton(int index, QWidget *parent);
+};

@@ -1,0 +1,360 @@
+#include "toolbars/bmp_file.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
+
+enum Compression : quint32 { BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiAlphaBitfields = 6 };
+
+quint32 le32(const QByteArray &b, qint64 at)
+{
+    if (at < 0 || at + 4 > b.size())
+        return 0;
+    const auto *p = reinterpret_cast<const uchar *>(b.constData()) + at;
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 le16(const QByteArray &b, qint64 at)
+{
+    if (at < 0 || at + 2 > b.size())
+        return 0;
+    const auto *p = reinterpret_cast<const uchar *>(b.constData()) + at;
+    return quint16(p[0] | p[1] << 8);
+}
+
+// Extracts one colour channel through a bit mask and scales it to 0..255.
+struct Channel
+{
+    quint32 mask = 0;
+    int shift = 0;
+    int bits = 0;
+
+    explicit Channel(quint32 m = 0) : mask(m)
+    {
+        if (m) {
+            shift = std::countr_zero(m);
+            bits = std::min(std::popcount(m >> shift), 32);
+        }
+    }
+    int value(quint32 pixel) const
+    {
+        if (!mask)
+            return 0;
+        const quint64 v = (pixel & mask) >> shift;
+        const quint64 max = (bits >= 32) ? 0xFFFFFFFFull : ((1ull << bits) - 1);
+        return int((v * 255 + max / 2) / max);
+    }
+};
+
+class Decoder
+{
+public:
+    explicit Decoder(const QByteArray &bytes) : b(bytes) {}
+
+    QImage run()
+    {
+        if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M')
+            return {};
+        const quint32 headerSize = le32(b, 14);
+        qint64 width = 0;
+        qint64 height = 0;
+        int bpp = 0;
+        quint32 compression = BiRgb;
+        quint32 colorsUsed = 0;
+        int paletteEntrySize = 4;
+        std::array<quint32, 3> masks = {0, 0, 0};
+        bool masksInHeader = false;
+
+        if (headerSize == 12) { // BITMAPCOREHEADER
+            width = le16(b, 18);
+            height = qint16(le16(b, 20));
+            bpp = le16(b, 24);
+            paletteEntrySize = 3;
+        } else if (headerSize >= 40 && headerSize <= 1024) {
+            if (b.size() < 14 + 40)
+                return {};
+            width = qint32(le32(b, 18));
+            height = qint32(le32(b, 22));
+            bpp = le16(b, 28);
+            compression = le32(b, 30);
+            colorsUsed = le32(b, 46);
+            if (headerSize >= 52) {
+                masks = {le32(b, 54), le32(b, 58), le32(b, 62)};
+                masksInHeader = true;
+            }
+        } else {
+            return {};
+        }
+
+        const bool topDown = height < 0;
+        height = qAbs(height);
+        if (width <= 0 || height <= 0 || width * height > MaxBmpPixels)
+            return {};
+
+        const bool paletted = bpp == 1 || bpp == 4 || bpp == 8;
+        switch (compression) {
+        case BiRgb:
+            if (!paletted && bpp != 16 && bpp != 24 && bpp != 32)
+                return {};
+            break;
+        case BiRle8:
+            if (bpp != 8)
+                return {};
+            break;
+        case BiRle4:
+            if (bpp != 4)
+                return {};
+            break;
+        case BiBitfields:
+        case BiAlphaBitfields:
+            if (bpp != 16 && bpp != 32)
+                return {};
+            break;
+        default:
+            return {}; // JPEG or PNG inside a BMP, or unknown
+        }
+
+        qint64 afterHeader = 14 + qint64(headerSize);
+        if (compression == BiBitfields || compression == BiAlphaBitfields) {
+            if (!masksInHeader) {
+                masks = {le32(b, afterHeader), le32(b, afterHeader + 4), le32(b, afterHeader + 8)};
+                afterHeader += compression == BiAlphaBitfields ? 16 : 12;
+            }
+        } else if (bpp == 16) {
+            masks = {0x7C00, 0x03E0, 0x001F};
+        } else if (bpp == 24 || bpp == 32) {
+            masks = {0xFF0000, 0x00FF00, 0x0000FF};
+        }
+        red = Channel(masks[0]);
+        green = Channel(masks[1]);
+        blue = Channel(masks[2]);
+
+        if (paletted) {
+            const quint32 full = 1u << bpp;
+            const quint32 count = (colorsUsed == 0 || colorsUsed > full) ? full : colorsUsed;
+            palette.fill(qRgb(0, 0, 0), full);
+            for (quint32 i = 0; i < count; ++i) {
+                const qint64 at = afterHeader + qint64(i) * paletteEntrySize;
+                if (at + 3 > b.size())
+                    break;
+                const auto *p = reinterpret_cast<const uchar *>(b.constData()) + at;
+                palette[i] = qRgb(p[2], p[1], p[0]);
+            }
+            afterHeader += qint64(count) * paletteEntrySize;
+        }
+
+        qint64 offset = le32(b, 10);
+        if (offset < 14 + 12 || offset > b.size())
+            offset = afterHeader; // a broken offset: assume the data follows the tables
+
+        image = QImage(int(width), int(height), QImage::Format_RGB32);
+        if (image.isNull())
+            return {};
+        image.fill(qRgb(255, 255, 255));
+        this->topDown = topDown;
+
+        if (compression == BiRle8 || compression == BiRle4)
+            decodeRle(offset, compression == BiRle4);
+        else
+            decodeRows(offset, bpp);
+        return image;
+    }
+
+private:
+    const QByteArray &b;
+    QImage image;
+    QVector<QRgb> palette;
+    Channel red, green, blue;
+    bool topDown = false;
+
+    QRgb *scanLine(qint64 fileRow)
+    {
+        const int y = topDown ? int(fileRow) : image.height() - 1 - int(fileRow);
+        return reinterpret_cast<QRgb *>(image.scanLine(y));
+    }
+
+    QRgb paletteColor(int index) const
+    {
+        return index < palette.size() ? palette[index] : qRgb(0, 0, 0);
+    }
+
+    void decodeRows(qint64 offset, int bpp)
+    {
+        const int w = image.width();
+        const qint64 stride = ((qint64(w) * bpp + 31) / 32) * 4;
+        const auto *data = reinterpret_cast<const uchar *>(b.constData());
+        for (qint64 row = 0; row < image.height(); ++row) {
+            const qint64 start = offset + row * stride;
+            if (start >= b.size())
+                break;
+            const qint64 available = std::min<qint64>(stride, b.size() - start);
+            const uchar *p = data + start;
+            QRgb *out = scanLine(row);
+            for (int x = 0; x < w; ++x) {
+                const qint64 bitPos = qint64(x) * bpp;
+                if ((bitPos + bpp + 7) / 8 > available)
+                    break; // the row is cut short: the rest stays white
+                switch (bpp) {
+                case 1:
+                    out[x] = paletteColor((p[bitPos / 8] >> (7 - bitPos % 8)) & 1);
+                    break;
+                case 4:
+                    out[x] = paletteColor((p[bitPos / 8] >> (bitPos % 8 ? 0 : 4)) & 0xF);
+                    break;
+                case 8:
+                    out[x] = paletteColor(p[x]);
+                    break;
+                case 16: {
+                    const quint32 v = quint32(p[2 * x]) | quint32(p[2 * x + 1]) << 8;
+                    out[x] = qRgb(red.value(v), green.value(v), blue.value(v));
+                    break;
+                }
+                case 24:
+                    out[x] = qRgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
+                    break;
+                case 32: {
+                    const uchar *q = p + 4 * x;
+                    const quint32 v = quint32(q[0]) | quint32(q[1]) << 8 | quint32(q[2]) << 16
+                                      | quint32(q[3]) << 24;
+                    out[x] = qRgb(red.value(v), green.value(v), blue.value(v));
+                    break;
+                }
+                }
+            }
+        }
+    }
+
+    void decodeRle(qint64 offset, bool four)
+    {
+        const auto *data = reinterpret_cast<const uchar *>(b.constData());
+        const qint64 end = b.size();
+        const int w = image.width();
+        const int h = image.height();
+        qint64 pos = offset;
+        int x = 0;
+        int row = 0; // counted in file order
+        auto put = [&](int index) {
+            if (x < w && row < h)
+                scanLine(row)[x] = paletteColor(index);
+            ++x;
+        };
+        while (pos + 2 <= end && row < h) {
+            const int count = data[pos];
+            const int value = data[pos + 1];
+            pos += 2;
+            if (count > 0) { // an encoded run
+                for (int i = 0; i < count; ++i)
+                    put(four ? ((i % 2) ? value & 0xF : value >> 4) : value);
+                continue;
+            }
+            switch (value) {
+            case 0: // end of line
+                x = 0;
+                ++row;
+                break;
+            case 1: // end of bitmap
+                return;
+            case 2: // delta: skipped pixels stay white
+                if (pos + 2 > end)
+                    return;
+                x += data[pos];
+                row += data[pos + 1];
+                pos += 2;
+                break;
+            default: { // an absolute run of `value` pixels, padded to a word
+                const int n = value;
+                const qint64 bytes = four ? (n + 1) / 2 : n;
+                for (int i = 0; i < n; ++i) {
+                    const qint64 at = pos + (four ? i / 2 : i);
+                    if (at >= end)
+                        return;
+                    put(four ? ((i % 2) ? data[at] & 0xF : data[at] >> 4) : data[at]);
+                }
+                pos += bytes + (bytes & 1);
+                break;
+            }
+            }
+        }
+    }
+};
+
+void put16(QByteArray &out, quint16 v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char(v >> 8));
+}
+
+void put32(QByteArray &out, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(char((v >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+QImage DecodeBmp(const QByteArray &bytes)
+{
+    return Decoder(bytes).run();
+}
+
+QImage ReadBmpFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+        return {};
+    return DecodeBmp(file.readAll());
+}
+
+QByteArray EncodeBmp24(const QImage &source)
+{
+    if (source.isNull())
+        return {};
+    QImage image(source.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, source);
+    }
+    const int w = image.width();
+    const int h = image.height();
+    const quint32 stride = quint32((w * 3 + 3) & ~3);
+    const quint32 dataSize = stride * quint32(h);
+    const quint32 offset = 14 + 40;
+
+    QByteArray out;
+    out.reserve(int(offset + dataSize));
+    out.append("BM", 2);
+    put32(out, offset + dataSize);
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, quint32(w));
+    put32(out, quint32(h)); // positive: bottom-up rows
+    put16(out, 1);
+    put16(out, 24);
+    put32(out, BiRgb);
+    put32(out, dataSize);
+    put32(out, 2835); // 72 dots per inch
+    put32(out, 2835);
+    put32(out, 0);
+    put32(out, 0);
+    for (int y = h - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            out.append(char(qBlue(line[x])));
+            out.append(char(qGreen(line[x])));
+            out.append(char(qRed(line[x])));
+        }
+        for (quint32 pad = quint32(w) * 3; pad < stride; ++pad)
+            out.append('\0');
+    }
+    return out;
+}

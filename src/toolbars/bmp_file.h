@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Windows bitmap (BMP/DIB) files, read and written by our own code so that
+// every variant Windows programs write reads the same way, and what we write
+// is the plain form every Windows program reads.
+
+// The largest picture decoded, in pixels; a header that claims more is
+// treated as broken rather than allocating gigabytes.
+inline constexpr qint64 MaxBmpPixels = 16 * 1024 * 1024;
+
+// Decodes a BMP file held in memory: 1, 4 and 8 bit paletted (also RLE4 and
+// RLE8 compressed), 16 and 32 bit (plain or with bit-field masks) and 24 bit,
+// bottom-up or top-down, with the core, info, V4 or V5 header. The result is
+// an opaque Format_RGB32 image. Pixels the file does not supply (pixel data
+// cut short, RLE runs that skip pixels) come out white. A null image when the
+// bytes are not a BMP or its header is unusable.
+QImage DecodeBmp(const QByteArray &bytes);
+
+// DecodeBmp on a file's contents; null when the file is missing, unreadable
+// or larger than any strip could be.
+QImage ReadBmpFile(const QString &path);
+
+// Encodes an image as a 24-bit, bottom-up, uncompressed BMP with a
+// BITMAPINFOHEADER. Transparent pixels are put on white.
+QByteArray EncodeBmp24(const QImage &image);

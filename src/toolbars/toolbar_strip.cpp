@@ -1,0 +1,110 @@
+#include "toolbars/toolbar_strip.h"
+
+#include "platform/file_names.h"
+#include "toolbars/artwork.h"
+#include "toolbars/bmp_file.h"
+
+#include <QPainter>
+#include <QSaveFile>
+
+QImage ReadStrip(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return ReadBmpFile(resolveCasePath(path));
+}
+
+QImage CutBlock(const QImage &image, int x, int y, int w, int h)
+{
+    QImage block(w, h, QImage::Format_RGB32);
+    block.fill(Qt::white);
+    if (image.isNull())
+        return block;
+    QPainter painter(&block);
+    // Transparent parts of the source land on white. drawImage clips to the source's own rectangle, so the part beyond its
+    // edges keeps the white fill.
+    const QRect source = QRect(x, y, w, h).intersected(image.rect());
+    if (!source.isEmpty())
+        painter.drawImage(source.topLeft() - QPoint(x, y), image, source);
+    return block;
+}
+
+QImage ButtonImageOfStrip(const QImage &strip, int cell)
+{
+    return CutBlock(strip, ButtonImageWidth * cell, 0, ButtonImageWidth, ButtonImageHeight);
+}
+
+QImage ToolCellOfStrip(const QImage &strip, int k)
+{
+    return CutBlock(strip, ToolCellWidth * k, 0, ToolCellWidth, ToolCellHeight);
+}
+
+QImage ButtonImageOfTool(const QImage &toolCell)
+{
+    return CutBlock(toolCell, ToolImageLeft, ToolImageTop, ButtonImageWidth, ButtonImageHeight);
+}
+
+QImage ComposeStrip(const QList<QImage> &buttonImages)
+{
+    QImage strip(ButtonImageWidth * int(buttonImages.size()) + 1, WrittenStripHeight,
+                 QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    for (int i = 0; i < buttonImages.size(); ++i)
+        painter.drawImage(QPoint(ButtonImageWidth * i, 0),
+                          CutBlock(buttonImages[i], 0, 0, ButtonImageWidth, ButtonImageHeight));
+    return strip;
+}
+
+QString StripPathOfDefinition(const QString &definitionPath)
+{
+    return definitionPath.chopped(qMin<qsizetype>(4, definitionPath.size())) + QStringLiteral(".bmp");
+}
+
+bool WriteStripFile(const QString &path, const QList<QImage> &buttonImages, QString *error)
+{
+    const QByteArray bytes = EncodeBmp24(ComposeStrip(buttonImages));
+    QSaveFile file(resolveCasePath(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QImage DefaultImage()
+{
+    const QImage art = ArtworkImage(QStringLiteral("images/default.png"));
+    if (!art.isNull())
+        return CutBlock(art, 0, 0, ToolCellWidth, ToolCellHeight);
+
+    // Stand-in: a white card with a red cross, so a missing picture is plain.
+    QImage image(ToolCellWidth, ToolCellHeight, QImage::Format_RGB32);
+    image.fill(QColor(192, 192, 192));
+    QPainter painter(&image);
+    const QRect card(ToolImageLeft, ToolImageTop, ButtonImageWidth, ButtonImageHeight);
+    painter.fillRect(card, Qt::white);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(card.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(QColor(200, 0, 0), 2));
+    painter.drawLine(card.topLeft() + QPoint(4, 4), card.bottomRight() - QPoint(4, 4));
+    painter.drawLine(card.topRight() + QPoint(-4, 4), card.bottomLeft() + QPoint(4, -4));
+    return image;
+}
+
+QImage DefaultButtonImage()
+{
+    return ButtonImageOfTool(DefaultImage());
+}
