@@ -433,9 +433,9 @@ qint16 ShowModalMessage(const QString &text, qint16 style, const QString &title,
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     tabOrder.first()->setFocus(Qt::OtherFocusReason);
 
-    FlashCaption(box, QStringLiteral("ON"));
     CenterForm(box);
-    // Raising and activating take effect once the window is on screen.
+    // The title bar is drawn active and the box brought to the front once it
+    // is on screen: raising a hidden window does nothing.
     QTimer::singleShot(0, box, [box] {
         if (box)
             FlashCaption(box, QStringLiteral("ON"));
