@@ -102,8 +102,13 @@ QPixmap iconPicture(int kind)
     static const char *const files[] = {"images/icon-stop.png", "images/icon-question.png",
                                         "images/icon-exclamation.png",
                                         "images/icon-information.png"};
-    const QImage image = ArtworkImage(QLatin1String(files[kind]));
-    return image.isNull() ? placeholderIcon(kind) : QPixmap::fromImage(image);
+    QImage image = ArtworkImage(QLatin1String(files[kind]));
+    if (image.isNull())
+        return placeholderIcon(kind);
+    // The holder shows 32 x 32 pixels; other artwork sizes are fitted to it.
+    if (image.size() != QSize(32, 32))
+        image = image.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(image);
 }
 
 // The access key of a caption: the character after a single '&'.

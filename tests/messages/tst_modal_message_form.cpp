@@ -234,7 +234,48 @@ private slots:
         }
     }
 
-    void titleAndIcons()
+    // Each icon comes from its artwork file, or is drawn when that file is
+    // missing, so an icon digit of 1 to 4 never shows an empty holder.
+    void iconArtwork_data()
+    {
+        QTest::addColumn<bool>("withArtwork");
+        QTest::newRow("artwork missing") << false;
+        QTest::newRow("artwork installed") << true;
+    }
+    void iconArtwork()
+    {
+        QFETCH(bool, withArtwork);
+        QTemporaryDir data;
+        QImage question(48, 48, QImage::Format_ARGB32);
+        question.fill(QColor(0, 200, 0));
+        if (withArtwork) {
+            QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("images"))));
+            QVERIFY(question.save(data.filePath(QStringLiteral("images/icon-question.png"))));
+        }
+        const QByteArray old = qgetenv("PALIX_DATA_DIR");
+        qputenv("PALIX_DATA_DIR", data.path().toLocal8Bit());
+        BoxView v;
+        const qint16 code = answer(QStringLiteral("Icon"), 32, QString(), keyPress(Qt::Key_Return), &v);
+        qputenv("PALIX_DATA_DIR", old);
+        QCOMPARE(code, qint16(1));
+        QVERIFY(v.iconShown);
+        QCOMPARE(v.icon.size(), QSize(32, 32));
+        if (withArtwork) {
+            QCOMPARE(v.icon.convertToFormat(QImage::Format_ARGB32).pixelColor(16, 16), QColor(0, 200, 0));
+        } else {
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(v.iconImages[i].size(), QSize(32, 32));
+                for (int j = 0; j < i; ++j)
+                    QVERIFY(v.iconImages[i] != v.iconImages[j]);
+            }
+            // The stop sign is a red disc: red in the middle of an edge, clear in a corner.
+            const QImage stop = v.iconImages[0].convertToFormat(QImage::Format_ARGB32);
+            QVERIFY(stop.pixelColor(16, 4).red() > 150 && stop.pixelColor(16, 4).green() < 80);
+            QCOMPARE(stop.pixelColor(0, 0).alpha(), 0);
+        }
+    }
+
+    void titleAndTrim()
     {
         BoxView v;
         QCOMPARE(answer(QStringLiteral("  padded  "), 36, QStringLiteral("Configure Toolbars"),
@@ -242,13 +283,6 @@ private slots:
                  qint16(6));
         QCOMPARE(v.title, QStringLiteral("Configure Toolbars"));
         QCOMPARE(v.panelText, QStringLiteral("padded"));
-        // Every icon has a picture, drawn when its artwork file is missing.
-        QCOMPARE(v.iconImages.size(), 4);
-        for (int i = 0; i < 4; ++i) {
-            QCOMPARE(v.iconImages[i].size(), QSize(32, 32));
-            for (int j = 0; j < i; ++j)
-                QVERIFY(v.iconImages[i] != v.iconImages[j]);
-        }
     }
 
     // Tab walks the buttons: the default one first, then left to right.
