@@ -78,7 +78,8 @@ public:
             height = qint16(le16(b, 20));
             bpp = le16(b, 24);
             paletteEntrySize = 3;
-        } else if (headerSize >= 40 && headerSize <= 1024) {
+        } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64
+                   || headerSize == 108 || headerSize == 124) {
             if (b.size() < 14 + 40)
                 return {};
             width = qint32(le32(b, 18));

@@ -1,0 +1,169 @@
+#include "toolbars/bmp_file.h"
+
+#include "test_support.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using testsupport::fixture;
+using testsupport::readBytes;
+
+namespace {
+
+// The pixels of an image as opaque RGB values, for comparing pictures of any
+// format.
+QList<QRgb> pixels(const QImage &image)
+{
+    QList<QRgb> out;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            out.append(rgb.pixel(x, y) | 0xFF000000u);
+    return out;
+}
+
+quint32 le32(const QByteArray &b, int at)
+{
+    return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8 | quint32(uchar(b[at + 2])) << 16
+           | quint32(uchar(b[at + 3])) << 24;
+}
+
+} // namespace
+
+class TestBmpFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyVariantReadsTheSamePixels_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reference");
+        const QString four = QStringLiteral("bmp/ref4.png");
+        QTest::newRow("1 bit") << "bmp/bmp1.bmp" << QStringLiteral("bmp/ref2.png");
+        QTest::newRow("4 bit") << "bmp/bmp4.bmp" << four;
+        QTest::newRow("4 bit RLE") << "bmp/bmp4rle.bmp" << four;
+        QTest::newRow("8 bit") << "bmp/bmp8.bmp" << four;
+        QTest::newRow("8 bit RLE") << "bmp/bmp8rle.bmp" << four;
+        QTest::newRow("16 bit, no masks") << "bmp/bmp16rgb.bmp" << four;
+        QTest::newRow("16 bit 5-6-5, V5 header") << "bmp/bmp16.bmp" << four;
+        QTest::newRow("24 bit") << "bmp/bmp24.bmp" << four;
+        QTest::newRow("24 bit top-down") << "bmp/bmp24top.bmp" << four;
+        QTest::newRow("32 bit") << "bmp/bmp32.bmp" << four;
+        QTest::newRow("32 bit masks, V5 header") << "bmp/bmp32v4.bmp" << four;
+    }
+    void everyVariantReadsTheSamePixels()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reference);
+        const QImage expected(fixture(reference));
+        QVERIFY(!expected.isNull());
+        const QImage image = ReadBmpFile(fixture(file));
+        QCOMPARE(image.size(), QSize(7, 5));
+        QCOMPARE(pixels(image), pixels(expected));
+    }
+
+    void writesPlain24BitBottomUp()
+    {
+        QImage image(5, 3, QImage::Format_ARGB32);
+        image.fill(qRgb(10, 20, 30));
+        image.setPixel(0, 0, qRgb(255, 0, 0)); // top-left
+        image.setPixel(4, 2, qRgba(0, 0, 0, 0)); // transparent: lands on white
+        const QByteArray bytes = EncodeBmp24(image);
+
+        QCOMPARE(bytes.left(2), QByteArray("BM"));
+        QCOMPARE(le32(bytes, 2), quint32(bytes.size()));
+        QCOMPARE(le32(bytes, 14), 40u);             // BITMAPINFOHEADER
+        QCOMPARE(qint32(le32(bytes, 22)), 3);       // positive height: bottom-up
+        QCOMPARE(uchar(bytes[28]), uchar(24));      // bits per pixel
+        QCOMPARE(le32(bytes, 30), 0u);              // uncompressed
+        QCOMPARE(bytes.size(), 54 + 3 * 16);        // rows of 15 bytes padded to 16
+        // The first row in the file is the bottom one; its last pixel is white.
+        QCOMPARE(bytes.mid(54 + 12, 3), QByteArray("\xFF\xFF\xFF", 3));
+        // The top-left pixel is the first of the last row, stored blue, green, red.
+        QCOMPARE(bytes.mid(54 + 32, 3), QByteArray("\x00\x00\xFF", 3));
+
+        QImage expected = image.convertToFormat(QImage::Format_RGB32);
+        expected.setPixel(4, 2, qRgb(255, 255, 255));
+        QCOMPARE(pixels(DecodeBmp(bytes)), pixels(expected));
+    }
+
+    void rowsCutShortComeOutWhite()
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(qRgb(0, 0, 0));
+        QByteArray bytes = EncodeBmp24(image);
+        bytes.chop(12 + 6); // rows of 12 bytes: the top row and half the next are gone
+        const QImage read = DecodeBmp(bytes);
+        QCOMPARE(read.size(), QSize(4, 4));
+        QCOMPARE(read.pixel(0, 3), qRgb(0, 0, 0));
+        QCOMPARE(read.pixel(0, 1), qRgb(0, 0, 0));
+        QCOMPARE(read.pixel(2, 1), qRgb(255, 255, 255));
+        QCOMPARE(read.pixel(0, 0), qRgb(255, 255, 255));
+    }
+
+    void brokenHeadersAreRejected_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray good = EncodeBmp24(QImage(2, 2, QImage::Format_RGB32));
+        auto patched = [&](int at, quint32 value) {
+            QByteArray b = good;
+            for (int i = 0; i < 4; ++i)
+                b[at + i] = char((value >> (8 * i)) & 0xFF);
+            return b;
+        };
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not a bitmap") << QByteArray("\x89PNG\r\n\x1a\n and more bytes here", 30);
+        QTest::newRow("header only") << good.left(20);
+        QTest::newRow("zero width") << patched(18, 0);
+        QByteArray huge = patched(18, 70000);
+        huge.replace(22, 4, QByteArray("\x70\x11\x01\x00", 4));
+        QTest::newRow("huge picture") << huge;
+        QTest::newRow("unknown header size") << patched(14, 41);
+        QTest::newRow("JPEG inside") << patched(30, 4);
+        QByteArray bpp = good;
+        bpp[28] = 7;
+        QTest::newRow("7 bits per pixel") << bpp;
+    }
+    void brokenHeadersAreRejected()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(DecodeBmp(bytes).isNull());
+    }
+
+    void truncatedAndRandomBytesNeverCrash()
+    {
+        // Every prefix of every variant, and random noise behind a valid
+        // header: the decoder returns a picture of the stated size or none.
+        const QStringList files = QDir(fixture(QStringLiteral("bmp"))).entryList({"*.bmp"});
+        QVERIFY(files.size() >= 11);
+        for (const QString &name : files) {
+            const QByteArray bytes = readBytes(fixture(QStringLiteral("bmp/") + name));
+            for (int n = 0; n <= bytes.size(); ++n) {
+                const QImage image = DecodeBmp(bytes.left(n));
+                QVERIFY2(image.isNull() || image.size() == QSize(7, 5), qPrintable(name));
+            }
+        }
+        QRandomGenerator random(20240611);
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray bytes = readBytes(fixture(QStringLiteral("bmp/") + files[round % files.size()]));
+            const int flips = 1 + random.bounded(12);
+            for (int i = 0; i < flips; ++i)
+                bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+            if (round % 3 == 0)
+                bytes = bytes.left(54) + QByteArray::number(random.generate64()).repeated(20);
+            const QImage image = DecodeBmp(bytes);
+            if (!image.isNull())
+                QVERIFY(qint64(image.width()) * image.height() <= MaxBmpPixels);
+        }
+    }
+
+    void missingFileIsNull()
+    {
+        QVERIFY(ReadBmpFile(QStringLiteral("/nonexistent/strip.bmp")).isNull());
+        QVERIFY(ReadBmpFile(fixture(QStringLiteral("bmp"))).isNull()); // a folder
+    }
+};
+
+QTEST_APPLESS_MAIN(TestBmpFile)
+#include "tst_bmp_file.moc"
