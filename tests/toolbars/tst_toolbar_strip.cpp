@@ -1,0 +1,203 @@
+#include "toolbars/bmp_file.h"
+#include "toolbars/panel_layout.h"
+#include "toolbars/toolbar_strip.h"
+
+#include "test_support.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using testsupport::writeBytes;
+
+namespace {
+
+// A button image whose every pixel depends on the button and its place, so a
+// cell taken from the wrong place or shifted by one shows.
+QImage patterned(int seed, QSize size = {ButtonImageWidth, ButtonImageHeight})
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((seed * 37 + x * 13) % 256, (seed * 11 + y * 7) % 256, (x * y + seed) % 256));
+    return image;
+}
+
+bool allWhite(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+    return true;
+}
+
+} // namespace
+
+class TestToolbarStrip : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void writtenStripReadsBackWhole()
+    {
+        // 50 buttons: wider than any fixed work area, every cell comes back.
+        QList<QImage> buttons;
+        for (int i = 0; i < 50; ++i)
+            buttons.append(patterned(i));
+        const QString path = m_dir.filePath(QStringLiteral("wide.bmp"));
+        QString error;
+        QVERIFY(WriteStripFile(path, buttons, &error));
+
+        const QImage strip = ReadStrip(path);
+        QCOMPARE(strip.size(), QSize(18 * 50 + 1, 23));
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(ButtonImageOfStrip(strip, i), patterned(i));
+        // Padding: the last column and the rows below the cells are white.
+        QVERIFY(allWhite(CutBlock(strip, 900, 0, 1, 23)));
+        QVERIFY(allWhite(CutBlock(strip, 0, 17, 901, 6)));
+    }
+
+    void independentReaderSeesTheSamePixels()
+    {
+        const QList<QImage> buttons{patterned(1), patterned(2), patterned(3)};
+        const QString path = m_dir.filePath(QStringLiteral("three.bmp"));
+        QVERIFY(WriteStripFile(path, buttons, nullptr));
+
+        // Debian's Python with Pillow (python3-pil) decodes it on its own.
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                                     "print(im.format, im.mode, im.size[0], im.size[1], im.info.get('compression', 0))\n"
+                                     "sys.stdout.flush()\nsys.stdout.buffer.write(im.tobytes())"),
+                      path});
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+        const QByteArray out = python.readAllStandardOutput();
+        const qsizetype newline = out.indexOf('\n');
+        QCOMPARE(out.left(newline), QByteArray("BMP RGB 55 23 0"));
+        const QByteArray raw = out.mid(newline + 1);
+        QCOMPARE(raw.size(), 55 * 23 * 3);
+
+        const QImage ours = ComposeStrip(buttons);
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 55; ++x) {
+                const char *p = raw.constData() + (y * 55 + x) * 3;
+                QCOMPARE(qRgb(uchar(p[0]), uchar(p[1]), uchar(p[2])), ours.pixel(x, y));
+            }
+    }
+
+    void cellsBeyondTheStripAreWhite()
+    {
+        const QImage strip = patterned(5, QSize(40, 10)); // 2 cells wide and too low
+        const QImage third = ButtonImageOfStrip(strip, 2); // x 36 to 53: 4 columns inside
+        QCOMPARE(third.size(), QSize(18, 17));
+        QCOMPARE(third.pixel(0, 0), strip.pixel(36, 0));
+        QCOMPARE(third.pixel(3, 9), strip.pixel(39, 9));
+        QVERIFY(allWhite(CutBlock(third, 4, 0, 14, 17))); // beyond x = 40
+        QVERIFY(allWhite(CutBlock(third, 0, 10, 18, 7)));  // below y = 10
+        QVERIFY(!allWhite(CutBlock(third, 0, 0, 4, 10)));
+        QVERIFY(allWhite(ButtonImageOfStrip(strip, 3)));
+        QVERIFY(allWhite(ButtonImageOfStrip(QImage(), 0)));
+    }
+
+    void toolCellsAndTheirButtonImage()
+    {
+        const QImage strip = patterned(9, QSize(24 * 3, 22));
+        const QImage cell = ToolCellOfStrip(strip, 2);
+        QCOMPARE(cell, CutBlock(strip, 48, 0, 24, 22));
+        const QImage button = ButtonImageOfTool(cell);
+        QCOMPARE(button.size(), QSize(18, 17));
+        QCOMPARE(button, CutBlock(strip, 48 + 3, 2, 18, 17));
+    }
+
+    void unreadableStripsAreNull_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("[TOOLBAR]\r\nNUM=1\r\n");
+        QTest::newRow("truncated header") << EncodeBmp24(patterned(1)).left(30);
+    }
+    void unreadableStripsAreNull()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(QStringLiteral("bad.bmp"));
+        QVERIFY(writeBytes(path, bytes));
+        QVERIFY(ReadStrip(path).isNull());
+        QVERIFY(ReadStrip(m_dir.filePath(QStringLiteral("missing.bmp"))).isNull());
+    }
+
+    void stripPathFollowsLetterCase()
+    {
+        // An existing strip spelled in other letters is read and replaced,
+        // not doubled by a second file.
+        const QString upper = m_dir.filePath(QStringLiteral("CASE.BMP"));
+        QVERIFY(WriteStripFile(upper, {patterned(1)}, nullptr));
+        const QString lower = m_dir.filePath(QStringLiteral("case.bmp"));
+        QCOMPARE(ButtonImageOfStrip(ReadStrip(lower), 0), patterned(1));
+        QVERIFY(WriteStripFile(lower, {patterned(2)}, nullptr));
+        QVERIFY(!QFileInfo::exists(lower));
+        QCOMPARE(ButtonImageOfStrip(ReadStrip(upper), 0), patterned(2));
+        QCOMPARE(StripPathOfDefinition(QStringLiteral("/t/main.def")), QStringLiteral("/t/main.bmp"));
+    }
+
+    void failedWriteReportsAndKeepsOldFile()
+    {
+        const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+        QVERIFY(writeBytes(blocker, "a file, not a folder"));
+        QString error;
+        QVERIFY(!WriteStripFile(blocker + QStringLiteral("/strip.bmp"), {patterned(1)}, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(testsupport::readBytes(blocker), QByteArray("a file, not a folder"));
+    }
+
+    void defaultImageHasCellSize()
+    {
+        QCOMPARE(DefaultImage().size(), QSize(24, 22));
+        QCOMPARE(DefaultButtonImage(), ButtonImageOfTool(DefaultImage()));
+        QVERIFY(!allWhite(DefaultButtonImage()));
+    }
+
+    void buttonsFollow40TwipsApartAndWrap()
+    {
+        QList<TwipRect> places{FirstButtonRect};
+        for (int i = 1; i < 60; ++i)
+            places.append(ButtonPlaceAfter(places.last(), FirstButtonRect, 275, 260, TBPanelWidth));
+        // 26 buttons to a row: 90 + 25 * 315 = 7965; the 27th would end at
+        // 8280 + 275 + 40 > 8535.
+        for (int i = 1; i < 26; ++i) {
+            QCOMPARE(places[i].left, places[i - 1].left + 275 + 40);
+            QCOMPARE(places[i].top, 120);
+        }
+        QCOMPARE(places[26], (TwipRect{90, 120 + 260 + 40, 275, 260}));
+        QCOMPARE(places[52], (TwipRect{90, 120 + 2 * 300, 275, 260}));
+        // The rule is exact at the edge: a panel one twip wider keeps the
+        // 27th button in the first row only when it fits with 40 to spare.
+        QCOMPARE(ButtonPlaceAfter(places[25], FirstButtonRect, 275, 260, 8595).top, 120);
+        QCOMPARE(ButtonPlaceAfter(places[25], FirstButtonRect, 275, 260, 8594).top, 420);
+        // In pixels the buttons are 21 apart, starting at 6, 8.
+        QCOMPARE(TwipsToPixels(places[0].left), 6);
+        QCOMPARE(TwipsToPixels(places[1].left), 27);
+        QCOMPARE(TwipsToPixels(places[26].top), 28);
+    }
+
+    void toolsSitEdgeToEdge18ToARow()
+    {
+        QList<TwipRect> places{FirstToolRect};
+        for (int i = 1; i < 40; ++i)
+            places.append(ToolPlaceAfter(places.last(), FirstToolRect, 360, 330, AvailableToolPanelWidth));
+        for (int i = 1; i < 18; ++i) {
+            QCOMPARE(places[i].left, places[i - 1].left + 361);
+            QCOMPARE(places[i].top, 120);
+            // Edge to edge in pixels: never overlapping, at most one pixel apart.
+            const int gap = TwipsToPixels(places[i].left) - TwipsToPixels(places[i - 1].left) - 24;
+            QVERIFY2(gap == 0 || gap == 1, qPrintable(QString::number(i)));
+        }
+        QCOMPARE(places[18], (TwipRect{120, 120 + 330 + 20, 360, 330}));
+        QCOMPARE(places[36], (TwipRect{120, 820, 360, 330}));
+    }
+};
+
+QTEST_MAIN(TestToolbarStrip)
+#include "tst_toolbar_strip.moc"
