@@ -14,8 +14,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -185,7 +188,7 @@ ModalMessageForm::ModalMessageForm(QWidget *parent)
     MessagePanel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     MessagePanel->setFocusPolicy(Qt::NoFocus);
     MessagePanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MessagePanel->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MessagePanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MessagePanel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     MessagePanel->document()->setDocumentMargin(1);
     QPalette panelPal = MessagePanel->palette();
@@ -358,6 +361,32 @@ int FitMessageText(QWidget *box, QWidget *panel, const QString &text)
     return lines * metrics.height() * 15;
 }
 
+int WrappedTextHeight(const QPlainTextEdit *panel, const QString &text)
+{
+    if (!panel)
+        return 0;
+    // Laid out the way the panel lays out its lines: the panel's font and
+    // wrapping, between its margins at its full width (it has no frame and
+    // no scroll bars), one pixel kept free for the text cursor.
+    const qreal margin = panel->document()->documentMargin();
+    const qreal lineWidth = qMax<qreal>(1, panel->width() - 2 * margin - 1);
+    const QTextOption option = panel->document()->defaultTextOption();
+    qreal height = 0;
+    for (const QString &paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, panel->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            height += line.height();
+        }
+        layout.endLayout();
+    }
+    // The panel shows every line when its height leaves the margins and one
+    // pixel beyond the lines.
+    return (int(std::ceil(height + 2 * margin)) + 1) * 15;
+}
+
 void FlashCaption(QWidget *window, const QString &mode)
 {
     if (!window || mode.compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
@@ -376,9 +405,13 @@ qint16 ShowModalMessage(const QString &text, qint16 style, const QString &title,
     if (message.contains(TagMark))
         ResolveMessageReference(box, message);
 
-    const int textHeight = FitMessageText(box, box->MessagePanel, message);
     QString shown = message;
     shown.replace(LineBreak, QStringLiteral("\n"));
+    // The measure counts a line per panel width a piece covers, which falls
+    // short when words wrap early; the box is made tall enough for the
+    // wrapped text as well, so that no line is hidden.
+    const int textHeight = qMax(FitMessageText(box, box->MessagePanel, message),
+                                WrappedTextHeight(box->MessagePanel, shown));
     box->MessagePanel->setPlainText(shown);
 
     using F = ModalMessageForm;

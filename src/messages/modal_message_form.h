@@ -94,6 +94,10 @@ void ResolveMessageReference(const ModalMessageForm *box, QString &text);
 // takes the panel's font first.
 int FitMessageText(QWidget *box, QWidget *panel, const QString &text);
 
+// The height in twips the text (with '\n' line breaks) takes in the panel
+// once its words are wrapped at the panel's width.
+int WrappedTextHeight(const QPlainTextEdit *panel, const QString &text);
+
 // Draws the window's title bar as active: with mode "ON" (any letter case) it
 // is raised and activated as a top-level window.
 void FlashCaption(QWidget *window, const QString &mode);

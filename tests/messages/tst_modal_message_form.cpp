@@ -18,6 +18,8 @@ struct BoxView
     QString focused;      // caption of the button with the focus
     QString panelText;
     QRect panel;
+    bool panelScrolls = false;
+    int textBottom = 0;   // bottom of the last text line, in the box
     QSize size;           // inside the frame
     bool iconShown = false;
     QImage icon;
@@ -59,6 +61,10 @@ BoxView look(QWidget *box)
     auto *panel = box->findChild<QPlainTextEdit *>(QStringLiteral("MessagePanel"));
     v.panelText = panel->toPlainText();
     v.panel = panel->geometry();
+    v.panelScrolls = panel->verticalScrollBar()->maximum() > 0;
+    QTextCursor end(panel->document());
+    end.movePosition(QTextCursor::End);
+    v.textBottom = panel->viewport()->mapTo(box, panel->cursorRect(end).bottomLeft()).y();
     v.size = box->size();
     auto *picture = box->findChild<QLabel *>(QStringLiteral("Picture1"));
     v.iconShown = picture->isVisible();
@@ -429,18 +435,40 @@ private slots:
             QVERIFY(QRect(QPoint(), v.size).contains(r));
     }
 
-    // A text taller than the designed panel grows the panel instead of
-    // cutting lines off; the buttons stay below it.
-    void tallTextNotCut()
+    // No line of the text is hidden: not below the panel's designed height,
+    // not behind the buttons, not when words wrap earlier than the measure
+    // of whole panel widths expects.
+    void textNotCut_data()
     {
+        QTest::addColumn<QString>("text");
         QStringList lines;
         for (int i = 1; i <= 8; ++i)
             lines << QStringLiteral("Line %1").arg(i);
+        QTest::newRow("eight lines") << lines.join(QStringLiteral("\r\n"));
+        QTest::newRow("wrapped words")
+            << "A rather long message that runs past the width of the text panel, to see how "
+               "it wraps.\r\nSecond line";
+        QTest::newRow("words wider than half the panel") << "WORDS"; // built below
+        QTest::newRow("save prompt") << SavePrompt;
+    }
+    void textNotCut()
+    {
+        QFETCH(QString, text);
+        if (text == u"WORDS") {
+            // Six words, one to a line, though together they cover only
+            // about four panel widths.
+            ModalMessageForm model;
+            const QFontMetrics fm(model.MessagePanel->font());
+            QString word = QStringLiteral("W");
+            while (fm.horizontalAdvance(word) < model.MessagePanel->width() * 0.6)
+                word += u'W';
+            text = QStringList(6, word).join(u' ');
+        }
         BoxView v;
-        QCOMPARE(answer(lines.join(QStringLiteral("\r\n")), 0, QString(), keyPress(Qt::Key_Return), &v),
-                 qint16(1));
-        QVERIFY(v.panel.height() >= 8 * v.lineHeight);
-        QVERIFY(v.panel.bottom() < v.buttons[0].top());
+        QCOMPARE(answer(text, 3, QString(), keyPress(Qt::Key_Return), &v), qint16(6));
+        QVERIFY(!v.panelScrolls);
+        QVERIFY(v.textBottom < v.panel.bottom());
+        QVERIFY2(v.textBottom < v.buttons[0].top(), qPrintable(QString::number(v.textBottom)));
         QVERIFY(v.buttons[0].bottom() < v.size.height());
     }
 
