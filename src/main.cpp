@@ -1,11 +1,14 @@
 #include "editor/tool_bar_form.h"
+#include "messages/screen_translation.h"
 #include "startup/startup.h"
+#include "toolbars/default_data.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 // Start-up: place the settings and the data, read the active toolbar, show
-// the editor and run its events until it is closed.
+// the editor (its load sequence runs as it is built), translate its texts
+// when a message pool was found, and run its events until it is closed.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -19,9 +22,14 @@ int main(int argc, char *argv[])
                                              "nor HOME names an absolute folder."));
         return 1;
     }
+    // A new data folder gets the sample toolbar; a failure only means the
+    // editor starts without it.
+    InstallDefaultData(values);
     LoadActiveToolbar(values, arrays, -1);
 
     ToolBarForm form(values, arrays);
     form.show();
+    if (values.MessagePoolFound)
+        TranslateEditor(&form, values);
     return QApplication::exec();
 }

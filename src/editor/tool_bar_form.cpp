@@ -1,9 +1,260 @@
 #include "editor/tool_bar_form.h"
 
+#include "editor/attribute_rules.h"
+#include "editor/available_tool_panel.h"
+#include "editor/directory_list.h"
+#include "editor/tb_panel.h"
+#include "messages/message_pool.h"
+#include "messages/modal_message_form.h"
+#include "messages/screen_translation.h"
+#include "platform/file_names.h"
+#include "startup/center_form.h"
+#include "toolbars/button_definition.h"
+#include "toolbars/tool_set_catalogue.h"
+#include "toolbars/toolbar_file.h"
+#include "toolbars/toolbar_strip.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
 ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *parent)
     : QWidget(parent), m_values(values), m_arrays(arrays)
 {
-    setObjectName(QStringLiteral("ToolBarForm"));
-    setWindowTitle(QStringLiteral("Configure Toolbars"));
-    resize(676, 511); // 10140 x 7665 twips
+    buildControls();
+
+    connect(m_Dir1, &DirectoryList::pathChanged, this, &ToolBarForm::onDirectoryChange);
+    connect(m_ToolBarList, &QListWidget::currentRowChanged, this, &ToolBarForm::onToolBarListClick);
+    connect(m_CancelCommand, &QPushButton::clicked, this, &ToolBarForm::onRestoreClick);
+    connect(m_Command1, &QPushButton::clicked, this, &ToolBarForm::onSaveClick);
+    connect(m_ExitCommand, &QToolButton::clicked, this, &ToolBarForm::onExitCommand);
+    connect(m_ExitButton, &QPushButton::clicked, this, &ToolBarForm::onExitCommand);
+    connect(m_Group, &QLineEdit::textChanged, this, &ToolBarForm::onGroupChange);
+    connect(m_ReturnValue, &QLineEdit::textChanged, this, &ToolBarForm::onReturnValueChange);
+    connect(m_BubbleHelp, &QLineEdit::textChanged, this, &ToolBarForm::onBubbleHelpChange);
+    connect(m_FullHelp, &QLineEdit::textChanged, this, &ToolBarForm::onFullHelpChange);
+    connect(m_TypeList, &QListWidget::currentRowChanged, this, &ToolBarForm::onTypeListClick);
+    connect(m_ShowOption, &QCheckBox::toggled, this, &ToolBarForm::onShowOptionClick);
+    connect(m_HelpOption, &QCheckBox::toggled, this, &ToolBarForm::onHelpOptionClick);
+    connect(m_Picture1, &QToolButton::clicked, m_ShowOption, &QCheckBox::toggle);
+    connect(m_HelpPicture, &QToolButton::clicked, m_HelpOption, &QCheckBox::toggle);
+    connect(m_FileList, &QListWidget::currentRowChanged, this, [this] { showToolSetOfSelection(); });
+    connect(m_TBPanel, &ToolbarPanel::buttonCreated, this,
+            [this](ToolButton *b) { connectButton(b->index()); });
+    connect(m_TBPanel, &ToolbarPanel::optionsRead, this, &ToolBarForm::applyHeaderOptions);
+    connectButton(0);
+    m_Group->installEventFilter(this);
+    qApp->installEventFilter(this);
+
+    Load();
+}
+
+void ToolBarForm::connectButton(int index)
+{
+    ToolButton *b = m_TBPanel->TBtn(index);
+    connect(b, &PictureControl::pressed, this, [this](int i) { onTBtnMouseDown(i); });
+    connect(b, &PictureControl::focusedIn, this, &ToolBarForm::onTBtnGotFocus);
+}
+
+// The window's load sequence.
+void ToolBarForm::Load()
+{
+    m_state.ShownButtonIndex = -1;
+    m_state.SelectedButtonIndex = -1;
+    m_state.ImageEditedFlag = false;
+
+    m_Dir1->blockSignals(true);
+    m_Dir1->setPath(m_values.ToolbarDirectory);
+    m_Dir1->blockSignals(false);
+    onDirectoryChange(m_Dir1->path());
+
+    TranslateForm(this);
+
+    QStringList typeNames;
+    m_state.ActionCodes = FillActionTypes(typeNames);
+    m_TypeList->clear();
+    m_TypeList->addItems(typeNames);
+    m_TypeList->setCurrentRow(-1);
+
+    // The panel shows the toolbar start-up read; the list entry is matched to
+    // it below.
+    if (m_values.CurrentToolbarIndex < 0) {
+        m_TBPanel->TBtn(0)->hide();
+    } else {
+        CopyWorkArrays(m_arrays);
+        m_TBPanel->LoadButtons(m_arrays, m_values);
+    }
+
+    m_TrashPicture->raise();
+    m_SingleFileImage->setFixedSize(24, 22);
+    CenterForm(this);
+    m_ExitButton->move(width() + 1, m_ExitButton->y());
+
+    m_state.WorkToolPath = m_values.DataPath + QStringLiteral("/toolbar/worktool.bmp");
+    m_SingleFileImage->setPixmap(QPixmap::fromImage(DefaultImage()));
+    const QString oneTool = resolveCasePath(m_values.DataPath + QStringLiteral("/toolbar/onetool.bmp"));
+    if (QFileInfo(oneTool).isFile()) {
+        const QString work = resolveCasePath(m_state.WorkToolPath);
+        QFile::remove(work);
+        QFile::copy(oneTool, work);
+        m_SingleFileName->setText(m_state.WorkToolPath);
+    } else {
+        m_SingleFileName->clear();
+    }
+
+    ClearAttributeFields();
+
+    if (m_FileList->count() == 0) {
+        m_FileList->blockSignals(true);
+        m_FileList->addItems(getfilelist(m_values, m_state.ToolSets));
+        m_FileList->blockSignals(false);
+    } else {
+        m_FileList->setCurrentRow(0);
+    }
+    showToolSetOfSelection();
+
+    m_state.ChangedFlag = QStringLiteral("N");
+
+    if (m_ToolBarList->count() > 0)
+        selectActiveToolbarEntry();
+    else
+        m_values.CurrentToolbarIndex = -1;
+    if (m_values.CurrentToolbarIndex < 0)
+        return;
+
+    ShowButtonAttributes(0);
+    m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
+}
+
+// The list entry to select at start: the one whose file start-up read, so
+// that the shown buttons, the selected entry and the file a save writes to
+// are one toolbar. When that file is not in the list (the configured toolbar
+// lives elsewhere or does not exist), the first entry is selected and loaded
+// instead.
+void ToolBarForm::selectActiveToolbarEntry()
+{
+    int match = -1;
+    if (m_values.CurrentToolbarIndex >= 0) {
+        const QString loaded = QFileInfo(resolveCasePath(m_values.LoadedToolbarPath)).absoluteFilePath();
+        for (int i = 0; i < m_arrays.ToolbarPaths.size(); ++i) {
+            if (QFileInfo(resolveCasePath(m_arrays.ToolbarPaths[i])).absoluteFilePath() == loaded) {
+                match = i;
+                break;
+            }
+        }
+    }
+    if (match >= 0) {
+        m_values.CurrentToolbarIndex = qint16(match);
+        m_ToolBarList->setCurrentRow(match); // the click sees the current entry: nothing more
+        return;
+    }
+    // Load the first entry the ordinary way, without offering to save the
+    // toolbar start-up read (it was not edited).
+    m_TBPanel->ClearButtonPanel();
+    m_values.CurrentToolbarIndex = -1;
+    m_ToolBarList->setCurrentRow(0);
+}
+
+bool ToolBarForm::toolbarShown() const
+{
+    return m_values.CurrentToolbarIndex >= 0 && !m_ToolBarDescription->text().isEmpty();
+}
+
+void ToolBarForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        if (m_values.CurrentToolbarIndex >= 0) {
+            if (m_state.ChangedFlag == u"Y")
+                StoreButtonAttributes();
+            CollectPanel(m_TBPanel->panelTags(), m_arrays);
+            CheckForChanges();
+        }
+    }
+    // Closing cannot be refused: whatever the answer, the window goes.
+    event->accept();
+    qApp->removeEventFilter(this);
+}
+
+void ToolBarForm::onExitCommand()
+{
+    close();
+}
+
+bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_Group) {
+        if (event->type() == QEvent::FocusIn)
+            markChanged();
+        else if (event->type() == QEvent::FocusOut)
+            StoreButtonAttributes();
+        return false;
+    }
+    // Enter presses the button that has the focus, or else the window's
+    // default button, ExitButton. Keys meant for the window's own dialogs are
+    // left alone.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *target = qobject_cast<QWidget *>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && key->modifiers() == Qt::NoModifier && target && target->window() == this) {
+            auto *button = qobject_cast<QAbstractButton *>(target);
+            if (button && !qobject_cast<QCheckBox *>(button))
+                button->click();
+            else
+                m_ExitButton->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ToolBarForm::CheckForChanges()
+{
+    if (!m_ToolBarDescription->text().isEmpty() && ToolbarDiffers(m_arrays)) {
+        Cmess();
+        return;
+    }
+    if (m_state.ImageEditedFlag) {
+        Cmess();
+        m_state.ImageEditedFlag = false;
+    }
+}
+
+void ToolBarForm::Cmess()
+{
+    static const QString crlf = QStringLiteral("\r\n");
+    const QString first = LookupPoolMessage(m_values.MessagePoolFile, QStringLiteral("TBMM00012"));
+    QString text = first.isEmpty() ? QStringLiteral("The toolbar has changed.") : first;
+    text += crlf + crlf;
+    text += first.isEmpty() ? QStringLiteral("Update?")
+                            : GetMessageText(m_values, QStringLiteral("TBMM00013"), QStringLiteral("Update?"));
+    const qint16 answer = ShowModalMessage(text, 36, windowTitle(), this);
+    repaint();
+    if (answer == 6)
+        SaveToolbar();
+}
+
+void ToolBarForm::ClearButtonPanel()
+{
+    m_TBPanel->ClearButtonPanel();
+}
+
+void ToolBarForm::ClearAttributeFields()
+{
+    m_ToolNumber->clear();
+    m_Group->clear();
+    m_ReturnValue->clear();
+    m_BubbleHelp->clear();
+    m_FullHelp->clear();
+    m_SelectedImage->clear();
 }

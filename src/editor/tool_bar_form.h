@@ -3,16 +3,149 @@
 #include "startup/startup_values.h"
 #include "toolbars/toolbar_arrays.h"
 
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
-// The editor window.
+class AvailableToolPanel;
+class DirectoryList;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class ToolbarPanel;
+
+// The state the editor window keeps while it is open.
+struct EditorState
+{
+    // "Y" while the attribute fields may hold edits not yet written into the
+    // shown button's tag, else "N".
+    QString ChangedFlag = QStringLiteral("N");
+    // A button image came back edited and no save prompt was shown for it.
+    bool ImageEditedFlag = false;
+    qint16 ShownButtonIndex = -1;
+    qint16 SelectedButtonIndex = -1;
+    QString WorkToolPath;
+    QString ActionCodes;
+    bool DeleteMode = false;
+    // The tool-set catalogue's entries as read.
+    QStringList ToolSets;
+};
+
+// The editor window: the toolbars of a folder, the shown toolbar's buttons,
+// one button's attributes, and the tool sets. Every control carries the
+// objectName the rest of the program (and the translation table) uses.
 class ToolBarForm : public QWidget
 {
     Q_OBJECT
 public:
     ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *parent = nullptr);
 
+    const EditorState &state() const { return m_state; }
+    ToolbarPanel *panel() const { return m_TBPanel; }
+
+    // The unsaved-changes check and its prompt.
+    void CheckForChanges();
+    void Cmess();
+
+    void ClearButtonPanel();
+    void ClearAttributeFields();
+
+    // Attribute editing.
+    void ShowButtonAttributes(int i);
+    void StoreButtonAttributes();
+
+    // Choosing, loading and restoring.
+    void LoadSelectedToolbar();
+    void RestoreToolbar();
+    void clearpanel();
+    QString directoryPath() const;
+    void setDirectoryPath(const QString &path);
+
+    // The save sequence with its failure message; true when both files were
+    // written.
+    bool SaveToolbar();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void buildControls();
+    void Load();
+    void connectButton(int index);
+    bool toolbarShown() const;
+    bool fieldsComplete() const;
+    void markChanged();
+    void commitPendingEdits();
+    QString shownTag() const;
+    void setShownTag(const QString &tag);
+    void focusButton(int index);
+    void selectActiveToolbarEntry();
+    void showToolSetOfSelection();
+    void applyHeaderOptions(bool showOption, bool helpOption);
+    void showSaveFailure(const QString &file, const QString &error);
+
+    // Handlers.
+    void onDirectoryChange(const QString &path);
+    void onToolBarListClick();
+    void onRestoreClick();
+    void onSaveClick();
+    void onExitCommand();
+    void onGroupChange();
+    void onReturnValueChange();
+    void onBubbleHelpChange();
+    void onFullHelpChange();
+    void onTypeListClick();
+    void RebuildFromFields();
+    void onShowOptionClick(bool checked);
+    void onHelpOptionClick(bool checked);
+    void onTBtnMouseDown(int index);
+    void onTBtnGotFocus(int index);
+
     StartupValues &m_values;
     ToolbarArrays &m_arrays;
+    EditorState m_state;
+    QString m_shownDirectory;
+    bool m_closing = false;
+
+    DirectoryList *m_Dir1 = nullptr;
+    QListWidget *m_ToolBarList = nullptr;
+    QLineEdit *m_ToolBarDescription = nullptr;
+    QPushButton *m_Command1 = nullptr;
+    QPushButton *m_Command2 = nullptr;
+    QPushButton *m_removebutton = nullptr;
+    QListWidget *m_removebox = nullptr;
+    QPushButton *m_undobutton = nullptr;
+    QListWidget *m_undobox = nullptr;
+    QPushButton *m_CancelCommand = nullptr;
+    QCheckBox *m_ShowOption = nullptr;
+    QToolButton *m_Picture1 = nullptr;
+    QCheckBox *m_HelpOption = nullptr;
+    QToolButton *m_HelpPicture = nullptr;
+    QToolButton *m_Command3D3 = nullptr;
+    ToolbarPanel *m_TBPanel = nullptr;
+    QLabel *m_TrashPicture = nullptr;
+    QGroupBox *m_ToolAttributesFrame = nullptr;
+    QLabel *m_SelectedImage = nullptr;
+    QLineEdit *m_Group = nullptr;
+    QListWidget *m_TypeList = nullptr;
+    QLabel *m_TypeHelp = nullptr;
+    QLineEdit *m_ReturnValue = nullptr;
+    QLineEdit *m_BubbleHelp = nullptr;
+    QLineEdit *m_FullHelp = nullptr;
+    QLabel *m_ToolNumber = nullptr;
+    QGroupBox *m_ToolSourceFrame = nullptr;
+    QListWidget *m_FileList = nullptr;
+    AvailableToolPanel *m_AvailableToolPanel = nullptr;
+    QLabel *m_SingleFileImage = nullptr;
+    QLineEdit *m_SingleFileName = nullptr;
+    QToolButton *m_GetImageButton = nullptr;
+    QPushButton *m_Command3D1 = nullptr;
+    QToolButton *m_PBrushCommand = nullptr;
+    QToolButton *m_ExitCommand = nullptr;
+    QPushButton *m_ExitButton = nullptr;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QTreeView>
+
+class QFileSystemModel;
+
+// The folder browser of the editor: a tree of the file system's folders with
+// the shown folder selected. Setting the path from code raises the same
+// change as the user's choice of a folder.
+class DirectoryList : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit DirectoryList(QWidget *parent = nullptr);
+
+    // The shown folder as it was set (a missing folder is kept as spelled).
+    QString path() const { return m_path; }
+    void setPath(const QString &path);
+
+signals:
+    void pathChanged(const QString &path);
+
+private:
+    void selectInTree();
+
+    QFileSystemModel *m_model;
+    QString m_path;
+    bool m_selecting = false;
+};

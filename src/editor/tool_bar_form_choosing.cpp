@@ -1,0 +1,148 @@
+// Choosing a folder and a toolbar, loading it, restoring it from its file,
+// and emptying the editor into a new toolbar.
+
+#include "editor/tool_bar_form.h"
+
+#include "editor/available_tool_panel.h"
+#include "editor/directory_list.h"
+#include "editor/tb_panel.h"
+#include "messages/message_pool.h"
+#include "startup/startup.h"
+#include "toolbars/tool_set_catalogue.h"
+#include "toolbars/toolbar_file.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+
+QString ToolBarForm::directoryPath() const
+{
+    return m_Dir1->path();
+}
+
+void ToolBarForm::setDirectoryPath(const QString &path)
+{
+    m_Dir1->setPath(path);
+}
+
+void ToolBarForm::onDirectoryChange(const QString &path)
+{
+    m_shownDirectory = path;
+    if (!m_ToolBarDescription->text().isEmpty()) {
+        CollectPanel(m_TBPanel->panelTags(), m_arrays);
+        CheckForChanges();
+        m_TBPanel->ClearButtonPanel();
+        m_TBPanel->TBtn(0)->hide();
+        m_TBPanel->HighLightShape()->hide();
+        ClearAttributeFields();
+        m_ToolBarDescription->clear();
+        m_state.ShownButtonIndex = -1;
+        m_state.SelectedButtonIndex = -1;
+        // Nothing is shown any more that an edited image could belong to.
+        m_state.ImageEditedFlag = false;
+    }
+    m_ToolBarList->blockSignals(true);
+    m_ToolBarList->clear();
+    m_ToolBarList->addItems(gettoolbardescs(path, m_arrays));
+    m_ToolBarList->setCurrentRow(-1);
+    m_ToolBarList->blockSignals(false);
+}
+
+// A click on an entry loads it, unless it is the toolbar already shown. After
+// a folder change no toolbar is shown, so every entry loads, the one at the
+// old position included.
+void ToolBarForm::onToolBarListClick()
+{
+    if (m_ToolBarList->count() == 0 || m_ToolBarList->currentRow() < 0)
+        return;
+    if (m_ToolBarList->currentRow() == m_values.CurrentToolbarIndex && toolbarShown())
+        return;
+    m_state.SelectedButtonIndex = -1;
+    m_state.ShownButtonIndex = -1;
+    LoadSelectedToolbar();
+}
+
+void ToolBarForm::LoadSelectedToolbar()
+{
+    m_state.SelectedButtonIndex = -1;
+    m_state.ShownButtonIndex = -1;
+    if (m_values.CurrentToolbarIndex != -1) {
+        if (toolbarShown()) {
+            CollectPanel(m_TBPanel->panelTags(), m_arrays);
+            CheckForChanges(); // a Yes saves the toolbar shown so far
+        }
+        m_TBPanel->ClearButtonPanel();
+    }
+    m_values.CurrentToolbarIndex = qint16(m_ToolBarList->currentRow());
+    m_arrays.EditHeader = {};
+    m_arrays.EditButtons.clear();
+    m_arrays.ToolbarHeader = {};
+    m_arrays.ButtonDefinitions.clear();
+    LoadActiveToolbar(m_values, m_arrays, m_ToolBarList->currentRow());
+    CopyWorkArrays(m_arrays);
+    m_TBPanel->LoadButtons(m_arrays, m_values);
+    m_TrashPicture->raise();
+    m_SingleFileImage->setFixedSize(24, 22);
+    ClearAttributeFields();
+    ShowButtonAttributes(0);
+    if (m_ToolBarList->currentRow() >= 0)
+        m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
+    m_state.ChangedFlag = QStringLiteral("N");
+}
+
+void ToolBarForm::onRestoreClick()
+{
+    const auto answer = QMessageBox::question(
+        this, windowTitle(),
+        GetMessageText(m_values, QStringLiteral("TBMM00027"), QStringLiteral("RESTORE this toolbar to defaults?")),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return;
+    ClearAttributeFields();
+    m_state.ChangedFlag = QStringLiteral("N"); // edits not yet in a tag are dropped
+    RestoreToolbar();
+}
+
+void ToolBarForm::RestoreToolbar()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_TBPanel->HighLightShape()->hide();
+    m_TBPanel->ClearButtonPanel();
+    m_TBPanel->repaint();
+    m_arrays.EditHeader = {};
+    m_arrays.EditButtons.clear();
+    m_arrays.ToolbarHeader = {};
+    m_arrays.ButtonDefinitions.clear();
+    ReadSelectedToolbar(m_ToolBarList->currentRow(), m_arrays);
+    CopyWorkArrays(m_arrays);
+    m_TBPanel->LoadButtons(m_arrays, m_values);
+    QApplication::restoreOverrideCursor();
+    m_state.ShownButtonIndex = -1;
+    m_state.SelectedButtonIndex = -1;
+    if (!m_TBPanel->TBtn(0)->isHidden()) {
+        m_FileList->setFocus();
+        focusButton(0);
+    }
+}
+
+void ToolBarForm::clearpanel()
+{
+    m_arrays.EditHeader.NUM = QStringLiteral("0");
+    m_state.ShownButtonIndex = -1;
+    m_TBPanel->ClearButtonPanel();
+    m_arrays.EditButtons.clear();
+    m_TBPanel->HighLightShape()->hide();
+    ClearAttributeFields();
+    CollectPanel(m_TBPanel->panelTags(), m_arrays);
+    m_arrays.ToolbarHeader = m_arrays.EditHeader;
+    m_arrays.ButtonDefinitions = m_arrays.EditButtons;
+}
+
+void ToolBarForm::showToolSetOfSelection()
+{
+    const QListWidgetItem *item = m_FileList->currentItem();
+    m_AvailableToolPanel->ShowToolSet(item ? item->text() : QString(), m_state.ToolSets,
+                                      m_values.ToolbarFolder);
+}

@@ -1,0 +1,246 @@
+// The editor window's controls and where they sit. The window is designed at
+// 10140 x 7665 twips (676 x 511 pixels at 15 twips to a pixel) and does not
+// resize; the panels keep their designed twip sizes.
+
+#include "editor/tool_bar_form.h"
+
+#include "editor/available_tool_panel.h"
+#include "editor/directory_list.h"
+#include "editor/tb_panel.h"
+#include "platform/ansi_codec.h"
+#include "toolbars/artwork.h"
+#include "toolbars/toolbar_strip.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QValidator>
+
+namespace {
+
+// Accepts only what one field of a definition line can carry: characters of
+// the file's code page and, where asked, no comma (a comma would move the
+// later parts of the definition one place to the right).
+class DefinitionFieldValidator : public QValidator
+{
+public:
+    DefinitionFieldValidator(bool refuseComma, QObject *parent)
+        : QValidator(parent), m_refuseComma(refuseComma)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        if (m_refuseComma && input.contains(u','))
+            return Invalid;
+        return isAnsiRepresentable(input) ? Acceptable : Invalid;
+    }
+
+private:
+    bool m_refuseComma;
+};
+
+template<typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QToolButton *pictureButton(QWidget *parent, const char *name, const QString &image,
+                           const QString &toolTip, QSize size)
+{
+    auto *b = named(new QToolButton(parent), name);
+    b->setAutoRaise(true);
+    b->setIcon(QIcon(QPixmap::fromImage(ArtworkImage(image))));
+    b->setIconSize(size - QSize(4, 4));
+    b->setFixedSize(size);
+    b->setToolTip(toolTip);
+    b->setAccessibleName(toolTip.isEmpty() ? QString::fromLatin1(name) : toolTip.trimmed());
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry, const QString &toolTip)
+{
+    auto *e = named(new QLineEdit(parent), name);
+    e->setGeometry(geometry);
+    e->setToolTip(toolTip);
+    return e;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *l = named(new QLabel(text, parent), name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+} // namespace
+
+void ToolBarForm::buildControls()
+{
+    setObjectName(QStringLiteral("ToolBarForm"));
+    setProperty("Tag", QStringLiteral("ToolBarForm"));
+    setWindowTitle(QStringLiteral("Configure Toolbars.<0"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(676, 511);
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSizeF(8.25);
+    setFont(bold);
+
+    // Folder, toolbar list and file name.
+    m_Dir1 = new DirectoryList(this);
+    m_Dir1->setGeometry(8, 8, 210, 118);
+    m_Dir1->setToolTip(QString());
+
+    m_ToolBarList = named(new QListWidget(this), "ToolBarList");
+    m_ToolBarList->setGeometry(226, 8, 230, 92);
+    m_ToolBarList->setToolTip(QStringLiteral("Toolbar Description"));
+
+    m_ToolBarDescription = textBox(this, "ToolBarDescription", QRect(226, 104, 230, 22),
+                                   QStringLiteral("Toolbar FileName"));
+
+    // File commands.
+    const auto command = [this](const char *name, const QString &text, int top) {
+        auto *b = named(new QPushButton(text, this), name);
+        b->setGeometry(464, top, 118, 22);
+        return b;
+    };
+    m_Command1 = command("Command1", QStringLiteral("Save Toolbar"), 8);
+    m_Command2 = command("Command2", QStringLiteral("Create Toolbar"), 32);
+    m_removebutton = command("removebutton", QStringLiteral("Remove Toolbar"), 56);
+    m_undobutton = command("undobutton", QStringLiteral("Undo Remove"), 80);
+    m_CancelCommand = command("CancelCommand", QStringLiteral("Restore"), 104);
+    m_CancelCommand->setToolTip(QStringLiteral(" Restore, cancel edits"));
+    // Creating, removing and undoing come with the file commands.
+    for (QPushButton *b : {m_Command2, m_removebutton, m_undobutton})
+        b->setEnabled(false);
+    m_removebox = named(new QListWidget(this), "removebox");
+    m_removebox->hide();
+    m_undobox = named(new QListWidget(this), "undobox");
+    m_undobox->hide();
+
+    // Toolbar options with their pictures.
+    m_ShowOption = named(new QCheckBox(QStringLiteral("Show"), this), "ShowOption");
+    m_ShowOption->setGeometry(592, 10, 54, 20);
+    m_ShowOption->setToolTip(QStringLiteral("Show Option"));
+    m_Picture1 = pictureButton(this, "Picture1", QStringLiteral("images/show-option.png"), QString(), QSize(24, 24));
+    m_Picture1->move(646, 8);
+    m_Picture1->setAccessibleName(QStringLiteral("Show Option"));
+    m_HelpOption = named(new QCheckBox(QStringLiteral("Help"), this), "HelpOption");
+    m_HelpOption->setGeometry(592, 38, 54, 20);
+    m_HelpPicture = pictureButton(this, "HelpPicture", QStringLiteral("images/help-option.png"), QString(), QSize(24, 24));
+    m_HelpPicture->move(646, 36);
+    m_HelpPicture->setAccessibleName(QStringLiteral("Help Option"));
+
+    m_Command3D3 = pictureButton(this, "Command3D3", QStringLiteral("images/sound.png"),
+                                 QStringLiteral("Play ZulIntro Wav file"), QSize(36, 36));
+    m_Command3D3->move(592, 88);
+    m_ExitCommand = pictureButton(this, "ExitCommand", QStringLiteral("images/exit.png"),
+                                  QStringLiteral("Exit Ostrel"), QSize(36, 36));
+    m_ExitCommand->move(634, 88);
+
+    // The toolbar's buttons and the trash.
+    m_TBPanel = named(new ToolbarPanel(this), "TBPanel");
+    m_TBPanel->move(8, 134);
+    m_TrashPicture = named(new QLabel(this), "TrashPicture");
+    m_TrashPicture->setGeometry(606, 160, 32, 32);
+    m_TrashPicture->setAutoFillBackground(true);
+    QPalette grey = m_TrashPicture->palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    m_TrashPicture->setPalette(grey);
+    m_TrashPicture->setPixmap(QPixmap::fromImage(ArtworkImage(QStringLiteral("images/trash.png"))));
+    m_TrashPicture->setToolTip(QStringLiteral("Delete Button"));
+    m_TrashPicture->setAccessibleName(QStringLiteral("Delete Button"));
+
+    // Tool Attributes.
+    m_ToolAttributesFrame = named(new QGroupBox(QStringLiteral("Tool Attributes"), this), "ToolAttributesFrame");
+    m_ToolAttributesFrame->setGeometry(8, 244, 660, 146);
+    QWidget *f = m_ToolAttributesFrame;
+    m_SelectedImage = named(new QLabel(f), "SelectedImage");
+    m_SelectedImage->setGeometry(12, 24, 72, 66); // 1080 x 990 twips
+    m_SelectedImage->setFrameShape(QFrame::Panel);
+    m_SelectedImage->setFrameShadow(QFrame::Sunken);
+    m_SelectedImage->setScaledContents(true);
+    m_SelectedImage->setToolTip(QStringLiteral("Selected button image"));
+    m_SelectedImage->setAccessibleName(QStringLiteral("Selected button image"));
+    auto *label2 = label(f, "Label2", QStringLiteral("Group:"), QRect(12, 100, 44, 20));
+    label2->setProperty("Tag", QStringLiteral(".<7"));
+    m_Group = textBox(f, "Group", QRect(56, 98, 32, 22), QStringLiteral("Button Group"));
+    label2->setBuddy(m_Group);
+    auto *label1 = label(f, "Label1", QStringLiteral("Action:"), QRect(98, 18, 120, 16));
+    label1->setProperty("Tag", QStringLiteral(".<8"));
+    m_TypeList = named(new QListWidget(f), "TypeList");
+    m_TypeList->setGeometry(98, 34, 132, 104);
+    m_TypeList->setToolTip(QStringLiteral("Select Action Type: Only one type allowed"));
+    label1->setBuddy(m_TypeList);
+    m_TypeHelp = named(new QLabel(f), "TypeHelp");
+    m_TypeHelp->setGeometry(238, 20, 196, 72);
+    m_TypeHelp->setAlignment(Qt::AlignCenter);
+    m_TypeHelp->setWordWrap(true);
+    m_TypeHelp->setFrameShape(QFrame::Panel);
+    m_TypeHelp->setFrameShadow(QFrame::Sunken);
+    m_TypeHelp->setToolTip(QStringLiteral("Sample action or keystrokes"));
+    m_ReturnValue = textBox(f, "ReturnValue", QRect(238, 98, 410, 22),
+                            QStringLiteral("Program to load or keystrokes to return to host"));
+    auto *label4 = label(f, "Label4", QStringLiteral("Bubble Help"), QRect(442, 18, 206, 16));
+    label4->setProperty("Tag", QStringLiteral(".<7"));
+    m_BubbleHelp = textBox(f, "BubbleHelp", QRect(442, 34, 206, 22), QString());
+    label4->setBuddy(m_BubbleHelp);
+    auto *label5 = label(f, "Label5", QStringLiteral("Full Help"), QRect(442, 56, 206, 16));
+    label5->setProperty("Tag", QStringLiteral(".<7"));
+    m_FullHelp = textBox(f, "FullHelp", QRect(442, 72, 206, 22), QString());
+    label5->setBuddy(m_FullHelp);
+    m_ToolNumber = named(new QLabel(f), "ToolNumber");
+    m_ToolNumber->hide();
+
+    m_Group->setValidator(new DefinitionFieldValidator(true, m_Group));
+    m_ReturnValue->setValidator(new DefinitionFieldValidator(true, m_ReturnValue));
+    m_BubbleHelp->setValidator(new DefinitionFieldValidator(false, m_BubbleHelp));
+    m_FullHelp->setValidator(new DefinitionFieldValidator(false, m_FullHelp));
+    m_ToolBarDescription->setValidator(new DefinitionFieldValidator(false, m_ToolBarDescription));
+
+    // Tool Source.
+    m_ToolSourceFrame = named(new QGroupBox(QStringLiteral("Tool Source"), this), "ToolSourceFrame");
+    m_ToolSourceFrame->setGeometry(8, 394, 660, 112);
+    QWidget *s = m_ToolSourceFrame;
+    m_FileList = named(new QListWidget(s), "FileList");
+    m_FileList->setGeometry(8, 20, 170, 84);
+    m_FileList->setSortingEnabled(false); // the catalogue gives the items sorted
+    // Each item hides its entry number behind TABs: keep it out of sight.
+    m_FileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_FileList->setTextElideMode(Qt::ElideNone);
+    m_FileList->setToolTip(QStringLiteral("Button sources"));
+    m_AvailableToolPanel = named(new AvailableToolPanel(s), "AvailableToolPanel");
+    m_AvailableToolPanel->move(186, 18);
+    m_SingleFileImage = named(new QLabel(s), "SingleFileImage");
+    m_SingleFileImage->setGeometry(186, 86, 24, 22);
+    m_SingleFileImage->setToolTip(QStringLiteral("Single File Image"));
+    m_SingleFileImage->setAccessibleName(QStringLiteral("Single File Image"));
+    m_SingleFileName = textBox(s, "SingleFileName", QRect(214, 86, 300, 22), QStringLiteral("Single File Name"));
+    m_GetImageButton = pictureButton(s, "GetImageButton", QStringLiteral("images/get-image.png"),
+                                     QStringLiteral("Get image file"), QSize(24, 22));
+    m_GetImageButton->move(518, 86);
+    m_Command3D1 = named(new QPushButton(QStringLiteral("?"), s), "Command3D1");
+    m_Command3D1->setGeometry(546, 86, 24, 22);
+    m_Command3D1->setAccessibleName(QStringLiteral("Help on image sources"));
+    m_PBrushCommand = pictureButton(s, "PBrushCommand", QStringLiteral("images/paint.png"),
+                                    QStringLiteral("Edit the image in the paint program"), QSize(24, 22));
+    m_PBrushCommand->move(574, 86);
+    // The image sources come with the image tools.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_SingleFileName, m_GetImageButton, m_Command3D1, m_PBrushCommand, m_Command3D3})
+        w->setEnabled(false);
+
+    // The hidden default button, just beyond the right edge.
+    m_ExitButton = named(new QPushButton(QStringLiteral("Exit"), this), "ExitButton");
+    m_ExitButton->setGeometry(width() + 1, 0, 60, 22);
+    m_ExitButton->setFocusPolicy(Qt::NoFocus);
+
+    setTabOrder(m_ToolBarList, m_ToolBarDescription);
+}
