@@ -4,6 +4,7 @@
 
 #include <QMetaProperty>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariant>
 
@@ -54,7 +55,11 @@ const char *CaptionProperty(const QObject *control)
         return nullptr;
     if (control->inherits("QGroupBox"))
         return "title";
-    if (control->inherits("QLabel") || control->inherits("QAbstractButton"))
+    // A label that shows a picture is an image control: it has no caption,
+    // and writing one would wipe its picture.
+    if (control->inherits("QLabel"))
+        return control->property("pixmap").value<QPixmap>().isNull() ? "text" : nullptr;
+    if (control->inherits("QAbstractButton"))
         return "text";
     return nullptr;
 }

@@ -9,10 +9,12 @@ class QObject;
 // Screen texts of the windows. A designed text may end in a text tag: ".<"
 // and a number ("Configure Toolbars.<0"); a control may also carry a tag alone
 // in its "Tag" property (a label captioned "Full Help" with the tag ".<7").
-// Everything here works through QObject properties, so it needs only QtCore:
+// Everything here works through QObject properties, so it needs no widget
+// code (QtCore, and QtGui to tell a picture):
 //
 //   caption of a window            "windowTitle"
-//   caption of a label or button   "text"   (QLabel, QAbstractButton)
+//   caption of a label or button   "text"   (QLabel, QAbstractButton; a
+//                                  label showing a picture has none)
 //   caption of a frame             "title"  (QGroupBox)
 //   text of a text box             "text"   (QLineEdit)
 //                                  "plainText" (QPlainTextEdit, QTextEdit)

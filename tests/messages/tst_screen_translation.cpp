@@ -148,6 +148,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
         QTest::newRow("label") << "QLabel" << "text" << "";
+        QTest::newRow("label showing a picture") << "picture" << "" << "";
         QTest::newRow("button") << "QPushButton" << "text" << "";
         QTest::newRow("check box") << "QCheckBox" << "text" << "";
         QTest::newRow("option button") << "QRadioButton" << "text" << "";
@@ -167,7 +168,13 @@ private slots:
         QFETCH(QString, text);
         std::unique_ptr<QObject> o;
         if (kind == u"QLabel") o.reset(new QLabel);
-        else if (kind == u"QPushButton") o.reset(new QPushButton);
+        else if (kind == u"picture") {
+            auto *label = new QLabel;
+            QPixmap picture(4, 4);
+            picture.fill(Qt::blue);
+            label->setPixmap(picture);
+            o.reset(label);
+        } else if (kind == u"QPushButton") o.reset(new QPushButton);
         else if (kind == u"QCheckBox") o.reset(new QCheckBox);
         else if (kind == u"QRadioButton") o.reset(new QRadioButton);
         else if (kind == u"QGroupBox") o.reset(new QGroupBox);
@@ -232,6 +239,10 @@ private slots:
         auto *untagged = add<QPushButton>(&form, "Command1", QStringLiteral("Save Toolbar"));
         auto *declared = new TaggedLabel(QStringLiteral("Bubble Help.<1"), &form);
         declared->tag = QStringLiteral(".<7");
+        auto *picture2 = add<QLabel>(&form, "TrashPicture", {}, QStringLiteral("bin.<3"));
+        QPixmap trash(8, 8);
+        trash.fill(Qt::red);
+        picture2->setPixmap(trash);
         QList<QLabel *> array;
         for (int i = 0; i < 3; ++i)
             array << add<QLabel>(&form, "TBtn", QStringLiteral("element %1.<%1").arg(i));
@@ -254,6 +265,7 @@ private slots:
         QCOMPARE(list->item(0)->text(), QStringLiteral("item.<1")); // a list has no text to strip
         QCOMPARE(untagged->text(), QStringLiteral("Save Toolbar"));
         QCOMPARE(declared->text(), QStringLiteral("Bubble Help"));
+        QVERIFY(!picture2->pixmap().isNull());
         for (int i = 0; i < 3; ++i)
             QCOMPARE(captionOrText(array[i]), QStringLiteral("element %1").arg(i));
     }
