@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -408,10 +409,13 @@ qint16 ShowModalMessage(const QString &text, qint16 style, const QString &title,
     QString shown = message;
     shown.replace(LineBreak, QStringLiteral("\n"));
     // The measure counts a line per panel width a piece covers, which falls
-    // short when words wrap early; the box is made tall enough for the
-    // wrapped text as well, so that no line is hidden.
-    const int textHeight = qMax(FitMessageText(box, box->MessagePanel, message),
-                                WrappedTextHeight(box->MessagePanel, shown));
+    // short when words wrap early. When the wrapped text would reach below
+    // the top of the button row, the box is made tall enough for it, so that
+    // no line is hidden behind the buttons.
+    const int wrappedHeight = WrappedTextHeight(box->MessagePanel, shown);
+    int textHeight = FitMessageText(box, box->MessagePanel, message);
+    if (wrappedHeight > ModalMessageForm::PanelTop + textHeight)
+        textHeight = wrappedHeight;
     box->MessagePanel->setPlainText(shown);
 
     using F = ModalMessageForm;
@@ -419,9 +423,10 @@ qint16 ShowModalMessage(const QString &text, qint16 style, const QString &title,
     box->setFixedSize(TwipsToPixels(F::FormWidth), TwipsToPixels(innerHeight));
 
     // The panel keeps its designed size, but grows with a text taller than it,
-    // so that no line is cut off; the buttons then lie below it.
-    box->MessagePanel->setGeometry(
-        twipsRect(F::PanelLeft, F::PanelTop, F::PanelWidth, qMax(F::PanelHeight, textHeight)));
+    // so that no line is cut off; the buttons are in front of it where they
+    // overlap, below its last line of text.
+    box->MessagePanel->setGeometry(twipsRect(F::PanelLeft, F::PanelTop, F::PanelWidth,
+                                             std::max({int(F::PanelHeight), textHeight, wrappedHeight})));
     box->Picture1->move(TwipsToPixels(F::IconLeft), TwipsToPixels(F::PanelTop));
     const double buttonTop = 2.0 * F::PanelTop + textHeight;
     QPushButton *first = box->ResponseButton.first();

@@ -231,8 +231,11 @@ private slots:
             }
         }
 
-        // One row, each button 1.1 button widths right of the one before.
+        // One line of text: the box is one line height taller than the
+        // designed margins and button.
         using F = ModalMessageForm;
+        QCOMPARE(v.size.height(), TwipsToPixels(360 + v.lineHeight * 15 + 375));
+        // One row, each button 1.1 button widths right of the one before.
         for (int i = 0; i < v.buttons.size(); ++i) {
             QCOMPARE(v.buttons[i].top(), v.buttons[0].top());
             QCOMPARE(v.buttons[i].left(), TwipsToPixels(F::ButtonLeft + i * 1.1 * F::ButtonWidth));
