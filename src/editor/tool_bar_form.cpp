@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *parent)
@@ -124,10 +125,15 @@ void ToolBarForm::Load()
 
     m_state.ChangedFlag = QStringLiteral("N");
 
-    if (m_ToolBarList->count() > 0)
-        selectActiveToolbarEntry();
-    else
+    if (m_ToolBarList->count() > 0) {
+        // The first entry loaded the ordinary way has its first button shown
+        // already; showing it again would rebuild its tag (a sample value in
+        // place of an empty one) before the user did anything.
+        if (selectActiveToolbarEntry())
+            return;
+    } else {
         m_values.CurrentToolbarIndex = -1;
+    }
     if (m_values.CurrentToolbarIndex < 0)
         return;
 
@@ -139,8 +145,8 @@ void ToolBarForm::Load()
 // that the shown buttons, the selected entry and the file a save writes to
 // are one toolbar. When that file is not in the list (the configured toolbar
 // lives elsewhere or does not exist), the first entry is selected and loaded
-// instead.
-void ToolBarForm::selectActiveToolbarEntry()
+// instead (true then: the load showed its first button and its path).
+bool ToolBarForm::selectActiveToolbarEntry()
 {
     int match = -1;
     if (m_values.CurrentToolbarIndex >= 0) {
@@ -154,14 +160,19 @@ void ToolBarForm::selectActiveToolbarEntry()
     }
     if (match >= 0) {
         m_values.CurrentToolbarIndex = qint16(match);
-        m_ToolBarList->setCurrentRow(match); // the click sees the current entry: nothing more
-        return;
+        // The toolbar is on the panel already. ToolBarDescription is still
+        // empty here, so the click handler would not recognise the entry as
+        // the one shown and would load it again: select it without the click.
+        const QSignalBlocker quiet(m_ToolBarList);
+        m_ToolBarList->setCurrentRow(match);
+        return false;
     }
     // Load the first entry the ordinary way, without offering to save the
     // toolbar start-up read (it was not edited).
     m_TBPanel->ClearButtonPanel();
     m_values.CurrentToolbarIndex = -1;
     m_ToolBarList->setCurrentRow(0);
+    return true;
 }
 
 bool ToolBarForm::toolbarShown() const

@@ -84,7 +84,7 @@ private:
     QString shownTag() const;
     void setShownTag(const QString &tag);
     void focusButton(int index);
-    void selectActiveToolbarEntry();
+    bool selectActiveToolbarEntry();
     void showToolSetOfSelection();
     void applyHeaderOptions(bool showOption, bool helpOption);
     void showSaveFailure(const QString &file, const QString &error);

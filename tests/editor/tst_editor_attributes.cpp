@@ -1,0 +1,351 @@
+// Editing a button's attributes in the window: what the fields accept, what
+// reaches the button's tag and when, the type samples, and the two options.
+
+#include "editor_harness.h"
+#include "editor/attribute_rules.h"
+#include "toolbars/button_definition.h"
+#include "toolbars/toolbar_file.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace editortest;
+
+namespace {
+
+const QStringList buttons = {
+    QStringLiteral("1,H=/PGM1,First,First help"),
+    QStringLiteral("3,W=notepad.exe,Second,"),
+    QStringLiteral("1,H=a,b,c"),
+    QStringLiteral("4,I=pic.dib,Four,one, two"), // a full help may hold commas
+    QStringLiteral("5,H=x"),                     // hand-edited: two parts missing
+};
+
+struct Editor
+{
+    EditorWorld world;
+    ToolBarForm *form = nullptr;
+
+    explicit Editor(const QString &visible = QStringLiteral("-1"), const QString &help = QStringLiteral("0"),
+                    const QStringList &definitions = buttons)
+    {
+        if (!writeToolbar(world.fallbackFolder() + QStringLiteral("/a.def"), QStringLiteral("Alpha"), definitions,
+                          visible, help)
+            || !world.writeSettings())
+            return;
+        form = world.start();
+    }
+    QLineEdit *field(const char *name) const { return control<QLineEdit>(form, name); }
+    QString tag(int i) const { return form->panel()->TBtn(i)->Tag(); }
+    QString typeHelp() const { return control<QLabel>(form, "TypeHelp")->text(); }
+    void pressButton(int i) const { click(form->panel()->TBtn(i)); }
+    void chooseType(const QString &name) const
+    {
+        auto *list = control<QListWidget>(form, "TypeList");
+        const auto items = list->findItems(name, Qt::MatchExactly);
+        if (items.size() == 1)
+            clickEntry(list, list->row(items[0]));
+        else
+            qWarning("no type %s", qPrintable(name));
+    }
+};
+
+} // namespace
+
+class TestEditorAttributes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What a typed text becomes in the field and in button 0's tag.
+    void typedTextReachesTheTag_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed"); // a leading "paste:" pastes the rest in one go
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("bubble help a,b pasted") << "BubbleHelp" << "paste:a,b" << "a b" << "1,H=/PGM1,a b,First help:(0)";
+        QTest::newRow("bubble help ,x, pasted") << "BubbleHelp" << "paste:,x," << "x" << "1,H=/PGM1,x,First help:(0)";
+        QTest::newRow("bubble help ,x, typed") << "BubbleHelp" << ",x," << "x" << "1,H=/PGM1,x,First help:(0)";
+        QTest::newRow("bubble help a, b typed") << "BubbleHelp" << "a, b" << "a b" << "1,H=/PGM1,a b,First help:(0)";
+        QTest::newRow("full help p,q pasted") << "FullHelp" << "paste:p,q" << "p q" << "1,H=/PGM1,First,p q:(0)";
+        QTest::newRow("full help ,, typed") << "FullHelp" << ",," << "" << "1,H=/PGM1,First,:(0)";
+        QTest::newRow("group pasted with a comma is refused") << "Group" << "paste:8,9" << "1"
+                                                              << "1,H=/PGM1,First,First help:(0)";
+        QTest::newRow("bubble help with :( typed") << "BubbleHelp" << "see :(3)" << "see :(3)"
+                                                  << "1,H=/PGM1,see :(3),First help:(0)";
+        QTest::newRow("full help with :( typed") << "FullHelp" << "x:(7)" << "x:(7)" << "1,H=/PGM1,First,x:(7):(0)";
+        QTest::newRow("group 7") << "Group" << "7" << "7" << "7,H=/PGM1,First,First help:(0)";
+        QTest::newRow("group refuses a comma") << "Group" << "8,9" << "89" << "89,H=/PGM1,First,First help:(0)";
+        QTest::newRow("value keeps its slash") << "ReturnValue" << "/PGM2" << "/PGM2"
+                                              << "1,H=/PGM2,First,First help:(0)";
+        QTest::newRow("value refuses a comma") << "ReturnValue" << "k,m" << "km" << "1,H=km,First,First help:(0)";
+        QTest::newRow("value refuses a character outside the code page")
+            << "ReturnValue" << QStringLiteral("a\u0101b") << "ab" << "1,H=ab,First,First help:(0)";
+        QTest::newRow("help takes a code page character")
+            << "BubbleHelp" << QStringLiteral("5\u20ac") << QStringLiteral("5\u20ac")
+            << QStringLiteral("1,H=/PGM1,5\u20ac,First help:(0)");
+        QTest::newRow("help refuses a character outside the code page")
+            << "FullHelp" << QStringLiteral("x\u4e2dy") << "xy" << "1,H=/PGM1,First,xy:(0)";
+    }
+    void typedTextReachesTheTag()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, tag);
+        Editor e;
+        QVERIFY(e.form);
+        QLineEdit *box = e.field(field.toLatin1().constData());
+        if (typed.startsWith(u"paste:"))
+            pasteInto(box, typed.mid(6));
+        else
+            typeInto(box, typed);
+        QCOMPARE(box->text(), shown);
+        // Written at once, while the field still has the focus.
+        QVERIFY(box->hasFocus());
+        QCOMPARE(e.tag(0), tag);
+        // Going to another button and back shows the same text again.
+        e.pressButton(1);
+        e.pressButton(0);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(ParseButtonDefinition(e.tag(0)), ParseButtonDefinition(tag));
+    }
+
+    void groupWrittenIntoTagAtOnce()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        e.pressButton(2);
+        QCOMPARE(e.field("BubbleHelp")->text(), QStringLiteral("b"));
+        typeInto(e.field("Group"), QStringLiteral("7"));
+        QVERIFY(e.field("Group")->hasFocus());
+        QCOMPARE(e.tag(2), QStringLiteral("7,H=a,b,c:(2)"));
+    }
+
+    // A Windows value without a dot runs as a program ending in ".exe"; a dot
+    // anywhere, also in a folder name, keeps the value as typed.
+    void windowsValues_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("notepad") << "notepad" << "W=notepad.exe"
+                                 << "Windows Application\n\nnotepad = \nRun Program 'notepad.exe'";
+        QTest::newRow("dotted folder") << "c:/my.dir/prog" << "W=c:/my.dir/prog"
+                                       << "Windows Application\n\nc:/my.dir/prog = \nRun Program 'c:/my.dir/prog'";
+        QTest::newRow("blanks around") << "  calc  " << "W=calc.exe"
+                                       << "Windows Application\n\ncalc = \nRun Program 'calc.exe'";
+        QTest::newRow("empty: the sample") << "" << "W=excel.exe"
+                                           << "Windows Application\n\nexcel = \nRun Program 'excel.exe'";
+    }
+    void windowsValues()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(QString, sample);
+        Editor e;
+        QVERIFY(e.form);
+        e.chooseType(QStringLiteral("Windows"));
+        QCOMPARE(e.tag(0), QStringLiteral("1,W=/PGM1.exe,First,First help:(0)"));
+        typeInto(e.field("ReturnValue"), typed);
+        QCOMPARE(e.typeHelp(), sample);
+        QCOMPARE(e.tag(0), QStringLiteral("1,%1,First,First help:(0)").arg(action));
+    }
+
+    // Each type's sample with an empty value, and the action part it puts
+    // into the tag at once.
+    void typeSamples_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Host") << "Host" << "Host Return Keys\n\n/PGM1 = SendKeys '/PGM1'" << "H=/PGM1";
+        QTest::newRow("Windows") << "Windows" << "Windows Application\n\nexcel = \nRun Program 'excel.exe'"
+                                 << "W=excel.exe";
+        QTest::newRow("Sound") << "Sound" << "Windows Sound File\n\nzulintro.wav = Play 'zulintro.wav'"
+                               << "S=zulintro.wav";
+        QTest::newRow("Sound (MCI)") << "Sound (MCI)"
+                                     << "Windows Sound File +\n Media Control Interface\n\nzulintro.wav = Play 'zulintro.wav'"
+                                     << "s=zulintro.wav";
+        QTest::newRow("Video") << "Video" << "Windows Video File\n\nwndsurf1.wav = Play 'wndsurf1.wav'"
+                               << "V=wndsurf1.wav";
+        QTest::newRow("Video (MCI)") << "Video (MCI)"
+                                     << "Windows Video File +\n Media Control Interface\n\nwndsurf1.wav = Play 'wndsurf1.wav'"
+                                     << "v=wndsurf1.wav";
+        QTest::newRow("Video (Object)") << "Video (Object)"
+                                        << "Windows Video File\nPlay in selected Object\nwndsurf1.wav = Play 'wndsurf1.wav'"
+                                        << "o=wndsurf1.wav";
+        QTest::newRow("Image") << "Image" << "Standard Image Display\n\npellow.dib = Display 'pellow.dib'"
+                               << "I=pellow.dib";
+        QTest::newRow("ZULImage") << "ZULImage" << "ZULImage Display\n\npellow.dib = Display 'pellow.dib'"
+                                  << "G=pellow.dib";
+        QTest::newRow("Message") << "Message"
+                                 << "Message\n\nOperator Information = Message 'Operator Information'"
+                                 << "m=Operator Information";
+        QTest::newRow("Message (Stop)") << "Message (Stop)"
+                                        << "Message (Stop)\n\nOperator Information = Message 'Operator Information'"
+                                        << "p=Operator Information";
+        QTest::newRow("Message (?)") << "Message (?)"
+                                     << "Message (?)\n\nOperator Information = Message 'Operator Information'"
+                                     << "q=Operator Information";
+        QTest::newRow("Message (!)") << "Message (!)"
+                                     << "Message (!)\n\nOperator Information = Message 'Operator Information'"
+                                     << "e=Operator Information";
+        QTest::newRow("Message (i)") << "Message (i)"
+                                     << "Message (i)\n\nOperator Information = Message 'Operator Information'"
+                                     << "i=Operator Information";
+        QTest::newRow("ToolBar DDE") << "ToolBar DDE"
+                                     << "Toolbar DDE Function\n\nMAINTAIN, HIDE, SHOW, HELP, NOHELP, MINIMIZE, RESTORE"
+                                     << "T=";
+    }
+    void typeSamples()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, sample);
+        QFETCH(QString, action);
+        Editor e;
+        QVERIFY(e.form);
+        e.pressButton(1); // Windows: every row below is another type
+        typeInto(e.field("ReturnValue"), QString());
+        if (type == u"Windows")
+            e.chooseType(QStringLiteral("Host"));
+        e.chooseType(type);
+        QCOMPARE(e.typeHelp(), sample);
+        QCOMPARE(e.tag(1), QStringLiteral("3,%1,Second,:(1)").arg(action));
+    }
+
+    // The rebuild on a type click writes the sample value; storing the button
+    // when another is pressed writes the fields as they stand.
+    void lastWriterWins()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        typeInto(e.field("ReturnValue"), QString());
+        e.chooseType(QStringLiteral("Sound"));
+        QCOMPARE(e.tag(0), QStringLiteral("1,S=zulintro.wav,First,First help:(0)"));
+        e.pressButton(1);
+        QCOMPARE(e.tag(0), QStringLiteral("1,S=,First,First help:(0)"));
+        QCOMPARE(e.field("ReturnValue")->text(), QStringLiteral("notepad.exe"));
+        QCOMPARE(e.field("BubbleHelp")->text(), QStringLiteral("Second"));
+        // The group is stored again when it loses the focus.
+        typeInto(e.field("Group"), QStringLiteral("9"));
+        e.chooseType(QStringLiteral("Image"));
+        QCOMPARE(e.tag(1), QStringLiteral("9,I=notepad.exe,Second,:(1)"));
+    }
+
+    // A full help read with a comma shows a blank in its place, and that is
+    // what storing the button writes.
+    void loadedFullHelpWithComma()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        e.pressButton(3);
+        QCOMPARE(e.field("FullHelp")->text(), QStringLiteral("one  two"));
+        e.pressButton(0);
+        QCOMPARE(e.tag(3), QStringLiteral("4,I=pic.dib,Four,one  two:(3)"));
+    }
+
+    // A hand-edited definition with too few commas gets its empty parts when
+    // a field rewrites its tag.
+    void shortDefinitionGetsItsParts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("bubble help") << "BubbleHelp" << "B" << "5,H=x,B,:(4)";
+        QTest::newRow("full help") << "FullHelp" << "F" << "5,H=x,,F:(4)";
+        QTest::newRow("group") << "Group" << "6" << "6,H=x,,:(4)";
+    }
+    void shortDefinitionGetsItsParts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, tag);
+        Editor e;
+        QVERIFY(e.form);
+        e.pressButton(4);
+        QCOMPARE(e.field("ReturnValue")->text(), QStringLiteral("x"));
+        typeInto(e.field(field.toLatin1().constData()), typed);
+        QCOMPARE(e.tag(4), tag);
+    }
+
+    // The option boxes and the pictures beside them set VISIBLE and HELP; two
+    // clicks on a picture bring the first value back, and closing then asks
+    // nothing.
+    void optionPictures_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("isHelp");
+        QTest::newRow("Show") << "ShowOption" << "Picture1" << false;
+        QTest::newRow("Help") << "HelpOption" << "HelpPicture" << true;
+    }
+    void optionPictures()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, picture);
+        QFETCH(bool, isHelp);
+        // Without the short definition, whose collected form always differs.
+        Editor e(QStringLiteral("-1"), QStringLiteral("0"), buttons.mid(0, 4));
+        QVERIFY(e.form);
+        auto *check = e.form->findChild<QCheckBox *>(box);
+        auto *pic = e.form->findChild<QToolButton *>(picture);
+        QVERIFY(check && pic);
+        const auto header = [&] {
+            return isHelp ? e.world.arrays.EditHeader.HELP : e.world.arrays.EditHeader.VISIBLE;
+        };
+        const bool first = !isHelp;
+        const QString firstValue = first ? QStringLiteral("-1") : QStringLiteral("0");
+        const QString otherValue = first ? QStringLiteral("0") : QStringLiteral("-1");
+        QCOMPARE(check->isChecked(), first);
+
+        click(pic);
+        QCOMPARE(check->isChecked(), !first);
+        QCOMPARE(header(), otherValue);
+        click(pic);
+        QCOMPARE(check->isChecked(), first);
+        QCOMPARE(header(), firstValue);
+        click(check);
+        QCOMPARE(check->isChecked(), !first);
+        QCOMPARE(header(), otherValue);
+        click(check);
+        QCOMPARE(header(), firstValue);
+
+        BoxAnswerer boxes;
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    // A header whose option texts are neither "-1" nor "0" shows unchecked
+    // boxes and stays as read until a box is clicked; then closing asks.
+    void unusualOptionTexts()
+    {
+        Editor e(QString(), QStringLiteral("1"), buttons.mid(0, 4));
+        QVERIFY(e.form);
+        auto *show = control<QCheckBox>(e.form, "ShowOption");
+        auto *help = control<QCheckBox>(e.form, "HelpOption");
+        QVERIFY(!show->isChecked());
+        QVERIFY(!help->isChecked());
+        QCOMPARE(e.world.arrays.EditHeader.VISIBLE, QString());
+        QCOMPARE(e.world.arrays.EditHeader.HELP, QStringLiteral("1"));
+        {
+            // Read as they are, the texts count as unchanged.
+            CollectPanel(e.form->panel()->panelTags(), e.world.arrays);
+            QVERIFY(!ToolbarDiffers(e.world.arrays));
+        }
+        click(show);
+        QCOMPARE(e.world.arrays.EditHeader.VISIBLE, QStringLiteral("-1"));
+        click(show);
+        QCOMPARE(e.world.arrays.EditHeader.VISIBLE, QStringLiteral("0"));
+
+        BoxAnswerer boxes({QStringLiteral("No")});
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("modal"));
+    }
+};
+
+QTEST_MAIN(TestEditorAttributes)
+#include "tst_editor_attributes.moc"

@@ -1,0 +1,260 @@
+// The editor window from start-up to close: what it shows first, and when
+// closing asks to save.
+
+#include "editor_harness.h"
+#include "toolbars/button_definition.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+using namespace editortest;
+using testsupport::readBytes;
+
+namespace {
+
+const QStringList alphaButtons = {QStringLiteral("1,H=,Alpha one,Alpha help one"),
+                                  QStringLiteral("2,W=notepad.exe,Alpha two,")};
+const QStringList betaButtons = {QStringLiteral("5,S=ding.wav,Beta one,Beta full"),
+                                 QStringLiteral("6,m=Hello,Beta two,Beta full two"),
+                                 QStringLiteral("7,T=HIDE,Beta three,")};
+
+const QString promptText = QStringLiteral("The toolbar has changed.\n\nUpdate?");
+
+// Checks one sighting of the save prompt: the program's own box with Yes and
+// No and the question icon, titled with the window's caption.
+void verifySavePrompt(const SeenBox &box)
+{
+    QCOMPARE(box.kind, QStringLiteral("modal"));
+    QCOMPARE(box.text, promptText);
+    QCOMPARE(box.buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    QCOMPARE(box.iconDigit, 2);
+    QCOMPARE(box.title, QStringLiteral("Configure Toolbars"));
+}
+
+} // namespace
+
+class TestEditorStartupClose : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Whatever start-up read is what the panel, the list selection and the
+    // file name show: the configured toolbar when it is listed, else the
+    // first entry.
+    void startupShowsOneToolbar_data()
+    {
+        QTest::addColumn<QString>("folder");    // below the data folder
+        QTest::addColumn<QString>("configured"); // file name in that folder, empty for none
+        QTest::addColumn<int>("row");
+        QTest::newRow("no active toolbar: first of the fallback folder") << "Toolbar/zevuvu" << "" << 0;
+        QTest::newRow("active toolbar is the second entry") << "Toolbar/mine" << "b.def" << 1;
+        QTest::newRow("active toolbar is the first entry") << "Toolbar/mine" << "a.def" << 0;
+        QTest::newRow("active toolbar file missing: first entry") << "Toolbar/mine" << "zz.def" << 0;
+    }
+    void startupShowsOneToolbar()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, configured);
+        QFETCH(int, row);
+        EditorWorld world;
+        const QString dir = world.dataPath() + u'/' + folder;
+        QVERIFY(writeToolbar(dir + QStringLiteral("/a.def"), QStringLiteral("Alpha"), alphaButtons));
+        QVERIFY(writeToolbar(dir + QStringLiteral("/b.def"), QStringLiteral("Beta"), betaButtons,
+                             QStringLiteral("0"), QStringLiteral("-1")));
+        QVERIFY(world.writeSettings(configured.isEmpty() ? QString() : dir + u'/' + configured));
+        const QByteArray aBytes = readBytes(dir + QStringLiteral("/a.def"));
+        const QByteArray bBytes = readBytes(dir + QStringLiteral("/b.def"));
+        BoxAnswerer boxes;
+
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Configure Toolbars"));
+
+        auto *list = control<QListWidget>(form, "ToolBarList");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Alpha"));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Beta"));
+        QCOMPARE(list->currentRow(), row);
+        const QString shownFile = dir + (row == 0 ? QStringLiteral("/a.def") : QStringLiteral("/b.def"));
+        QCOMPARE(control<QLineEdit>(form, "ToolBarDescription")->text(), shownFile);
+        QCOMPARE(int(world.values.CurrentToolbarIndex), row);
+
+        const QStringList &buttons = row == 0 ? alphaButtons : betaButtons;
+        const int seed = row == 0 ? 'A' : 'B';
+        ToolbarPanel *panel = form->panel();
+        QCOMPARE(panel->TBtnCount(), buttons.size());
+        for (int i = 0; i < buttons.size(); ++i) {
+            QCOMPARE(panel->TBtn(i)->Tag(), buttons[i] + QStringLiteral(":(%1)").arg(i));
+            QVERIFY(panel->TBtn(i)->isVisible());
+            QCOMPARE(panel->TBtn(i)->image(), buttonImage(i + seed));
+        }
+        QCOMPARE(control<QCheckBox>(form, "ShowOption")->isChecked(), row == 0);
+        QVERIFY(control<QCheckBox>(form, "HelpOption")->isChecked());
+
+        // The first button's attributes.
+        const ButtonAttributes first = ParseButtonDefinition(buttons[0]);
+        QCOMPARE(control<QLineEdit>(form, "Group")->text(), first.group);
+        QCOMPARE(control<QLineEdit>(form, "ReturnValue")->text(), first.returnValue);
+        QCOMPARE(control<QLineEdit>(form, "BubbleHelp")->text(), first.bubbleHelp);
+        QCOMPARE(control<QLineEdit>(form, "FullHelp")->text(), first.fullHelp);
+        QCOMPARE(control<QLabel>(form, "ToolNumber")->text(), QStringLiteral("0"));
+        QCOMPARE(control<QListWidget>(form, "TypeList")->currentItem()->text(),
+                 row == 0 ? QStringLiteral("Host") : QStringLiteral("Sound"));
+        QCOMPARE(control<QLabel>(form, "TypeHelp")->text(),
+                 row == 0 ? QStringLiteral("Host Return Keys\n\n/PGM1 = SendKeys '/PGM1'")
+                          : QStringLiteral("Windows Sound File\n\nding.wav = Play 'ding.wav'"));
+        QVERIFY(form->panel()->HighLightShape()->isVisible());
+
+        // Closing right away asks nothing and writes nothing.
+        form->close();
+        QTest::qWait(50);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(boxes.seen.size(), 0);
+        QCOMPARE(readBytes(dir + QStringLiteral("/a.def")), aBytes);
+        QCOMPARE(readBytes(dir + QStringLiteral("/b.def")), bBytes);
+    }
+
+    void startupWithEmptyFolderShowsNothing()
+    {
+        EditorWorld world;
+        QVERIFY(QDir().mkpath(world.fallbackFolder()));
+        QVERIFY(world.writeSettings());
+        BoxAnswerer boxes;
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        QCOMPARE(control<QListWidget>(form, "ToolBarList")->count(), 0);
+        QCOMPARE(int(world.values.CurrentToolbarIndex), -1);
+        QVERIFY(control<QLineEdit>(form, "ToolBarDescription")->text().isEmpty());
+        QVERIFY(form->panel()->TBtn(0)->isHidden());
+        form->close();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    // Closing after an edit asks; No leaves the files as they were, Yes
+    // writes the strip and the definition. A toolbar without buttons always
+    // counts as changed.
+    void closeAsksToSave_data()
+    {
+        QTest::addColumn<bool>("noButtons");
+        QTest::addColumn<QString>("bubble"); // typed over button 0's bubble help; empty: no edit
+        QTest::addColumn<QString>("answer"); // empty: no prompt expected
+        QTest::newRow("no edit") << false << "" << "";
+        QTest::newRow("edited, No") << false << "Changed here" << "No";
+        QTest::newRow("edited, Yes") << false << "Changed here" << "Yes";
+        QTest::newRow("no buttons, No") << true << "" << "No";
+        QTest::newRow("no buttons, Yes") << true << "" << "Yes";
+    }
+    void closeAsksToSave()
+    {
+        QFETCH(bool, noButtons);
+        QFETCH(QString, bubble);
+        QFETCH(QString, answer);
+        EditorWorld world;
+        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
+        const QString strip = world.fallbackFolder() + QStringLiteral("/a.bmp");
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), noButtons ? QStringList() : alphaButtons));
+        // The stored strip holds one picture more than the toolbar has
+        // buttons, so a rewritten strip is told apart from the old one.
+        QVERIFY(WriteStripFile(strip, {buttonImage(1), buttonImage(2), buttonImage(3)}, nullptr));
+        QVERIFY(world.writeSettings());
+        const QByteArray oldDef = readBytes(def);
+        const QByteArray oldStrip = readBytes(strip);
+        BoxAnswerer boxes(answer.isEmpty() ? QStringList() : QStringList{answer});
+
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        if (!bubble.isEmpty())
+            typeInto(control<QLineEdit>(form, "BubbleHelp"), bubble);
+        form->close();
+        QTRY_VERIFY(!form->isVisible());
+
+        QCOMPARE(boxes.unexpected, 0);
+        if (answer.isEmpty()) {
+            QCOMPARE(boxes.seen.size(), 0);
+        } else {
+            QCOMPARE(boxes.seen.size(), 1);
+            verifySavePrompt(boxes.seen[0]);
+        }
+        if (answer != u"Yes") {
+            QCOMPARE(readBytes(def), oldDef);
+            QCOMPARE(readBytes(strip), oldStrip);
+            return;
+        }
+        if (noButtons) {
+            // The blank first slot: NUM 1, one empty definition, one white cell.
+            QCOMPARE(readBytes(def), QByteArray("[TOOLBAR]\r\nNUM=1\r\nDESC=Alpha\r\nVISIBLE=-1\r\nHELP=-1\r\n0=,,,\r\n"));
+            QCOMPARE(ReadStrip(strip).width(), 18 * 1 + 1);
+            return;
+        }
+        QCOMPARE(readBytes(def), QByteArray("[TOOLBAR]\r\nNUM=2\r\nDESC=Alpha\r\nVISIBLE=-1\r\nHELP=-1\r\n"
+                                            "0=1,H=,Changed here,Alpha help one\r\n"
+                                            "1=2,W=notepad.exe,Alpha two,\r\n"));
+        const QImage written = ReadStrip(strip);
+        QCOMPARE(written.width(), 18 * 2 + 1);
+        QCOMPARE(ButtonImageOfStrip(written, 0), buttonImage(1));
+        QCOMPARE(ButtonImageOfStrip(written, 1), buttonImage(2));
+    }
+
+    // Enter in a text box presses the hidden Exit button, which closes the
+    // window through the save prompt; Enter on a focused push button presses
+    // that button instead.
+    void enterKey_data()
+    {
+        QTest::addColumn<QString>("field");  // where Enter is pressed
+        QTest::addColumn<QString>("typed");  // typed at the end of that field first
+        QTest::addColumn<bool>("prompt");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("bubble help edited") << "BubbleHelp" << "!" << true << true;
+        QTest::newRow("full help edited") << "FullHelp" << "?" << true << true;
+        QTest::newRow("group focused, not edited") << "Group" << "" << false << true;
+        QTest::newRow("file name box, not edited") << "ToolBarDescription" << "" << false << true;
+        QTest::newRow("value edited") << "ReturnValue" << "X" << true << true;
+        QTest::newRow("Restore button focused") << "CancelCommand" << "" << true << false;
+    }
+    void enterKey()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, prompt);
+        QFETCH(bool, closes);
+        EditorWorld world;
+        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), alphaButtons));
+        QVERIFY(world.writeSettings());
+        const QByteArray oldDef = readBytes(def);
+        BoxAnswerer boxes({QStringLiteral("No")});
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+
+        QWidget *target = form->findChild<QWidget *>(field);
+        QVERIFY(target);
+        if (auto *edit = qobject_cast<QLineEdit *>(target)) {
+            if (typed.isEmpty())
+                click(edit);
+            else
+                appendTo(edit, typed);
+        } else {
+            target->setFocus(Qt::TabFocusReason);
+        }
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::qWait(50);
+
+        QCOMPARE(!form->isVisible(), closes);
+        QCOMPARE(boxes.seen.size(), prompt ? 1 : 0);
+        if (prompt && closes)
+            verifySavePrompt(boxes.seen[0]);
+        if (prompt && !closes) {
+            // Restore's own question, answered No.
+            QCOMPARE(boxes.seen[0].kind, QStringLiteral("question"));
+            QCOMPARE(boxes.seen[0].text, QStringLiteral("RESTORE this toolbar to defaults?"));
+        }
+        QCOMPARE(readBytes(def), oldDef);
+        if (!closes)
+            form->close();
+    }
+};
+
+QTEST_MAIN(TestEditorStartupClose)
+#include "tst_editor_startup_close.moc"
