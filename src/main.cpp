@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 // Start-up: place the settings and the data, read the active toolbar, show
 // the editor (its load sequence runs as it is built), translate its texts
@@ -31,5 +32,9 @@ int main(int argc, char *argv[])
     form.show();
     if (values.MessagePoolFound)
         TranslateEditor(&form, values);
+#ifdef PALIX_EXIT_WHEN_SHOWN
+    // Start-up timing build: leave as soon as the window has been shown.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+#endif
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "editor/attribute_rules.h"
 
+#include "platform/text_trim.h"
 #include "toolbars/button_definition.h"
 
 namespace {
@@ -93,13 +94,7 @@ std::optional<QString> HelpTextWithoutCommas(const QString &text)
         return std::nullopt;
     QString replaced = text;
     replaced.replace(u',', u' ');
-    // Leading and trailing blanks go, as after any comma replacement.
-    qsizetype b = 0, e = replaced.size();
-    while (b < e && replaced[b] == u' ')
-        ++b;
-    while (e > b && replaced[e - 1] == u' ')
-        --e;
-    return replaced.mid(b, e - b);
+    return trimSpaces(replaced).toString();
 }
 
 QString TagWithGroup(const QString &tag, const QString &group, int s)

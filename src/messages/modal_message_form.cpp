@@ -1,5 +1,7 @@
 #include "messages/modal_message_form.h"
 
+#include "platform/text_trim.h"
+
 #include "startup/center_form.h"
 #include "toolbars/artwork.h"
 #include "toolbars/numeric_value.h"
@@ -27,16 +29,6 @@ const QString TagMark = QStringLiteral(".<");
 const QString LineBreak = QStringLiteral("\r\n");
 const QColor LightGrey(0xC0, 0xC0, 0xC0);
 
-// Removes spaces (only spaces, not other blanks) at both ends.
-QString trimSpaces(const QString &text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
 
 QRect twipsRect(double left, double top, double width, double height)
 {
@@ -129,11 +121,6 @@ QChar accessKey(const QString &caption)
 }
 
 } // namespace
-
-int TwipsToPixels(double twips)
-{
-    return qRound(twips / 15.0);
-}
 
 MessageStyle SplitMessageStyle(qint16 style)
 {
@@ -320,12 +307,12 @@ void ResolveMessageReference(const ModalMessageForm *box, QString &text)
     if (at < 0 || !box)
         return;
     QString lead = text.left(at);
-    QString reference = trimSpaces(text.mid(at));
+    QString reference = trimSpaces(QStringView(text).mid(at)).toString();
     QString tail;
     const qsizetype brk = reference.indexOf(LineBreak);
     if (brk >= 0) {
         tail = reference.mid(brk);
-        reference = trimSpaces(reference.left(brk));
+        reference = trimSpaces(QStringView(reference).left(brk)).toString();
     }
     for (int i = 0; i < box->ModalMessage.size() && i <= 100; ++i) {
         const QLabel *label = box->ModalMessage[i];
@@ -398,7 +385,7 @@ void FlashCaption(QWidget *window, const QString &mode)
 
 qint16 ShowModalMessage(const QString &text, qint16 style, const QString &title, QWidget *parent)
 {
-    QString message = trimSpaces(text);
+    QString message = trimSpaces(text).toString();
     const MessageStyle digits = SplitMessageStyle(style);
 
     // Built fresh for every call; a parent only keeps the box above its window.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolbars/panel_layout.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -78,8 +80,6 @@ private:
     QString m_tag;
 };
 
-// Converts twips to pixels, rounding to the nearest pixel.
-int TwipsToPixels(double twips);
 
 // Replaces a text tag reference (".<12") in the text with the caption of the
 // box's ModalMessage label carrying that tag. The text before the reference

@@ -47,7 +47,6 @@ bool WriteProfileStrings(const QString &file, const QString &section,
 // Helpers shared by the reader and the writer.
 namespace profile {
 QString asciiLower(QStringView text);
-QStringView trimBlanks(QStringView text);
 QString fileNamePath(const QString &file);
 QString decodeFile(const QByteArray &bytes, bool *utf8 = nullptr);
 } // namespace profile

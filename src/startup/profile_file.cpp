@@ -4,6 +4,7 @@
 #include "platform/ansi_codec.h"
 #include "platform/file_names.h"
 #include "platform/special_folder.h"
+#include "platform/text_trim.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,20 +23,6 @@ QString asciiLower(QStringView text)
     return out;
 }
 
-static bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-QStringView trimBlanks(QStringView text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && isBlank(text[b]))
-        ++b;
-    while (e > b && isBlank(text[e - 1]))
-        --e;
-    return text.sliced(b, e - b);
-}
 
 QString fileNamePath(const QString &file)
 {
@@ -62,15 +49,55 @@ static QStringView cutAtNul(QStringView text)
     return nul < 0 ? text : text.first(nul);
 }
 
+// Only spaces are trimmed from the names asked for.
 static QString requestedName(const QString &name)
 {
-    // Only spaces are trimmed from the names asked for.
-    qsizetype b = 0, e = name.size();
-    while (b < e && name[b] == u' ')
-        ++b;
-    while (e > b && name[e - 1] == u' ')
-        --e;
-    return asciiLower(QStringView(name).sliced(b, e - b));
+    return asciiLower(trimSpaces(name));
+}
+
+// Calls f(line) for every non-empty line, blanks trimmed; lines end at any
+// run of CR and LF. Stops early when f returns false.
+template<typename F>
+static void forEachLine(const QString &text, F f)
+{
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    while (pos < size) {
+        qsizetype end = pos;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView line = trimBlanks(QStringView(text).sliced(pos, end - pos));
+        pos = end;
+        while (pos < size && (text[pos] == u'\r' || text[pos] == u'\n'))
+            ++pos;
+        if (!line.isEmpty() && !f(line))
+            return;
+    }
+}
+
+// The name of a section header line "[name]": up to the first "]", or the
+// line end when there is none.
+static QStringView sectionName(QStringView header)
+{
+    QStringView name = header.sliced(1);
+    const qsizetype close = name.indexOf(u']');
+    if (close >= 0)
+        name = name.first(close);
+    return trimBlanks(cutAtNul(name));
+}
+
+// The name of a key line, or nothing for a line without "=".
+static std::optional<QStringView> keyName(QStringView line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return std::nullopt;
+    return trimBlanks(cutAtNul(line.first(eq)));
+}
+
+static QStringView keyValue(QStringView line)
+{
+    return trimBlanks(cutAtNul(line.sliced(line.indexOf(u'=') + 1)));
 }
 
 static QString unquote(QStringView value)
@@ -93,9 +120,8 @@ static QString cutToCapacity(QString text, int capacity)
 // Parses a signed 32-bit number the way the profile integer reader does.
 static qint32 parseProfileInt(QStringView text)
 {
+    text = trimBlanks(text);
     qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
@@ -182,26 +208,10 @@ ProfileDocument ProfileDocument::load(const QString &file)
 ProfileDocument ProfileDocument::fromBytes(const QByteArray &bytes)
 {
     ProfileDocument doc;
-    const QString text = decodeFile(bytes);
     QHash<QString, QString> *current = nullptr;
-    qsizetype pos = 0;
-    const qsizetype size = text.size();
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        const QStringView line = trimBlanks(QStringView(text).sliced(pos, end - pos));
-        pos = end;
-        while (pos < size && (text[pos] == u'\r' || text[pos] == u'\n'))
-            ++pos;
-        if (line.isEmpty())
-            continue;
+    forEachLine(decodeFile(bytes), [&](QStringView line) {
         if (line.front() == u'[') {
-            QStringView name = line.sliced(1);
-            const qsizetype close = name.indexOf(u']');
-            if (close >= 0)
-                name = name.first(close);
-            const QString key = asciiLower(trimBlanks(cutAtNul(name)));
+            const QString key = asciiLower(sectionName(line));
             if (doc.m_sectionIndex.contains(key)) {
                 current = nullptr; // only the first of duplicate sections counts
             } else {
@@ -209,18 +219,15 @@ ProfileDocument ProfileDocument::fromBytes(const QByteArray &bytes)
                 doc.m_sections.append(QHash<QString, QString>());
                 current = &doc.m_sections.last();
             }
-            continue;
+        } else if (current && line.front() != u';') {
+            if (const auto name = keyName(line)) {
+                const QString key = asciiLower(*name);
+                if (!current->contains(key))
+                    current->insert(key, keyValue(line).toString());
+            }
         }
-        if (!current || line.front() == u';')
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QString name = asciiLower(trimBlanks(cutAtNul(line.first(eq))));
-        if (current->contains(name))
-            continue;
-        current->insert(name, trimBlanks(cutAtNul(line.sliced(eq + 1))).toString());
-    }
+        return true;
+    });
     return doc;
 }
 
@@ -273,35 +280,22 @@ std::optional<QString> findValue(const QString &text, const QString &section, co
     const QString wantSection = requestedName(section);
     const QString wantKey = requestedName(key);
     bool inSection = false;
-    qsizetype pos = 0;
-    const qsizetype size = text.size();
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        const QStringView line = trimBlanks(QStringView(text).sliced(pos, end - pos));
-        pos = end;
-        while (pos < size && (text[pos] == u'\r' || text[pos] == u'\n'))
-            ++pos;
-        if (line.isEmpty())
-            continue;
+    std::optional<QString> found;
+    forEachLine(text, [&](QStringView line) {
         if (line.front() == u'[') {
             if (inSection)
-                return std::nullopt; // only the first of duplicate sections counts
-            QStringView name = line.sliced(1);
-            const qsizetype close = name.indexOf(u']');
-            if (close >= 0)
-                name = name.first(close);
-            inSection = equalsAsciiCaseless(trimBlanks(cutAtNul(name)), wantSection);
-            continue;
+                return false; // only the first of duplicate sections counts
+            inSection = equalsAsciiCaseless(sectionName(line), wantSection);
+        } else if (inSection && line.front() != u';') {
+            const auto name = keyName(line);
+            if (name && equalsAsciiCaseless(*name, wantKey)) {
+                found = unquote(keyValue(line));
+                return false;
+            }
         }
-        if (!inSection || line.front() == u';')
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && equalsAsciiCaseless(trimBlanks(cutAtNul(line.first(eq))), wantKey))
-            return unquote(trimBlanks(cutAtNul(line.sliced(eq + 1))));
-    }
-    return std::nullopt;
+        return true;
+    });
+    return found;
 }
 
 std::optional<QString> loadAndFind(const QString &file, const QString &section, const QString &key)
@@ -360,15 +354,6 @@ bool hasLineBreak(const QString &s)
     return s.contains(u'\r') || s.contains(u'\n');
 }
 
-QString trimSpaces(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 } // namespace
 
@@ -396,11 +381,7 @@ void applyWrite(QString &text, const QString &section, const QString &key, const
         if (c.front() == u'[') {
             if (sectionLine >= 0)
                 break;
-            QStringView name = c.sliced(1);
-            const qsizetype close = name.indexOf(u']');
-            if (close >= 0)
-                name = name.first(close);
-            if (asciiLower(trimBlanks(cutAtNul(name))) == wantSection) {
+            if (asciiLower(sectionName(c)) == wantSection) {
                 sectionLine = i;
                 lastEntryLine = i;
             }
@@ -409,8 +390,8 @@ void applyWrite(QString &text, const QString &section, const QString &key, const
         if (sectionLine < 0 || c.front() == u';')
             continue;
         lastEntryLine = i;
-        const qsizetype eq = c.indexOf(u'=');
-        if (eq >= 0 && asciiLower(trimBlanks(cutAtNul(c.first(eq)))) == wantKey) {
+        const auto name = keyName(c);
+        if (name && asciiLower(*name) == wantKey) {
             keyLine = i;
             break;
         }
@@ -424,7 +405,7 @@ void applyWrite(QString &text, const QString &section, const QString &key, const
         text = text.left(l.start) + fileKey + u'=' + value + text.mid(l.end);
     } else if (sectionLine >= 0) {
         const Line &l = lines[lastEntryLine];
-        const QString newLine = trimSpaces(key) + u'=' + value + crlf;
+        const QString newLine = trimSpaces(key).toString() + u'=' + value + crlf;
         if (l.next == l.end) // the file's last line has no line end yet
             text = text.left(l.end) + crlf + newLine;
         else
@@ -432,7 +413,7 @@ void applyWrite(QString &text, const QString &section, const QString &key, const
     } else {
         if (!text.isEmpty() && !text.endsWith(u'\r') && !text.endsWith(u'\n'))
             text += crlf;
-        text += u'[' + trimSpaces(section) + u']' + crlf + trimSpaces(key) + u'=' + value + crlf;
+        text += u'[' + trimSpaces(section).toString() + u']' + crlf + trimSpaces(key).toString() + u'=' + value + crlf;
     }
 }
 

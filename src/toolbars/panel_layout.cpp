@@ -2,9 +2,9 @@
 
 #include <QtGlobal>
 
-int TwipsToPixels(int twips)
+int TwipsToPixels(double twips)
 {
-    return qRound(double(twips) / TwipsPerPixel);
+    return qRound(twips / TwipsPerPixel);
 }
 
 TwipRect ButtonPlaceAfter(const TwipRect &previous, const TwipRect &first, int width, int height,

@@ -8,7 +8,7 @@
 inline constexpr int TwipsPerPixel = 15;
 
 // Nearest pixel of a twip position.
-int TwipsToPixels(int twips);
+int TwipsToPixels(double twips);
 
 struct TwipRect
 {

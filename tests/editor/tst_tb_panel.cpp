@@ -8,18 +8,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using testsupport::patterned;
 using testsupport::writeBytes;
 
 namespace {
-
-QImage patterned(int seed, QSize size = {ButtonImageWidth, ButtonImageHeight})
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((seed * 37 + x * 13) % 256, (seed * 11 + y * 7) % 256, (x * y + seed) % 256));
-    return image;
-}
 
 ToolbarArrays toolbar(const QString &num, const QStringList &definitions,
                       const QString &visible = QStringLiteral("-1"), const QString &help = QStringLiteral("0"))

@@ -7,20 +7,10 @@
 #include <QProcess>
 #include <QtTest>
 
+using testsupport::patterned;
 using testsupport::writeBytes;
 
 namespace {
-
-// A button image whose every pixel depends on the button and its place, so a
-// cell taken from the wrong place or shifted by one shows.
-QImage patterned(int seed, QSize size = {ButtonImageWidth, ButtonImageHeight})
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((seed * 37 + x * 13) % 256, (seed * 11 + y * 7) % 256, (x * y + seed) % 256));
-    return image;
-}
 
 bool allWhite(const QImage &image)
 {
