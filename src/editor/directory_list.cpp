@@ -4,20 +4,54 @@
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QAbstractFileIconProvider>
 #include <QHeaderView>
+#include <QStyle>
+#include <QTimer>
 
-DirectoryList::DirectoryList(QWidget *parent) : QTreeView(parent), m_model(new QFileSystemModel(this))
+namespace {
+
+// Every folder gets the style's folder icon: looking each one up in the icon
+// theme costs more than the whole rest of start-up.
+class FolderIconProvider : public QAbstractFileIconProvider
+{
+public:
+    explicit FolderIconProvider(QIcon icon) : m_icon(std::move(icon)) {}
+    QIcon icon(IconType) const override { return m_icon; }
+    QIcon icon(const QFileInfo &) const override { return m_icon; }
+
+private:
+    QIcon m_icon;
+};
+
+} // namespace
+
+DirectoryList::DirectoryList(QWidget *parent) : QTreeView(parent)
 {
     setObjectName(QStringLiteral("Dir1"));
+    header()->hide();
+    setUniformRowHeights(true);
+    setAnimated(false);
+    setIndentation(12);
+    // The file system is read once the window is on screen, so that start-up
+    // does not wait for it.
+    QTimer::singleShot(0, this, &DirectoryList::attachModel);
+}
+
+DirectoryList::~DirectoryList() = default;
+
+void DirectoryList::attachModel()
+{
+    if (m_model)
+        return;
+    m_iconProvider = std::make_unique<FolderIconProvider>(style()->standardIcon(QStyle::SP_DirIcon));
+    m_model = new QFileSystemModel(this);
+    m_model->setIconProvider(m_iconProvider.get());
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setRootPath(QStringLiteral("/"));
     setModel(m_model);
     for (int c = 1; c < m_model->columnCount(); ++c)
         hideColumn(c);
-    header()->hide();
-    setUniformRowHeights(true);
-    setAnimated(false);
-    setIndentation(12);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 if (m_selecting || !current.isValid())
@@ -29,6 +63,7 @@ DirectoryList::DirectoryList(QWidget *parent) : QTreeView(parent), m_model(new Q
     // The tree fills in the background; select the shown folder once its
     // parent has been read.
     connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { selectInTree(); });
+    selectInTree();
 }
 
 void DirectoryList::setPath(const QString &path)
@@ -46,6 +81,8 @@ void DirectoryList::setPath(const QString &path)
 
 void DirectoryList::selectInTree()
 {
+    if (!m_model)
+        return;
     const QModelIndex index = m_model->index(resolveCasePath(m_path));
     if (!index.isValid())
         return;
