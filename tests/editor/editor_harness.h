@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace editortest {
@@ -185,6 +186,9 @@ public:
 
     QList<SeenBox> seen;
     int unexpected = 0;
+    // Runs when a box has appeared, before it is answered: a look at the
+    // window while the box waits.
+    std::function<void()> whenShown;
 
 private:
     void poll()
@@ -233,6 +237,8 @@ private:
         }
         s.answered = answer;
         seen.append(s);
+        if (whenShown)
+            whenShown();
         for (QPushButton *b : buttons) {
             if (withoutMnemonic(b->text()) == answer) {
                 QTest::mouseClick(b, Qt::LeftButton);

@@ -1,0 +1,392 @@
+// Choosing another toolbar or folder, restoring, and saving from the window,
+// with a stand-in toolbar manager on the session bus (dbus-run-session).
+
+#include "editor_harness.h"
+#include "notify/manager_process.h"
+
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTreeView>
+
+using namespace editortest;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+const QStringList alphaButtons = {QStringLiteral("1,H=/A1,Alpha one,Alpha full"),
+                                  QStringLiteral("2,W=a.exe,Alpha two,")};
+const QStringList betaButtons = {QStringLiteral("5,S=b.wav,Beta one,Beta full"),
+                                 QStringLiteral("6,m=Hi,Beta two,"),
+                                 QStringLiteral("7,T=HIDE,Beta three,")};
+
+struct Editor
+{
+    EditorWorld world;
+    ToolBarForm *form = nullptr;
+    QString folder;
+
+    // Alpha (a.def) and Beta (b.def) in the folder; the active toolbar, when
+    // one is named, is configured in the settings.
+    bool writeFixture(const QString &toolbarFolder, const QString &active = QString())
+    {
+        folder = toolbarFolder;
+        return writeToolbar(file(QStringLiteral("a.def")), QStringLiteral("Alpha"), alphaButtons)
+               && writeToolbar(file(QStringLiteral("b.def")), QStringLiteral("Beta"), betaButtons)
+               && world.writeSettings(active.isEmpty() ? QString() : file(active));
+    }
+    bool start()
+    {
+        form = world.start();
+        return form != nullptr;
+    }
+    QString file(const QString &name) const { return folder + u'/' + name; }
+    QLineEdit *field(const char *name) const { return control<QLineEdit>(form, name); }
+    QListWidget *list() const { return control<QListWidget>(form, "ToolBarList"); }
+    QString description() const { return field("ToolBarDescription")->text(); }
+    QStringList tags() const
+    {
+        QStringList t;
+        for (int i = 0; i < form->panel()->TBtnCount(); ++i)
+            t << form->panel()->TBtn(i)->Tag();
+        return t;
+    }
+    void pressSave() const { click(control<QPushButton>(form, "Command1")); }
+};
+
+QStringList tagged(const QStringList &definitions)
+{
+    QStringList t;
+    for (int i = 0; i < definitions.size(); ++i)
+        t << definitions[i] + QStringLiteral(":(%1)").arg(i);
+    return t;
+}
+
+QString savedText(const QString &path)
+{
+    return path + QStringLiteral("\n\n                 Saved");
+}
+
+} // namespace
+
+class TestEditorChoosingSaving : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Another entry after an edit: the prompt comes while the old toolbar is
+    // still shown; Yes writes it to its own file, then the new one is shown.
+    void switchingOffersToSave_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes") << "Yes";
+        QTest::newRow("No") << "No";
+    }
+    void switchingOffersToSave()
+    {
+        QFETCH(QString, answer);
+        Editor e;
+        QVERIFY(e.writeFixture(e.world.fallbackFolder()));
+        const QByteArray oldAlpha = readBytes(e.file(QStringLiteral("a.def")));
+        const QByteArray oldBeta = readBytes(e.file(QStringLiteral("b.def")));
+        QVERIFY(e.start());
+        typeInto(e.field("BubbleHelp"), QStringLiteral("Edited"));
+
+        BoxAnswerer boxes({answer});
+        QStringList tagsAtPrompt;
+        QString descriptionAtPrompt;
+        boxes.whenShown = [&] {
+            tagsAtPrompt = e.tags();
+            descriptionAtPrompt = e.description();
+        };
+        clickEntry(e.list(), 1);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("modal"));
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("The toolbar has changed.\n\nUpdate?"));
+        QCOMPARE(tagsAtPrompt.value(0), QStringLiteral("1,H=/A1,Edited,Alpha full:(0)"));
+        QCOMPARE(descriptionAtPrompt, e.file(QStringLiteral("a.def")));
+
+        // Beta is shown now, whatever the answer.
+        QCOMPARE(e.tags(), tagged(betaButtons));
+        QCOMPARE(e.description(), e.file(QStringLiteral("b.def")));
+        QCOMPARE(e.field("BubbleHelp")->text(), QStringLiteral("Beta one"));
+        QCOMPARE(readBytes(e.file(QStringLiteral("b.def"))), oldBeta);
+        if (answer == u"Yes") {
+            QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))),
+                     QByteArray("[TOOLBAR]\r\nNUM=2\r\nDESC=Alpha\r\nVISIBLE=-1\r\nHELP=-1\r\n"
+                                "0=1,H=/A1,Edited,Alpha full\r\n1=2,W=a.exe,Alpha two,\r\n"));
+        } else {
+            QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), oldAlpha);
+        }
+
+        // Back to Alpha: it shows what its file holds; nothing is asked.
+        clickEntry(e.list(), 0);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(e.field("BubbleHelp")->text(), answer == u"Yes" ? QStringLiteral("Edited") : QStringLiteral("Alpha one"));
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 1);
+    }
+
+    void clickingTheShownEntryDoesNothing()
+    {
+        Editor e;
+        QVERIFY(e.writeFixture(e.world.fallbackFolder()));
+        QVERIFY(e.start());
+        click(e.form->panel()->TBtn(1));
+        typeInto(e.field("BubbleHelp"), QStringLiteral("Edited"));
+        BoxAnswerer boxes;
+        clickEntry(e.list(), 0);
+        QCOMPARE(boxes.seen.size(), 0);
+        QCOMPARE(e.field("BubbleHelp")->text(), QStringLiteral("Edited"));
+        QCOMPARE(control<QLabel>(e.form, "ToolNumber")->text(), QStringLiteral("1"));
+        QCOMPARE(e.tags().value(1), QStringLiteral("2,W=a.exe,Edited,:(1)"));
+        boxes.expect({QStringLiteral("No")});
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 1);
+    }
+
+    // Restore asks first: No keeps every edit and the shown button; Yes
+    // brings back what the file holds.
+    void restore_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("No") << "No";
+        QTest::newRow("Yes") << "Yes";
+    }
+    void restore()
+    {
+        QFETCH(QString, answer);
+        Editor e;
+        QVERIFY(e.writeFixture(e.world.fallbackFolder()));
+        QVERIFY(e.start());
+        click(e.form->panel()->TBtn(1));
+        typeInto(e.field("Group"), QStringLiteral("9"));
+        typeInto(e.field("BubbleHelp"), QStringLiteral("Edited"));
+        typeInto(e.field("FullHelp"), QStringLiteral("Pending"));
+        const QStringList editedTags = e.tags();
+
+        BoxAnswerer boxes({answer});
+        click(control<QPushButton>(e.form, "CancelCommand"));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("question"));
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("RESTORE this toolbar to defaults?"));
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Configure Toolbars"));
+
+        if (answer == u"No") {
+            QCOMPARE(e.tags(), editedTags);
+            QCOMPARE(control<QLabel>(e.form, "ToolNumber")->text(), QStringLiteral("1"));
+            QCOMPARE(e.field("Group")->text(), QStringLiteral("9"));
+            QCOMPARE(e.field("BubbleHelp")->text(), QStringLiteral("Edited"));
+            QCOMPARE(e.field("FullHelp")->text(), QStringLiteral("Pending"));
+            boxes.expect({QStringLiteral("No")});
+            e.form->close();
+            QCOMPARE(boxes.seen.size(), 2); // still changed
+            return;
+        }
+        QCOMPARE(e.tags(), tagged(alphaButtons));
+        QCOMPARE(e.description(), e.file(QStringLiteral("a.def")));
+        click(e.form->panel()->TBtn(1));
+        QCOMPARE(e.field("Group")->text(), QStringLiteral("2"));
+        QCOMPARE(e.field("BubbleHelp")->text(), QStringLiteral("Alpha two"));
+        QCOMPARE(e.field("FullHelp")->text(), QString());
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 1);
+    }
+
+    // A folder chosen in the folder tree: the shown toolbar is offered for
+    // saving, then nothing is shown until an entry is clicked, the one at
+    // the old list position included. Save in between writes nothing.
+    void folderChange()
+    {
+        Editor e;
+        QVERIFY(e.writeFixture(e.world.fallbackFolder()));
+        const QString other = e.world.dataPath() + QStringLiteral("/Toolbar/other");
+        QVERIFY(writeToolbar(other + QStringLiteral("/c.def"), QStringLiteral("Gamma"), betaButtons));
+        QVERIFY(writeToolbar(other + QStringLiteral("/d.def"), QStringLiteral("Delta"), alphaButtons));
+        const QByteArray oldAlpha = readBytes(e.file(QStringLiteral("a.def")));
+        const QByteArray oldGamma = readBytes(other + QStringLiteral("/c.def"));
+        QVERIFY(e.start());
+        typeInto(e.field("BubbleHelp"), QStringLiteral("Edited"));
+
+        auto *tree = control<QTreeView>(e.form, "Dir1");
+        auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+        QVERIFY(model);
+        QModelIndex index;
+        QTRY_VERIFY((index = model->index(other)).isValid());
+        tree->scrollTo(index);
+        QTRY_VERIFY(!tree->visualRect(index).isEmpty());
+        BoxAnswerer boxes({QStringLiteral("No")});
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+        QCOMPARE(e.form->directoryPath(), other);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("modal"));
+        QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), oldAlpha);
+
+        QCOMPARE(e.list()->count(), 2);
+        QCOMPARE(e.list()->item(0)->text(), QStringLiteral("Gamma"));
+        QCOMPARE(e.list()->item(1)->text(), QStringLiteral("Delta"));
+        QCOMPARE(e.list()->currentRow(), -1);
+        QVERIFY(e.description().isEmpty());
+        QVERIFY(e.form->panel()->TBtn(0)->isHidden());
+        QVERIFY(e.field("BubbleHelp")->text().isEmpty());
+
+        boxes.expect({QStringLiteral("OK")});
+        e.pressSave();
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].kind, QStringLiteral("information"));
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("No toolbar is shown. Choose a toolbar from the list first."));
+        QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), oldAlpha);
+        QCOMPARE(readBytes(other + QStringLiteral("/c.def")), oldGamma);
+
+        clickEntry(e.list(), 0);
+        QCOMPARE(e.tags(), tagged(betaButtons));
+        QCOMPARE(e.description(), other + QStringLiteral("/c.def"));
+        QCOMPARE(e.field("BubbleHelp")->text(), QStringLiteral("Beta one"));
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.unexpected, 0);
+    }
+
+    // Saving the active toolbar tells the manager once, after both files are
+    // complete; saving another toolbar tells it nothing.
+    void saveNotifiesManagerForTheActiveToolbarOnly()
+    {
+        Editor e;
+        const QString folder = e.world.dataPath() + QStringLiteral("/Toolbar/mine");
+        QVERIFY(e.writeFixture(folder, QStringLiteral("b.def")));
+        ManagerProcess manager;
+        QVERIFY(manager.start(e.world.path(QStringLiteral("manager.log")),
+                              {e.file(QStringLiteral("b.def")), e.file(QStringLiteral("b.bmp"))}));
+        QVERIFY(e.start());
+        QCOMPARE(e.description(), e.file(QStringLiteral("b.def")));
+        typeInto(e.field("BubbleHelp"), QStringLiteral("Active edit"));
+
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        e.pressSave();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("information"));
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("PALIX"));
+        QCOMPARE(boxes.seen[0].text, savedText(e.file(QStringLiteral("b.def"))));
+        QVERIFY(readBytes(e.file(QStringLiteral("b.def"))).contains("0=5,S=b.wav,Active edit,Beta full\r\n"));
+
+        QCOMPARE(manager.receivedCount(), 1);
+        QCOMPARE(manager.lines(),
+                 QStringList{QStringLiteral("15 MainAtom %1 %2")
+                                 .arg(sha1(e.file(QStringLiteral("b.def"))), sha1(e.file(QStringLiteral("b.bmp"))))});
+
+        // Another toolbar of the folder: written, not announced.
+        clickEntry(e.list(), 0);
+        QCOMPARE(boxes.seen.size(), 1); // nothing left unsaved
+        typeInto(e.field("BubbleHelp"), QStringLiteral("Other edit"));
+        boxes.expect({QStringLiteral("OK")});
+        e.pressSave();
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, savedText(e.file(QStringLiteral("a.def"))));
+        QVERIFY(readBytes(e.file(QStringLiteral("a.def"))).contains("0=1,H=/A1,Other edit,Alpha full\r\n"));
+        QCOMPARE(manager.receivedCount(), 1);
+
+        // Saved: closing asks nothing.
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 2);
+    }
+
+    void saveWithoutManagerCompletes()
+    {
+        Editor e;
+        const QString folder = e.world.dataPath() + QStringLiteral("/Toolbar/mine");
+        QVERIFY(e.writeFixture(folder, QStringLiteral("a.def")));
+        QVERIFY(e.start());
+        typeInto(e.field("FullHelp"), QStringLiteral("No one listens"));
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        e.pressSave();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("information"));
+        QCOMPARE(boxes.seen[0].text, savedText(e.file(QStringLiteral("a.def"))));
+        QVERIFY(readBytes(e.file(QStringLiteral("a.def"))).contains("0=1,H=/A1,Alpha one,No one listens\r\n"));
+        QCOMPARE(ReadStrip(e.file(QStringLiteral("a.bmp"))).width(), 18 * 2 + 1);
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 1);
+    }
+
+    // A save that cannot write reports which file failed and why, leaves the
+    // old files as they were, tells the manager nothing and shows no
+    // confirmation.
+    void failedSave_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("full disk") << "full";
+        QTest::newRow("definition name taken by a folder") << "taken";
+    }
+    void failedSave()
+    {
+        QFETCH(QString, where);
+        Editor e;
+        QString target;   // the definition the save aims at
+        QString failing;  // the file the message must name
+        QStringList untouched;
+        if (where == u"taken") {
+            const QString folder = e.world.dataPath() + QStringLiteral("/Toolbar/mine");
+            QVERIFY(e.writeFixture(folder, QStringLiteral("taken.def")));
+            QVERIFY(QDir().mkpath(e.file(QStringLiteral("taken.def"))));
+            QVERIFY(writeBytes(e.file(QStringLiteral("taken.bmp")), "old strip"));
+            target = failing = e.file(QStringLiteral("taken.def"));
+            untouched = {e.file(QStringLiteral("taken.bmp")), e.file(QStringLiteral("a.def")),
+                         e.file(QStringLiteral("a.bmp"))};
+        } else {
+            const QString mount = e.world.path(where);
+            if (!e.world.mountTmpfs(mount, QStringLiteral("256k")))
+                QSKIP("mounting a tmpfs is not allowed here (needs root and mount rights)");
+            QVERIFY(e.writeFixture(mount, QStringLiteral("a.def")));
+            if (where == u"read-only") {
+                QVERIFY(EditorWorld::remountReadOnly(mount));
+            } else {
+                // Fill what is left of the file system.
+                QFile filler(mount + QStringLiteral("/filler"));
+                QVERIFY(filler.open(QIODevice::WriteOnly));
+                const QByteArray block(4096, 'x');
+                while (filler.write(block) == block.size() && filler.flush()) {
+                }
+                filler.close();
+            }
+            target = e.file(QStringLiteral("a.def"));
+            failing = e.file(QStringLiteral("a.bmp")); // the strip is written first
+            untouched = {e.file(QStringLiteral("a.def")), e.file(QStringLiteral("a.bmp")),
+                         e.file(QStringLiteral("b.def")), e.file(QStringLiteral("b.bmp"))};
+        }
+        QHash<QString, QByteArray> before;
+        for (const QString &f : untouched)
+            before[f] = readBytes(f);
+
+        ManagerProcess manager;
+        QVERIFY(manager.start(e.world.path(QStringLiteral("manager.log")), untouched));
+        QVERIFY(e.start());
+        typeInto(e.field("BubbleHelp"), QStringLiteral("Cannot be kept"));
+        if (where == u"taken")
+            typeInto(e.field("ToolBarDescription"), target);
+        QCOMPARE(e.description(), target);
+        QCOMPARE(e.world.values.ActiveToolbarPath, target);
+
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        e.pressSave();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("warning"));
+        const QStringList lines = boxes.seen[0].text.split(u'\n');
+        const qsizetype at = lines.indexOf(failing);
+        QVERIFY2(at >= 0, qPrintable(boxes.seen[0].text));
+        QVERIFY2(!lines.value(at + 1).trimmed().isEmpty(), qPrintable(boxes.seen[0].text)); // the reason
+        for (const QString &f : untouched)
+            QVERIFY2(readBytes(f) == before[f], qPrintable(f));
+        QCOMPARE(manager.receivedCount(), 0);
+
+        // The edit is still there: closing offers the save again.
+        boxes.expect({QStringLiteral("No")});
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].kind, QStringLiteral("modal"));
+        QCOMPARE(manager.receivedCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestEditorChoosingSaving)
+#include "tst_editor_choosing_saving.moc"
