@@ -8,42 +8,9 @@
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
-#include "platform/file_names.h"
-#include "toolbars/bmp_file.h"
-
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QSaveFile>
-
-namespace {
-
-// Writes the strip of the panel's images in one atomic replacement. The
-// bytes are flushed before the commit and a failed flush cancels it:
-// QSaveFile::commit() does not report a write that fails only when its
-// buffer is flushed (a full disk), and would put an empty file in place of
-// the old strip.
-bool writeStripChecked(const QString &path, const QList<QImage> &images, QString *error)
-{
-    const QByteArray bytes = EncodeBmp24(ComposeStrip(images));
-    QSaveFile file(resolveCasePath(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool ToolBarForm::SaveToolbar()
 {
@@ -56,7 +23,7 @@ bool ToolBarForm::SaveToolbar()
             QList<QImage> images;
             for (int i = 0; i < m_TBPanel->TBtnCount(); ++i)
                 images.append(m_TBPanel->TBtn(i)->image());
-            return writeStripChecked(stripPath, images, error);
+            return WriteStripFile(stripPath, images, error);
         });
     if (!result.saved)
         showSaveFailure(result.failedFile, result.error);

@@ -1,13 +1,13 @@
 #include "notify/commit_and_save.h"
 
 #include "notify/toolbar_manager.h"
+#include "platform/atomic_file.h"
 #include "platform/file_names.h"
 #include "startup/startup.h"
 #include "toolbars/toolbar_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -33,9 +33,7 @@ void putBack(const QString &path, const std::optional<QByteArray> &bytes)
         QFile::remove(resolved);
         return;
     }
-    QSaveFile f(resolved);
-    if (f.open(QIODevice::WriteOnly) && f.write(*bytes) == bytes->size())
-        f.commit();
+    WriteFileAtomically(resolved, *bytes);
 }
 
 } // namespace

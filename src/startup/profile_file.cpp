@@ -2,6 +2,7 @@
 #include "startup/profile_document.h"
 
 #include "platform/ansi_codec.h"
+#include "platform/atomic_file.h"
 #include "platform/file_names.h"
 #include "platform/special_folder.h"
 #include "platform/text_trim.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace profile {
 
@@ -465,18 +465,7 @@ bool WriteProfileStrings(const QString &file, const QString &section,
         bytes = *encoded;
     }
 
-    QSaveFile save(path);
-    save.setDirectWriteFallback(false);
-    if (!save.open(QIODevice::WriteOnly))
-        return fail(save.errorString());
-    if (save.write(bytes) != bytes.size()) {
-        const QString why = save.errorString();
-        save.cancelWriting();
-        return fail(why);
-    }
-    if (!save.commit())
-        return fail(save.errorString());
-    return true;
+    return WriteFileAtomically(path, bytes, error);
 }
 
 bool WriteProfileString(const QString &file, const QString &section, const QString &key,

@@ -1,11 +1,11 @@
 #include "toolbars/toolbar_strip.h"
 
+#include "platform/atomic_file.h"
 #include "platform/file_names.h"
 #include "toolbars/artwork.h"
 #include "toolbars/bmp_file.h"
 
 #include <QPainter>
-#include <QSaveFile>
 
 QImage ReadStrip(const QString &path)
 {
@@ -63,25 +63,7 @@ QString StripPathOfDefinition(const QString &definitionPath)
 
 bool WriteStripFile(const QString &path, const QList<QImage> &buttonImages, QString *error)
 {
-    const QByteArray bytes = EncodeBmp24(ComposeStrip(buttonImages));
-    QSaveFile file(resolveCasePath(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(resolveCasePath(path), EncodeBmp24(ComposeStrip(buttonImages)), error);
 }
 
 QImage DefaultImage()

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces a file with new bytes in one step: the bytes go to a temporary
+// file beside it, which takes the file's place only when every byte is on
+// disk. A crash or a full disk leaves the old file as it was. False, with the
+// reason in *error, when the file could not be written.
+//
+// The buffer is flushed by hand before committing: QSaveFile::commit() alone
+// does not report a write that fails only when its buffer is flushed (a full
+// disk), and would then put a short file in place of the old one.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);

@@ -1,0 +1,53 @@
+#include "platform/atomic_file.h"
+
+#include "test_support.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+class TestAtomicFile : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void replacesTheFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("a.def"));
+        QVERIFY(writeBytes(path, "old"));
+        QVERIFY(WriteFileAtomically(path, "new bytes"));
+        QCOMPARE(readBytes(path), QByteArray("new bytes"));
+    }
+
+    void missingFolderFails()
+    {
+        QString error;
+        QVERIFY(!WriteFileAtomically(m_dir.filePath(QStringLiteral("none/a.def")), "x", &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // A full disk must not leave a short file in place of the old one, nor be
+    // reported as written.
+    void fullDiskKeepsTheOldFile()
+    {
+        const QString mountPoint = m_dir.filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(mountPoint));
+        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint}) != 0)
+            QSKIP("cannot mount a small tmpfs here (needs root)");
+        const QString path = mountPoint + QStringLiteral("/strip.bmp");
+        QVERIFY(writeBytes(path, QByteArray(20 * 1024, 'o')));
+        QString error;
+        const bool written = WriteFileAtomically(path, QByteArray(200 * 1024, 'n'), &error);
+        const QByteArray after = readBytes(path);
+        QProcess::execute(QStringLiteral("umount"), {mountPoint});
+        QVERIFY(!written);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(after, QByteArray(20 * 1024, 'o'));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAtomicFile)
+#include "tst_atomic_file.moc"
