@@ -38,14 +38,16 @@ private slots:
         if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint}) != 0)
             QSKIP("cannot mount a small tmpfs here (needs root)");
         const QString path = mountPoint + QStringLiteral("/strip.bmp");
-        QVERIFY(writeBytes(path, QByteArray(20 * 1024, 'o')));
+        // Nearly full; the new bytes are few enough to wait in the write
+        // buffer, so only flushing it finds the disk full.
+        QVERIFY(writeBytes(path, QByteArray(56 * 1024, 'o')));
         QString error;
-        const bool written = WriteFileAtomically(path, QByteArray(200 * 1024, 'n'), &error);
+        const bool written = WriteFileAtomically(path, QByteArray(10 * 1024, 'n'), &error);
         const QByteArray after = readBytes(path);
         QProcess::execute(QStringLiteral("umount"), {mountPoint});
         QVERIFY(!written);
         QVERIFY(!error.isEmpty());
-        QCOMPARE(after, QByteArray(20 * 1024, 'o'));
+        QCOMPARE(after, QByteArray(56 * 1024, 'o'));
     }
 };
 
