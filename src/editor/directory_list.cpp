@@ -6,13 +6,26 @@
 #include <QFileSystemModel>
 #include <QAbstractFileIconProvider>
 #include <QHeaderView>
-#include <QStyle>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
 
-// Every folder gets the style's folder icon: looking each one up in the icon
+// A small yellow folder, drawn once. Looking folder icons up in the icon
 // theme costs more than the whole rest of start-up.
+QIcon drawnFolderIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(128, 96, 0));
+    p.setBrush(QColor(255, 208, 64));
+    p.drawRect(1, 2, 6, 3);
+    p.drawRect(1, 4, 13, 9);
+    return QIcon(pixmap);
+}
+
+// Every folder gets the same icon.
 class FolderIconProvider : public QAbstractFileIconProvider
 {
 public:
@@ -44,7 +57,7 @@ void DirectoryList::attachModel()
 {
     if (m_model)
         return;
-    m_iconProvider = std::make_unique<FolderIconProvider>(style()->standardIcon(QStyle::SP_DirIcon));
+    m_iconProvider = std::make_unique<FolderIconProvider>(drawnFolderIcon());
     m_model = new QFileSystemModel(this);
     m_model->setIconProvider(m_iconProvider.get());
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
