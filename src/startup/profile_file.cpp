@@ -55,21 +55,34 @@ static QString requestedName(const QString &name)
     return asciiLower(trimSpaces(name));
 }
 
-// Calls f(line) for every non-empty line, blanks trimmed; lines end at any
-// run of CR and LF. Stops early when f returns false.
+struct Line
+{
+    qsizetype start; // first character of the line
+    qsizetype end;   // one past its last character, before the line end
+    qsizetype next;  // first character after its line end (CR LF, LF or CR)
+};
+
+static Line lineAt(const QString &text, qsizetype pos)
+{
+    const qsizetype size = text.size();
+    qsizetype end = pos;
+    while (end < size && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    qsizetype next = end;
+    if (next < size)
+        next += (text[next] == u'\r' && next + 1 < size && text[next + 1] == u'\n') ? 2 : 1;
+    return {pos, end, next};
+}
+
+// Calls f(line) for every line that is not empty once its blanks are
+// trimmed. Stops early when f returns false.
 template<typename F>
 static void forEachLine(const QString &text, F f)
 {
-    qsizetype pos = 0;
-    const qsizetype size = text.size();
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        const QStringView line = trimBlanks(QStringView(text).sliced(pos, end - pos));
-        pos = end;
-        while (pos < size && (text[pos] == u'\r' || text[pos] == u'\n'))
-            ++pos;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const Line l = lineAt(text, pos);
+        pos = l.next;
+        const QStringView line = trimBlanks(QStringView(text).sliced(l.start, l.end - l.start));
         if (!line.isEmpty() && !f(line))
             return;
     }
@@ -320,32 +333,11 @@ qint32 ReadProfileInt(const QString &file, const QString &section, const QString
 
 namespace {
 
-struct Line
-{
-    qsizetype start; // first character of the line
-    qsizetype end;   // one past its last character, before the line end
-    qsizetype next;  // first character after its line end
-};
-
 QVector<Line> splitLines(const QString &text)
 {
     QVector<Line> lines;
-    qsizetype pos = 0;
-    const qsizetype size = text.size();
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        qsizetype next = end;
-        if (next < size) {
-            if (text[next] == u'\r' && next + 1 < size && text[next + 1] == u'\n')
-                next += 2;
-            else
-                next += 1;
-        }
-        lines.append({pos, end, next});
-        pos = next;
-    }
+    for (qsizetype pos = 0; pos < text.size(); pos = lines.last().next)
+        lines.append(lineAt(text, pos));
     return lines;
 }
 
