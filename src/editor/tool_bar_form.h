@@ -97,6 +97,7 @@ private:
     void onExitCommand();
     void onGroupChange();
     void onReturnValueChange();
+    void onHelpFieldChange(QLineEdit *field, QString (*updateTag)(const QString &, const QString &, int));
     void onBubbleHelpChange();
     void onFullHelpChange();
     void onTypeListClick();

@@ -103,28 +103,29 @@ void ToolBarForm::onReturnValueChange()
     RebuildFromFields();
 }
 
-void ToolBarForm::onBubbleHelpChange()
+// The help fields share their rule: commas become blanks (putting the text
+// back runs the handler again), then the shown button's tag takes the text.
+void ToolBarForm::onHelpFieldChange(QLineEdit *field,
+                                    QString (*updateTag)(const QString &, const QString &, int))
 {
     markChanged();
-    if (const auto replaced = HelpTextWithoutCommas(m_BubbleHelp->text())) {
-        m_BubbleHelp->setText(*replaced); // runs this handler again
+    if (const auto replaced = HelpTextWithoutCommas(field->text())) {
+        field->setText(*replaced);
         return;
     }
     if (!fieldsComplete())
         return;
-    setShownTag(TagWithBubbleHelp(shownTag(), m_BubbleHelp->text(), m_state.SelectedButtonIndex));
+    setShownTag(updateTag(shownTag(), field->text(), m_state.SelectedButtonIndex));
+}
+
+void ToolBarForm::onBubbleHelpChange()
+{
+    onHelpFieldChange(m_BubbleHelp, TagWithBubbleHelp);
 }
 
 void ToolBarForm::onFullHelpChange()
 {
-    markChanged();
-    if (const auto replaced = HelpTextWithoutCommas(m_FullHelp->text())) {
-        m_FullHelp->setText(*replaced);
-        return;
-    }
-    if (!fieldsComplete())
-        return;
-    setShownTag(TagWithFullHelp(shownTag(), m_FullHelp->text(), m_state.SelectedButtonIndex));
+    onHelpFieldChange(m_FullHelp, TagWithFullHelp);
 }
 
 void ToolBarForm::onTypeListClick()
