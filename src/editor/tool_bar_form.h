@@ -30,7 +30,6 @@ struct EditorState
     qint16 SelectedButtonIndex = -1;
     QString WorkToolPath;
     QString ActionCodes;
-    bool DeleteMode = false;
     // The tool-set catalogue's entries as read.
     QStringList ToolSets;
 };
@@ -63,7 +62,6 @@ public:
     void RestoreToolbar();
     void clearpanel();
     QString directoryPath() const;
-    void setDirectoryPath(const QString &path);
 
     // The save sequence with its failure message; true when both files were
     // written.
@@ -110,7 +108,6 @@ private:
     StartupValues &m_values;
     ToolbarArrays &m_arrays;
     EditorState m_state;
-    QString m_shownDirectory;
     bool m_closing = false;
 
     DirectoryList *m_Dir1 = nullptr;

@@ -22,14 +22,8 @@ QString ToolBarForm::directoryPath() const
     return m_Dir1->path();
 }
 
-void ToolBarForm::setDirectoryPath(const QString &path)
-{
-    m_Dir1->setPath(path);
-}
-
 void ToolBarForm::onDirectoryChange(const QString &path)
 {
-    m_shownDirectory = path;
     if (!m_ToolBarDescription->text().isEmpty()) {
         CollectPanel(m_TBPanel->panelTags(), m_arrays);
         CheckForChanges();

@@ -5,16 +5,12 @@
 #include "platform/file_names.h"
 #include "startup/startup.h"
 #include "toolbars/toolbar_file.h"
+#include "toolbars/toolbar_strip.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <optional>
-
-QString StripPathFor(const QString &definitionPath)
-{
-    return definitionPath.chopped(qMin<qsizetype>(4, definitionPath.size())) + QStringLiteral(".bmp");
-}
 
 namespace {
 
@@ -45,7 +41,7 @@ SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QSt
     arrays.ToolbarHeader = arrays.EditHeader;
     arrays.ButtonDefinitions = arrays.EditButtons;
 
-    const QString stripPath = StripPathFor(targetPath);
+    const QString stripPath = StripPathOfDefinition(targetPath);
     const std::optional<QByteArray> oldStrip = currentBytes(stripPath);
     QString error;
     if (!writeStrip(stripPath, &error)) {

@@ -27,7 +27,3 @@ using StripWriter = std::function<bool(const QString &stripPath, QString *error)
 // manager is not told, and the work arrays are read back as stored.
 SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QString &targetPath,
                          int selectedListIndex, const StripWriter &writeStrip);
-
-// The strip path beside a definition path: its last four characters replaced
-// by ".bmp".
-QString StripPathFor(const QString &definitionPath);

@@ -4,6 +4,7 @@
 #include "platform/special_folder.h"
 #include "startup/profile_file.h"
 #include "toolbars/toolbar_file.h"
+#include "toolbars/toolbar_strip.h"
 
 QString GetSpecialFolder(SpecialFolder kind)
 {
@@ -73,8 +74,6 @@ void LoadActiveToolbar(StartupValues &values, ToolbarArrays &arrays, int selecte
 
     if (values.CurrentToolbarIndex < 0)
         return;
-    values.ToolbarBitmapPath = values.LoadedToolbarPath.chopped(
-                                   qMin<qsizetype>(4, values.LoadedToolbarPath.size()))
-                               + QStringLiteral(".bmp");
+    values.ToolbarBitmapPath = StripPathOfDefinition(values.LoadedToolbarPath);
     ReadToolbarFile(values.LoadedToolbarPath, arrays);
 }

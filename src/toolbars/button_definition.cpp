@@ -55,11 +55,6 @@ int PositionOfTag(const QString &tag)
     return p < 0 ? -1 : WholeNumber(QStringView(tag).sliced(p + 2));
 }
 
-bool HasPositionSuffix(const QString &tag)
-{
-    return suffixStart(tag) >= 0;
-}
-
 QString NormalizedDefinition(const QString &definition)
 {
     QString body = definition;

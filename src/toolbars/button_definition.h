@@ -58,8 +58,6 @@ QString DefinitionOfTag(const QString &tag);
 // The position a tag's suffix names, -1 when it has none.
 int PositionOfTag(const QString &tag);
 
-bool HasPositionSuffix(const QString &tag);
-
 // A definition with at least three commas: the missing parts are added empty
 // at the end ("5,H=abc" gives "5,H=abc,,"); nothing else changes.
 QString NormalizedDefinition(const QString &definition);

@@ -2,6 +2,7 @@
 #include "notify/toolbar_manager.h"
 #include "notify/manager_process.h"
 #include "toolbars/toolbar_file.h"
+#include "toolbars/toolbar_strip.h"
 
 #include "test_support.h"
 
@@ -52,7 +53,7 @@ private slots:
         m_def = m_dir->filePath(QStringLiteral("main.def"));
         QVERIFY(writeBytes(m_def, "[TOOLBAR]\r\nNUM=5\r\nDESC=Main\r\nVISIBLE=-1\r\nHELP=-1\r\n"
                                   "0=a,H=,,\r\n1=b,H=,,\r\n2=c,H=,,\r\n3=d,H=,,\r\n4=e,H=,,\r\n"));
-        QVERIFY(writeBytes(StripPathFor(m_def), "old strip"));
+        QVERIFY(writeBytes(StripPathOfDefinition(m_def), "old strip"));
         m_values = {};
         m_values.LoadedToolbarPath = m_def; // past start-up
         m_values.CurrentToolbarIndex = 0;
@@ -72,7 +73,7 @@ private slots:
         const SaveResult r = CommitAndSave(m_values, m_arrays, m_def, 0, stripOf("new strip"));
         QVERIFY(r.saved);
         QVERIFY(!r.notified);
-        QCOMPARE(readBytes(StripPathFor(m_def)), QByteArray("new strip"));
+        QCOMPARE(readBytes(StripPathOfDefinition(m_def)), QByteArray("new strip"));
         // Shrunk from 5 to 3: the keys 3 and 4 stay in the file, unread.
         QCOMPARE(readBytes(m_def), QByteArray("[TOOLBAR]\r\nNUM=3\r\nDESC=Main\r\nVISIBLE=-1\r\nHELP=-1\r\n"
                                               "0=a,H=,,\r\n1=b,H=,,\r\n2=z,W=x.exe,,\r\n3=d,H=,,\r\n4=e,H=,,\r\n"));
@@ -83,13 +84,13 @@ private slots:
     void activeToolbarNotifiesOnceAfterBothFiles()
     {
         ManagerProcess manager;
-        QVERIFY(manager.start(m_dir->filePath(QStringLiteral("manager.log")), {m_def, StripPathFor(m_def)}));
+        QVERIFY(manager.start(m_dir->filePath(QStringLiteral("manager.log")), {m_def, StripPathOfDefinition(m_def)}));
         const SaveResult r = CommitAndSave(m_values, m_arrays, m_def, 0, stripOf("new strip"));
         QVERIFY(r.saved);
         QVERIFY(r.notified);
         QCOMPARE(manager.receivedCount(), 1);
         // What the manager saw when the message arrived is the finished files.
-        QCOMPARE(manager.lines(), QStringList{QStringLiteral("15 MainAtom %1 %2").arg(sha1(m_def), sha1(StripPathFor(m_def)))});
+        QCOMPARE(manager.lines(), QStringList{QStringLiteral("15 MainAtom %1 %2").arg(sha1(m_def), sha1(StripPathOfDefinition(m_def)))});
     }
 
     void otherToolbarsNotifyNothing_data()
@@ -119,7 +120,7 @@ private slots:
         QVERIFY(r.saved);
         QCOMPARE(readBytes(m_def), before);
         QVERIFY(readBytes(elsewhere).contains("2=z,W=x.exe,,"));
-        QCOMPARE(readBytes(StripPathFor(elsewhere)), QByteArray("new strip"));
+        QCOMPARE(readBytes(StripPathOfDefinition(elsewhere)), QByteArray("new strip"));
         // The work arrays are read back from the selected entry, so the
         // editor still counts the toolbar as changed.
         QCOMPARE(m_arrays.ToolbarHeader.NUM, QStringLiteral("5"));
@@ -136,23 +137,23 @@ private slots:
         SaveResult r = CommitAndSave(m_values, m_arrays, m_def, 0,
                                      [](const QString &, QString *error) { *error = QStringLiteral("disk full"); return false; });
         QVERIFY(!r.saved);
-        QCOMPARE(r.failedFile, StripPathFor(m_def));
+        QCOMPARE(r.failedFile, StripPathOfDefinition(m_def));
         QCOMPARE(r.error, QStringLiteral("disk full"));
         QCOMPARE(readBytes(m_def), defBefore);
-        QCOMPARE(readBytes(StripPathFor(m_def)), QByteArray("old strip"));
+        QCOMPARE(readBytes(StripPathOfDefinition(m_def)), QByteArray("old strip"));
         QCOMPARE(m_arrays.ToolbarHeader.NUM, QStringLiteral("5")); // read back as stored
 
         // The definition cannot be written (its name is taken by a folder):
         // the strip written just before is put back.
         const QString blocked = m_dir->filePath(QStringLiteral("blocked.def"));
         QVERIFY(QDir().mkpath(blocked));
-        QVERIFY(writeBytes(StripPathFor(blocked), "blocked strip"));
+        QVERIFY(writeBytes(StripPathOfDefinition(blocked), "blocked strip"));
         m_values.ActiveToolbarPath = blocked;
         r = CommitAndSave(m_values, m_arrays, blocked, 0, stripOf("new strip"));
         QVERIFY(!r.saved);
         QCOMPARE(r.failedFile, blocked);
         QVERIFY(!r.error.isEmpty());
-        QCOMPARE(readBytes(StripPathFor(blocked)), QByteArray("blocked strip"));
+        QCOMPARE(readBytes(StripPathOfDefinition(blocked)), QByteArray("blocked strip"));
         QCOMPARE(manager.receivedCount(), 0);
     }
 };
