@@ -1,4 +1,5 @@
 #include "editor/tool_bar_form.h"
+#include "messages/message_pool.h"
 #include "messages/screen_translation.h"
 #include "startup/startup.h"
 #include "toolbars/default_data.h"
@@ -18,9 +19,12 @@ int main(int argc, char *argv[])
     StartupValues values;
     ToolbarArrays arrays;
     if (!ReadStartupValues(values)) {
+        // No data folder means no message pool either: the lookup gives the
+        // English text, as for every other message without a pool.
         QMessageBox::critical(nullptr, QStringLiteral("PALIX"),
-                              QStringLiteral("No data folder can be found: neither XDG_DATA_HOME "
-                                             "nor HOME names an absolute folder."));
+                              GetMessageText(values, QStringLiteral("TBMX00904"),
+                                             QStringLiteral("No data folder can be found: neither XDG_DATA_HOME "
+                                                            "nor HOME names an absolute folder.")));
         return 1;
     }
     // A new data folder gets the sample toolbar; a failure only means the

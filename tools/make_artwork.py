@@ -425,14 +425,14 @@ SAMPLE = [
     ("primary.bmp", 1, "1,H=/OPEN,Open,Opens a document"),
     ("primary.bmp", 2, "1,H=/SAVE,Save,Saves the document"),
     ("primary.bmp", 3, "1,H=/PRINT,Print,Prints the document"),
-    ("companion.bmp", 29, "2,W=gnome-calculator,Calculator,Starts the calculator"),
+    ("companion.bmp", 29, "2,W=gtk-launch org.gnome.Calculator.desktop,Calculator,Starts the calculator"),
     ("companion.bmp", 31, "2,W=xdg-open .,Files,Opens the file manager"),
     ("companion.bmp", 5, "3,S=zulintro.wav,Sound,Plays the introduction sound"),
     ("companion.bmp", 1, "3,V=wndsurf1.wav,Video,Plays the video"),
     ("companion.bmp", 2, "3,I=pellow.dib,Picture,Shows the picture"),
     ("screen.bmp", 22, "4,m=Operator Information,Note,Shows a message to the operator"),
     ("primary.bmp", 9, "4,q=Ready to continue?,Question,Asks the operator"),
-    ("screen.bmp", 28, "5,T=NEXT,Next toolbar,Shows the next toolbar"),
+    ("screen.bmp", 28, "5,T=HIDE,Hide toolbar,Hides the toolbar"),
 ]
 
 

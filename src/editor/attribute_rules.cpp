@@ -97,6 +97,19 @@ std::optional<QString> HelpTextWithoutCommas(const QString &text)
     return trimSpaces(replaced).toString();
 }
 
+QString WithBlanksForBreaks(QString text, bool commas)
+{
+    for (QChar &c : text)
+        if (c == u'\r' || c == u'\n' || (commas && c == u','))
+            c = u' ';
+    return text;
+}
+
+QString StorableHelpText(const QString &text)
+{
+    return trimSpaces(WithBlanksForBreaks(text, true)).toString();
+}
+
 QString TagWithGroup(const QString &tag, const QString &group, int s)
 {
     const auto [definition, suffix] = splitTag(tag);

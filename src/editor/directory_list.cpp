@@ -6,8 +6,10 @@
 #include <QFileSystemModel>
 #include <QAbstractFileIconProvider>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QPainter>
-#include <QTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -46,9 +48,7 @@ DirectoryList::DirectoryList(QWidget *parent) : QTreeView(parent)
     setUniformRowHeights(true);
     setAnimated(false);
     setIndentation(12);
-    // The file system is read once the window is on screen, so that start-up
-    // does not wait for it.
-    QTimer::singleShot(0, this, &DirectoryList::attachModel);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { openHighlighted(); });
 }
 
 DirectoryList::~DirectoryList() = default;
@@ -65,29 +65,67 @@ void DirectoryList::attachModel()
     setModel(m_model);
     for (int c = 1; c < m_model->columnCount(); ++c)
         hideColumn(c);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (m_selecting || !current.isValid())
-                    return;
-                const QString picked = m_model->filePath(current);
-                if (QDir::cleanPath(picked) != QDir::cleanPath(resolveCasePath(m_path)))
-                    setPath(picked);
-            });
-    // The tree fills in the background; select the shown folder once its
-    // parent has been read.
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { selectInTree(); });
+    // A deep folder's name is as wide as it needs; the tree scrolls sideways.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The tree fills in the background; keep the shown folder in view as its
+    // parents are read.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (m_followShown)
+            selectInTree();
+    });
     selectInTree();
+}
+
+void DirectoryList::openHighlighted()
+{
+    if (!m_model || !currentIndex().isValid())
+        return;
+    const QString picked = m_model->filePath(currentIndex());
+    if (QDir::cleanPath(picked) != QDir::cleanPath(resolveCasePath(m_path)))
+        setPath(picked);
+}
+
+// Once the user moves the highlight (a look around), the tree no longer
+// brings the shown folder back into view.
+void DirectoryList::mousePressEvent(QMouseEvent *event)
+{
+    m_followShown = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void DirectoryList::keyPressEvent(QKeyEvent *event)
+{
+    m_followShown = false;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        openHighlighted();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void DirectoryList::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    if (m_followShown)
+        selectInTree();
 }
 
 void DirectoryList::setPath(const QString &path)
 {
-    // A folder list shows folders without a final separator.
+    // A folder list shows folders without a final separator, as they are on
+    // disk ("Toolbar" shown as the "toolbar" it is).
     QString clean = path;
     while (clean.size() > 1 && clean.endsWith(u'/'))
         clean.chop(1);
+    clean = resolveCasePath(clean);
     if (clean == m_path)
         return;
     m_path = clean;
+    m_followShown = true;
+    attachModel();
     selectInTree();
     emit pathChanged(m_path);
 }
@@ -99,11 +137,13 @@ void DirectoryList::selectInTree()
     const QModelIndex index = m_model->index(resolveCasePath(m_path));
     if (!index.isValid())
         return;
-    m_selecting = true;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         expand(parent);
     if (index != currentIndex())
         setCurrentIndex(index);
     scrollTo(index, QAbstractItemView::PositionAtCenter);
-    m_selecting = false;
+    // Sideways too: the folder's name starts one indentation from the left.
+    const QRect shown = visualRect(index);
+    if (shown.isValid())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shown.left() - indentation());
 }

@@ -51,6 +51,7 @@ ToolbarPanel::ToolbarPanel(QWidget *parent)
     setFixedSize(TwipsToPixels(TBPanelWidth), TwipsToPixels(TBPanelHeight));
     ToolButton *first = addTBtn();
     first->setTwipRect(FirstButtonRect);
+    setTabStop(0);
 }
 
 ToolButton *ToolbarPanel::TBtn(int i) const
@@ -84,7 +85,35 @@ void ToolbarPanel::ClearButtonPanel()
     ToolButton *first = m_buttons.first();
     first->hide();
     first->setTag(QString());
+    first->setImage(QImage());
     first->setTwipRect(FirstButtonRect);
+    setTabStop(0);
+}
+
+void ToolbarPanel::setTabStop(int index)
+{
+    for (ToolButton *button : std::as_const(m_buttons))
+        button->setFocusPolicy(button->index() == index ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+int ToolbarPanel::neighbour(int index, int key) const
+{
+    const auto visible = [this](int i) { return i >= 0 && i < m_buttons.size() && !m_buttons[i]->isHidden(); };
+    switch (key) {
+    case Qt::Key_Left:
+        return visible(index - 1) ? index - 1 : (visible(index) ? index : -1);
+    case Qt::Key_Right:
+        return visible(index + 1) ? index + 1 : (visible(index) ? index : -1);
+    case Qt::Key_Home:
+        return visible(0) ? 0 : -1;
+    case Qt::Key_End:
+        for (int i = int(m_buttons.size()) - 1; i >= 0; --i)
+            if (visible(i))
+                return i;
+        return -1;
+    default:
+        return -1;
+    }
 }
 
 QStringList ToolbarPanel::panelTags() const

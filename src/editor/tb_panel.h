@@ -50,8 +50,15 @@ public:
 
     HighLightFrame *HighLightShape() const { return m_highLight; }
 
+    // The panel is one tab stop: Tab reaches only this element (the shown
+    // button); the others take the focus by a click or a navigation key.
+    void setTabStop(int index);
+    // The visible button that Left, Right, Home or End leads to from index;
+    // -1 when there is none (an empty toolbar).
+    int neighbour(int index, int key) const;
+
     // Every TBtn but the first is removed; the first becomes the blank first
-    // slot (hidden, empty Tag) at its designed place.
+    // slot (hidden, empty Tag, no picture) at its designed place.
     void ClearButtonPanel();
 
     // The tags of all elements, for collecting the panel into the edit copy.

@@ -43,6 +43,8 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     connect(m_ReturnValue, &QLineEdit::textChanged, this, &ToolBarForm::onReturnValueChange);
     connect(m_BubbleHelp, &QLineEdit::textChanged, this, &ToolBarForm::onBubbleHelpChange);
     connect(m_FullHelp, &QLineEdit::textChanged, this, &ToolBarForm::onFullHelpChange);
+    connect(m_BubbleHelp, &QLineEdit::editingFinished, this, [this] { finishHelpField(m_BubbleHelp); });
+    connect(m_FullHelp, &QLineEdit::editingFinished, this, [this] { finishHelpField(m_FullHelp); });
     connect(m_TypeList, &QListWidget::currentRowChanged, this, &ToolBarForm::onTypeListClick);
     connect(m_ShowOption, &QCheckBox::toggled, this, &ToolBarForm::onShowOptionClick);
     connect(m_HelpOption, &QCheckBox::toggled, this, &ToolBarForm::onHelpOptionClick);
@@ -64,6 +66,7 @@ void ToolBarForm::connectButton(int index)
     ToolButton *b = m_TBPanel->TBtn(index);
     connect(b, &PictureControl::pressed, this, [this](int i) { onTBtnMouseDown(i); });
     connect(b, &PictureControl::focusedIn, this, &ToolBarForm::onTBtnGotFocus);
+    connect(b, &ToolButton::navigationKey, this, &ToolBarForm::onTBtnNavigation);
 }
 
 // The window's load sequence.
@@ -137,6 +140,7 @@ void ToolBarForm::Load()
     if (m_values.CurrentToolbarIndex < 0)
         return;
 
+    m_toolbarOnPanel = true;
     ShowButtonAttributes(0);
     m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
 }
@@ -177,21 +181,26 @@ bool ToolBarForm::selectActiveToolbarEntry()
 
 bool ToolBarForm::toolbarShown() const
 {
-    return m_values.CurrentToolbarIndex >= 0 && !m_ToolBarDescription->text().isEmpty();
+    return m_toolbarOnPanel;
 }
 
 void ToolBarForm::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
         m_closing = true;
-        if (m_values.CurrentToolbarIndex >= 0) {
-            if (m_state.ChangedFlag == u"Y")
-                StoreButtonAttributes();
+        if (toolbarShown()) {
+            commitPendingEdits();
             CollectPanel(m_TBPanel->panelTags(), m_arrays);
-            CheckForChanges();
+            // A save the user asked for that failed keeps the window open on
+            // the same toolbar with every edit in place.
+            if (!CheckForChanges()) {
+                m_closing = false;
+                event->ignore();
+                return;
+            }
         }
     }
-    // Closing cannot be refused: whatever the answer, the window goes.
+    // Otherwise closing cannot be refused: whatever the answer, the window goes.
     event->accept();
     qApp->removeEventFilter(this);
 }
@@ -203,11 +212,11 @@ void ToolBarForm::onExitCommand()
 
 bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving the group field stores the button's fields when they were
+    // edited; passing through it changes nothing.
     if (watched == m_Group) {
-        if (event->type() == QEvent::FocusIn)
-            markChanged();
-        else if (event->type() == QEvent::FocusOut)
-            StoreButtonAttributes();
+        if (event->type() == QEvent::FocusOut)
+            commitPendingEdits();
         return false;
     }
     // Enter presses the button that has the focus, or else the window's
@@ -216,8 +225,11 @@ bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *target = qobject_cast<QWidget *>(watched);
+        // The keypad's Enter carries the keypad modifier.
+        // The folder tree takes Enter itself (it opens the highlighted folder).
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && key->modifiers() == Qt::NoModifier && target && target->window() == this) {
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && target && target->window() == this
+            && target != m_Dir1) {
             auto *button = qobject_cast<QAbstractButton *>(target);
             if (button && !qobject_cast<QCheckBox *>(button))
                 button->click();
@@ -229,19 +241,21 @@ bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ToolBarForm::CheckForChanges()
+// Edits count whether or not the file-name box still names a file: with it
+// emptied, the prompt still comes, and a Yes then says that a name is needed.
+bool ToolBarForm::CheckForChanges()
 {
-    if (!m_ToolBarDescription->text().isEmpty() && ToolbarDiffers(m_arrays)) {
-        Cmess();
-        return;
-    }
+    if (ToolbarDiffers(m_arrays))
+        return Cmess();
     if (m_state.ImageEditedFlag) {
-        Cmess();
+        if (!Cmess())
+            return false;
         m_state.ImageEditedFlag = false;
     }
+    return true;
 }
 
-void ToolBarForm::Cmess()
+bool ToolBarForm::Cmess()
 {
     static const QString crlf = QStringLiteral("\r\n");
     const QString first = LookupPoolMessage(m_values.MessagePoolFile, QStringLiteral("TBMM00012"));
@@ -251,8 +265,9 @@ void ToolBarForm::Cmess()
                             : GetMessageText(m_values, QStringLiteral("TBMM00013"), QStringLiteral("Update?"));
     const qint16 answer = ShowModalMessage(text, 36, windowTitle(), this);
     repaint();
-    if (answer == 6)
-        SaveToolbar();
+    if (answer != 6)
+        return true;
+    return SaveToolbar();
 }
 
 void ToolBarForm::ClearButtonPanel()
@@ -262,10 +277,13 @@ void ToolBarForm::ClearButtonPanel()
 
 void ToolBarForm::ClearAttributeFields()
 {
+    m_fillingFields = true;
     m_ToolNumber->clear();
     m_Group->clear();
     m_ReturnValue->clear();
     m_BubbleHelp->clear();
     m_FullHelp->clear();
     m_SelectedImage->clear();
+    enableAttributeFields(false);
+    m_fillingFields = false;
 }

@@ -46,9 +46,11 @@ public:
     const EditorState &state() const { return m_state; }
     ToolbarPanel *panel() const { return m_TBPanel; }
 
-    // The unsaved-changes check and its prompt.
-    void CheckForChanges();
-    void Cmess();
+    // The unsaved-changes check and its prompt. False when the user asked to
+    // save and the save failed: whatever asked (a close, a switch) must stop,
+    // so that the edits stay.
+    bool CheckForChanges();
+    bool Cmess();
 
     void ClearButtonPanel();
     void ClearAttributeFields();
@@ -58,7 +60,8 @@ public:
     void StoreButtonAttributes();
 
     // Choosing, loading and restoring.
-    void LoadSelectedToolbar();
+    // False when the shown toolbar's save was asked for and failed.
+    bool LoadSelectedToolbar();
     void RestoreToolbar();
     void clearpanel();
     QString directoryPath() const;
@@ -82,6 +85,10 @@ private:
     QString shownTag() const;
     void setShownTag(const QString &tag);
     void focusButton(int index);
+    void onTBtnNavigation(int index, int key);
+    void enableAttributeFields(bool enabled);
+    void finishHelpField(QLineEdit *field);
+    bool checkDefinitionsStorable();
     bool selectActiveToolbarEntry();
     void showToolSetOfSelection();
     void applyHeaderOptions(bool showOption, bool helpOption);
@@ -109,6 +116,17 @@ private:
     ToolbarArrays &m_arrays;
     EditorState m_state;
     bool m_closing = false;
+    // True while the fields are filled or cleared from code (showing a
+    // button): their change handlers then show, and never edit.
+    bool m_fillingFields = false;
+    // The action code of the shown button: the code as read, until the user
+    // picks a type (a code the type list does not know stays as it is).
+    QString m_shownCode;
+    // A toolbar is on the panel (cleared by a folder change); the file-name
+    // box may be emptied by the user and does not tell.
+    bool m_toolbarOnPanel = false;
+    // The folder whose toolbars the list shows.
+    QString m_listedFolder;
 
     DirectoryList *m_Dir1 = nullptr;
     QListWidget *m_ToolBarList = nullptr;

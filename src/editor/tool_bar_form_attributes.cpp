@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -51,14 +52,32 @@ void ToolBarForm::setShownTag(const QString &tag)
     m_TBPanel->TBtn(m_state.SelectedButtonIndex)->setTag(tag);
 }
 
+// With no button shown (no toolbar, an empty toolbar, a deleted button) the
+// fields can take nothing and the type list shows no sample.
+void ToolBarForm::enableAttributeFields(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_Group, m_TypeList, m_ReturnValue, m_BubbleHelp, m_FullHelp})
+        w->setEnabled(enabled);
+    if (!enabled) {
+        const QSignalBlocker quiet(m_TypeList);
+        m_TypeList->setCurrentRow(-1);
+        m_TypeHelp->clear();
+    }
+}
+
+// Showing fills the fields from the button's tag and never writes the tag:
+// only an edit of a field, the type list or an option does.
 void ToolBarForm::ShowButtonAttributes(int i)
 {
-    if (i < 0 || i >= m_TBPanel->TBtnCount())
-        return;
     ToolButton *button = m_TBPanel->TBtn(i);
+    if (!button || button->isHidden()) // the blank first slot of an empty toolbar
+        return;
+    m_fillingFields = true;
+    enableAttributeFields(true);
     m_SelectedImage->setPixmap(QPixmap::fromImage(button->image()));
     m_state.SelectedButtonIndex = qint16(i);
     const ButtonAttributes a = ParseButtonDefinition(button->Tag());
+    m_shownCode = a.actionCode;
     m_Group->setText(a.group);
     m_ReturnValue->setText(a.returnValue);
     m_TypeList->setCurrentRow(-1);
@@ -69,7 +88,9 @@ void ToolBarForm::ShowButtonAttributes(int i)
     const TwipRect r = button->twipRect();
     m_TBPanel->HighLightShape()->frame(r);
     m_TBPanel->HighLightShape()->show();
+    m_TBPanel->setTabStop(i);
     m_state.ShownButtonIndex = qint16(i);
+    m_fillingFields = false;
 }
 
 void ToolBarForm::StoreButtonAttributes()
@@ -80,42 +101,79 @@ void ToolBarForm::StoreButtonAttributes()
     const int k = WholeNumber(m_ToolNumber->text());
     if (k < 0 || k >= m_TBPanel->TBtnCount())
         return;
-    const ButtonAttributes a{m_Group->text(), codeAt(m_state.ActionCodes, m_TypeList->currentRow()),
-                             m_ReturnValue->text(), m_BubbleHelp->text(), m_FullHelp->text()};
+    const QString code = m_shownCode.isEmpty() ? QStringLiteral("H") : m_shownCode;
+    const ButtonAttributes a{m_Group->text(), code, m_ReturnValue->text(), StorableHelpText(m_BubbleHelp->text()),
+                             StorableHelpText(m_FullHelp->text())};
     m_TBPanel->TBtn(k)->setTag(ComposeButtonDefinition(a) + PositionSuffix(k));
+}
+
+// A line break pasted into a field (or, in a help field, a comma) becomes a
+// blank where it stands; the cursor stays where the user left it.
+static QString putBackWithBlanks(QLineEdit *field, bool commas)
+{
+    const QString clean = WithBlanksForBreaks(field->text(), commas);
+    if (clean != field->text()) {
+        const int cursor = field->cursorPosition();
+        const QSignalBlocker quiet(field);
+        field->setText(clean);
+        field->setCursorPosition(cursor);
+    }
+    return clean;
 }
 
 void ToolBarForm::onGroupChange()
 {
+    if (m_fillingFields)
+        return;
     markChanged();
+    const QString group = putBackWithBlanks(m_Group, false);
     if (!fieldsComplete())
         return;
-    setShownTag(TagWithGroup(shownTag(), m_Group->text(), m_state.SelectedButtonIndex));
+    setShownTag(TagWithGroup(shownTag(), group, m_state.SelectedButtonIndex));
 }
 
 void ToolBarForm::onReturnValueChange()
 {
+    if (m_fillingFields)
+        return;
     markChanged();
-    // No character of the value is replaced: a value is stored as typed.
-    // (Commas, which would split the definition, cannot be typed.)
+    // No character of the value is replaced but a line break: a value is
+    // stored as typed. (Commas, which would split the definition, cannot be
+    // typed.)
+    putBackWithBlanks(m_ReturnValue, false);
     if (m_TypeList->currentRow() < 0)
         return;
     RebuildFromFields();
 }
 
-// The help fields share their rule: commas become blanks (putting the text
-// back runs the handler again), then the shown button's tag takes the text.
+// The help fields share their rule: a comma or a line break becomes a blank
+// at once (the cursor stays), the text is trimmed when it is stored (leaving
+// the field or the button), and the shown button's tag takes the text.
 void ToolBarForm::onHelpFieldChange(QLineEdit *field,
                                     QString (*updateTag)(const QString &, const QString &, int))
 {
-    markChanged();
-    if (const auto replaced = HelpTextWithoutCommas(field->text())) {
-        field->setText(*replaced);
+    if (m_fillingFields) {
+        // A help text read with commas shows blanks in their place.
+        if (const auto replaced = HelpTextWithoutCommas(field->text())) {
+            const QSignalBlocker quiet(field);
+            field->setText(*replaced);
+        }
         return;
     }
+    markChanged();
+    const QString text = putBackWithBlanks(field, true);
     if (!fieldsComplete())
         return;
-    setShownTag(updateTag(shownTag(), field->text(), m_state.SelectedButtonIndex));
+    setShownTag(updateTag(shownTag(), text, m_state.SelectedButtonIndex));
+}
+
+void ToolBarForm::finishHelpField(QLineEdit *field)
+{
+    if (m_fillingFields || !field->isEnabled())
+        return;
+    const QString stored = StorableHelpText(field->text());
+    if (stored != field->text())
+        field->setText(stored); // its change handler writes the tag
 }
 
 void ToolBarForm::onBubbleHelpChange()
@@ -130,9 +188,14 @@ void ToolBarForm::onFullHelpChange()
 
 void ToolBarForm::onTypeListClick()
 {
-    markChanged();
     if (m_TypeList->currentRow() < 0)
         return;
+    if (!m_fillingFields) {
+        // The user picked a type: its code enters the tag, with the type's
+        // sample value when the value field is empty.
+        markChanged();
+        m_shownCode = codeAt(m_state.ActionCodes, m_TypeList->currentRow());
+    }
     RebuildFromFields();
 }
 
@@ -140,9 +203,13 @@ void ToolBarForm::RebuildFromFields()
 {
     const TypeHelp help = DisplayTypeHelp(m_TypeList->currentRow(), m_ReturnValue->text(), m_state.ActionCodes);
     m_TypeHelp->setText(WithDisplayLineBreaks(help.caption));
-    if (!fieldsComplete())
+    if (m_fillingFields || !fieldsComplete())
         return;
-    setShownTag(TagFromFields(m_Group->text(), help.actionPart, m_BubbleHelp->text(), m_FullHelp->text(),
+    // A code the type list does not know stays, with the value as typed.
+    const QString actionPart = m_shownCode == codeAt(m_state.ActionCodes, m_TypeList->currentRow())
+                                   ? help.actionPart
+                                   : u',' + m_shownCode + u'=' + m_ReturnValue->text().trimmed();
+    setShownTag(TagFromFields(m_Group->text(), actionPart, m_BubbleHelp->text(), m_FullHelp->text(),
                               m_state.SelectedButtonIndex));
 }
 
@@ -171,17 +238,26 @@ void ToolBarForm::onTBtnMouseDown(int index)
 {
     commitPendingEdits();
     ShowButtonAttributes(index);
-    m_state.SelectedButtonIndex = qint16(index);
 }
 
 void ToolBarForm::onTBtnGotFocus(int index)
 {
-    if (m_ToolBarList->count() > 0 && m_ToolBarList->currentRow() != m_values.CurrentToolbarIndex) {
+    if (m_ToolBarList->count() > 0 && m_ToolBarList->currentRow() >= 0
+        && m_ToolBarList->currentRow() != m_values.CurrentToolbarIndex) {
         m_values.CurrentToolbarIndex = qint16(m_ToolBarList->currentRow());
         LoadSelectedToolbar();
     }
     commitPendingEdits();
     ShowButtonAttributes(index);
+}
+
+// Left, Right, Home and End move the focus (and so the shown button) along
+// the panel.
+void ToolBarForm::onTBtnNavigation(int index, int key)
+{
+    const int next = m_TBPanel->neighbour(index, key);
+    if (next >= 0 && next != index)
+        focusButton(next);
 }
 
 void ToolBarForm::focusButton(int index)

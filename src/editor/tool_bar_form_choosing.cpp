@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QSignalBlocker>
 
 QString ToolBarForm::directoryPath() const
 {
@@ -24,9 +25,17 @@ QString ToolBarForm::directoryPath() const
 
 void ToolBarForm::onDirectoryChange(const QString &path)
 {
-    if (!m_ToolBarDescription->text().isEmpty()) {
+    if (toolbarShown()) {
+        commitPendingEdits();
         CollectPanel(m_TBPanel->panelTags(), m_arrays);
-        CheckForChanges();
+        if (!CheckForChanges()) {
+            // The save failed: stay in the folder, with the toolbar and its
+            // edits as they were.
+            const QSignalBlocker quiet(m_Dir1);
+            m_Dir1->setPath(m_listedFolder);
+            return;
+        }
+        m_toolbarOnPanel = false;
         m_TBPanel->ClearButtonPanel();
         m_TBPanel->TBtn(0)->hide();
         m_TBPanel->HighLightShape()->hide();
@@ -37,11 +46,16 @@ void ToolBarForm::onDirectoryChange(const QString &path)
         // Nothing is shown any more that an edited image could belong to.
         m_state.ImageEditedFlag = false;
     }
-    m_ToolBarList->blockSignals(true);
+    m_listedFolder = path;
+    const QSignalBlocker quiet(m_ToolBarList);
     m_ToolBarList->clear();
-    m_ToolBarList->addItems(gettoolbardescs(path, m_arrays));
+    const QStringList labels = gettoolbardescs(path, m_arrays);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto *item = new QListWidgetItem(labels[i], m_ToolBarList);
+        // A long description is shown whole in the tooltip, with its file.
+        item->setToolTip(labels[i] + u'\n' + m_arrays.ToolbarPaths.value(i));
+    }
     m_ToolBarList->setCurrentRow(-1);
-    m_ToolBarList->blockSignals(false);
 }
 
 // A click on an entry loads it, unless it is the toolbar already shown. After
@@ -53,22 +67,27 @@ void ToolBarForm::onToolBarListClick()
         return;
     if (m_ToolBarList->currentRow() == m_values.CurrentToolbarIndex && toolbarShown())
         return;
-    m_state.SelectedButtonIndex = -1;
-    m_state.ShownButtonIndex = -1;
     LoadSelectedToolbar();
 }
 
-void ToolBarForm::LoadSelectedToolbar()
+bool ToolBarForm::LoadSelectedToolbar()
 {
-    m_state.SelectedButtonIndex = -1;
-    m_state.ShownButtonIndex = -1;
     if (m_values.CurrentToolbarIndex != -1) {
         if (toolbarShown()) {
+            commitPendingEdits();
             CollectPanel(m_TBPanel->panelTags(), m_arrays);
-            CheckForChanges(); // a Yes saves the toolbar shown so far
+            // A Yes saves the toolbar shown so far; when that save fails, the
+            // toolbar stays shown with its edits and its entry selected.
+            if (!CheckForChanges()) {
+                const QSignalBlocker quiet(m_ToolBarList);
+                m_ToolBarList->setCurrentRow(m_values.CurrentToolbarIndex);
+                return false;
+            }
         }
         m_TBPanel->ClearButtonPanel();
     }
+    m_state.SelectedButtonIndex = -1;
+    m_state.ShownButtonIndex = -1;
     m_values.CurrentToolbarIndex = qint16(m_ToolBarList->currentRow());
     m_arrays.EditHeader = {};
     m_arrays.EditButtons.clear();
@@ -80,10 +99,12 @@ void ToolBarForm::LoadSelectedToolbar()
     m_TrashPicture->raise();
     m_SingleFileImage->setFixedSize(24, 22);
     ClearAttributeFields();
+    m_toolbarOnPanel = true;
     ShowButtonAttributes(0);
     if (m_ToolBarList->currentRow() >= 0)
         m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
     m_state.ChangedFlag = QStringLiteral("N");
+    return true;
 }
 
 void ToolBarForm::onRestoreClick()

@@ -204,7 +204,7 @@ void ToolBarForm::buildControls()
     m_ReturnValue->setValidator(new DefinitionFieldValidator(true, m_ReturnValue));
     m_BubbleHelp->setValidator(new DefinitionFieldValidator(false, m_BubbleHelp));
     m_FullHelp->setValidator(new DefinitionFieldValidator(false, m_FullHelp));
-    m_ToolBarDescription->setValidator(new DefinitionFieldValidator(false, m_ToolBarDescription));
+    // The file-name box takes any path the file system can hold.
 
     // Tool Source.
     m_ToolSourceFrame = named(new QGroupBox(QStringLiteral("Tool Source"), this), "ToolSourceFrame");

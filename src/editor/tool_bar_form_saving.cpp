@@ -4,7 +4,9 @@
 
 #include "editor/attribute_rules.h"
 #include "editor/tb_panel.h"
+#include "messages/message_pool.h"
 #include "notify/commit_and_save.h"
+#include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
@@ -12,10 +14,45 @@
 #include <QListWidget>
 #include <QMessageBox>
 
+// A definition line cannot hold a line break: a button whose text holds one
+// (only a program error could put it there) is named with its field before
+// anything is written.
+bool ToolBarForm::checkDefinitionsStorable()
+{
+    for (int i = 0; i < m_arrays.EditButtons.size(); ++i) {
+        const ButtonAttributes a = ParseButtonDefinition(m_arrays.EditButtons[i]);
+        const std::pair<QString, QString> fields[] = {
+            {QStringLiteral("Group"), a.group},
+            {QStringLiteral("Action"), a.returnValue},
+            {QStringLiteral("Bubble Help"), a.bubbleHelp},
+            {QStringLiteral("Full Help"), a.fullHelp},
+        };
+        for (const auto &[name, text] : fields) {
+            if (text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0))) {
+                QMessageBox::warning(this, QStringLiteral("PALIX"),
+                                     GetMessageText(m_values, QStringLiteral("TBMX00903"),
+                                                    QStringLiteral("Button %1, %2: the text holds a line break, "
+                                                                   "which a toolbar file cannot store. Nothing was "
+                                                                   "saved."))
+                                         .arg(QString::number(i + 1), name));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool ToolBarForm::SaveToolbar()
 {
     const QString target = m_ToolBarDescription->text();
-    if (target.isEmpty())
+    if (target.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("PALIX"),
+                             GetMessageText(m_values, QStringLiteral("TBMX00902"),
+                                            QStringLiteral("No file name is given: type the path of the "
+                                                           "toolbar's definition file into the file name box.")));
+        return false;
+    }
+    if (!checkDefinitionsStorable())
         return false;
     const SaveResult result = CommitAndSave(
         m_values, m_arrays, target, m_ToolBarList->currentRow(),
@@ -33,9 +70,10 @@ bool ToolBarForm::SaveToolbar()
 void ToolBarForm::showSaveFailure(const QString &file, const QString &error)
 {
     QMessageBox::warning(this, QStringLiteral("PALIX"),
-                         QStringLiteral("The toolbar could not be saved.\n\n%1\n%2\n\n"
-                                        "The toolbar's files were left as they were.")
-                             .arg(file, error));
+                         GetMessageText(m_values, QStringLiteral("TBMX00901"),
+                                        QStringLiteral("The toolbar could not be saved. The toolbar's files "
+                                                       "were left as they were."))
+                             + QStringLiteral("\n\n") + file + u'\n' + error);
 }
 
 void ToolBarForm::onSaveClick()
@@ -44,13 +82,19 @@ void ToolBarForm::onSaveClick()
     // without toolbars, there is nothing to save until one is chosen.
     if (!toolbarShown()) {
         QMessageBox::information(this, QStringLiteral("PALIX"),
-                                 QStringLiteral("No toolbar is shown. Choose a toolbar from the list first."));
+                                 GetMessageText(m_values, QStringLiteral("TBMM00901"),
+                                                QStringLiteral("No toolbar is shown. Choose a toolbar from the "
+                                                               "list first.")));
         return;
     }
+    commitPendingEdits();
     CollectPanel(m_TBPanel->panelTags(), m_arrays);
     const QString target = m_ToolBarDescription->text();
     if (!SaveToolbar())
         return;
-    QMessageBox::information(this, QStringLiteral("PALIX"),
-                             WithDisplayLineBreaks(target + QStringLiteral("\r\r                 Saved")));
+    // The confirmation: OK only, no icon.
+    QMessageBox saved(QMessageBox::NoIcon, QStringLiteral("PALIX"),
+                      WithDisplayLineBreaks(target + QStringLiteral("\r\r                 Saved")), QMessageBox::Ok,
+                      this);
+    saved.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "toolbars/toolbar_strip.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -62,4 +63,24 @@ ToolButton::ToolButton(int index, QWidget *parent)
                      Qt::white, parent)
 {
     setAccessibleName(QStringLiteral("Toolbar button %1").arg(index + 1));
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void ToolButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            emit navigationKey(index(), event->key());
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    PictureControl::keyPressEvent(event);
 }

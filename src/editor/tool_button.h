@@ -53,10 +53,18 @@ private:
     TwipRect m_twips;
 };
 
-// A button of the toolbar panel, TBtn(i).
+// A button of the toolbar panel, TBtn(i). The panel is one tab stop: only
+// its current button takes the focus by Tab; the others take it by a click.
+// Left, Right, Home and End ask the panel to move the focus to a neighbour.
 class ToolButton : public PictureControl
 {
     Q_OBJECT
 public:
     ToolButton(int index, QWidget *parent);
+
+signals:
+    void navigationKey(int index, int key);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -57,7 +57,22 @@ bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays, QString 
         {QStringLiteral("VISIBLE"), h.VISIBLE},
         {QStringLiteral("HELP"), h.HELP},
     };
-    const int n = std::min<qsizetype>(ButtonCount(h.NUM), arrays.ButtonDefinitions.size());
+    // NUM and the button keys always agree: a toolbar past the bound, or a
+    // NUM above the definitions at hand, is refused rather than written with
+    // a count its keys do not have.
+    const qint32 count = WholeNumber(h.NUM);
+    if (count > MaxToolbarButtons || count > arrays.ButtonDefinitions.size()) {
+        if (error)
+            *error = count > MaxToolbarButtons
+                         ? QStringLiteral("A toolbar holds at most %1 buttons; this one has %2.")
+                               .arg(MaxToolbarButtons)
+                               .arg(count)
+                         : QStringLiteral("The toolbar counts %1 buttons but defines %2.")
+                               .arg(count)
+                               .arg(arrays.ButtonDefinitions.size());
+        return false;
+    }
+    const int n = ButtonCount(h.NUM);
     for (int i = 0; i < n; ++i)
         values.append({QString::number(i), arrays.ButtonDefinitions[i]});
     return WriteProfileStrings(path, kSection, values, error);
@@ -99,9 +114,11 @@ QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays
 {
     arrays.ToolbarPaths.clear();
     QStringList labels;
-    const QStringList files = listMatchingFiles(shownDirectory, QStringLiteral("*.def"));
+    // Paths as they are on disk, whatever letter case the folder was named in.
+    const QString folder = resolveCasePath(shownDirectory);
+    const QStringList files = listMatchingFiles(folder, QStringLiteral("*.def"));
     for (const QString &file : files) {
-        const QString path = JoinPath(shownDirectory, file);
+        const QString path = JoinPath(folder, file);
         QString label = ReadProfileString(path, kSection, QStringLiteral("DESC"), QString(), kCapacity);
         if (label.isEmpty())
             label = baseName(file);

@@ -3,6 +3,7 @@
 
 #include "editor_harness.h"
 #include "editor/attribute_rules.h"
+#include "editor/tool_button.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
 
@@ -58,41 +59,53 @@ class TestEditorAttributes : public QObject
     Q_OBJECT
 
 private slots:
-    // What a typed text becomes in the field and in button 0's tag.
+    // What a typed text becomes in the field and in button 0's tag: while
+    // typing, a comma or a line break becomes a blank where it stands (the
+    // tag follows at once); leaving the field trims a help text.
     void typedTextReachesTheTag_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed"); // a leading "paste:" pastes the rest in one go
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typing"); // the field while it has the focus
+        QTest::addColumn<QString>("shown");  // the field after leaving it
         QTest::addColumn<QString>("tag");
-        QTest::newRow("bubble help a,b pasted") << "BubbleHelp" << "paste:a,b" << "a b" << "1,H=/PGM1,a b,First help:(0)";
-        QTest::newRow("bubble help ,x, pasted") << "BubbleHelp" << "paste:,x," << "x" << "1,H=/PGM1,x,First help:(0)";
-        QTest::newRow("bubble help ,x, typed") << "BubbleHelp" << ",x," << "x" << "1,H=/PGM1,x,First help:(0)";
-        QTest::newRow("bubble help a, b typed") << "BubbleHelp" << "a, b" << "a b" << "1,H=/PGM1,a b,First help:(0)";
-        QTest::newRow("full help p,q pasted") << "FullHelp" << "paste:p,q" << "p q" << "1,H=/PGM1,First,p q:(0)";
-        QTest::newRow("full help ,, typed") << "FullHelp" << ",," << "" << "1,H=/PGM1,First,:(0)";
-        QTest::newRow("group pasted with a comma is refused") << "Group" << "paste:8,9" << "1"
+        QTest::newRow("bubble help a,b pasted") << "BubbleHelp" << "paste:a,b" << "a b" << "a b" << "1,H=/PGM1,a b,First help:(0)";
+        QTest::newRow("bubble help ,x, pasted") << "BubbleHelp" << "paste:,x," << " x " << "x" << "1,H=/PGM1,x,First help:(0)";
+        QTest::newRow("bubble help ,x, typed") << "BubbleHelp" << ",x," << " x " << "x" << "1,H=/PGM1,x,First help:(0)";
+        QTest::newRow("bubble help Open,Save typed") << "BubbleHelp" << "Open,Save" << "Open Save" << "Open Save"
+                                                     << "1,H=/PGM1,Open Save,First help:(0)";
+        QTest::newRow("bubble help a, b typed") << "BubbleHelp" << "a, b" << "a  b" << "a  b" << "1,H=/PGM1,a  b,First help:(0)";
+        QTest::newRow("full help p,q pasted") << "FullHelp" << "paste:p,q" << "p q" << "p q" << "1,H=/PGM1,First,p q:(0)";
+        QTest::newRow("full help ,, typed") << "FullHelp" << ",," << "  " << "" << "1,H=/PGM1,First,:(0)";
+        QTest::newRow("bubble help line break pasted") << "BubbleHelp" << "paste:two\nlines\r\n" << "two lines  "
+                                                       << "two lines" << "1,H=/PGM1,two lines,First help:(0)";
+        QTest::newRow("full help CR pasted") << "FullHelp" << "paste:a\rb" << "a b" << "a b" << "1,H=/PGM1,First,a b:(0)";
+        QTest::newRow("group line break pasted") << "Group" << "paste:8\n9" << "8 9" << "8 9" << "8 9,H=/PGM1,First,First help:(0)";
+        QTest::newRow("value line break pasted") << "ReturnValue" << "paste:/A\n/B" << "/A /B" << "/A /B"
+                                                 << "1,H=/A /B,First,First help:(0)";
+        QTest::newRow("group pasted with a comma is refused") << "Group" << "paste:8,9" << "1" << "1"
                                                               << "1,H=/PGM1,First,First help:(0)";
-        QTest::newRow("bubble help with :( typed") << "BubbleHelp" << "see :(3)" << "see :(3)"
+        QTest::newRow("bubble help with :( typed") << "BubbleHelp" << "see :(3)" << "see :(3)" << "see :(3)"
                                                   << "1,H=/PGM1,see :(3),First help:(0)";
-        QTest::newRow("full help with :( typed") << "FullHelp" << "x:(7)" << "x:(7)" << "1,H=/PGM1,First,x:(7):(0)";
-        QTest::newRow("group 7") << "Group" << "7" << "7" << "7,H=/PGM1,First,First help:(0)";
-        QTest::newRow("group refuses a comma") << "Group" << "8,9" << "89" << "89,H=/PGM1,First,First help:(0)";
-        QTest::newRow("value keeps its slash") << "ReturnValue" << "/PGM2" << "/PGM2"
+        QTest::newRow("full help with :( typed") << "FullHelp" << "x:(7)" << "x:(7)" << "x:(7)" << "1,H=/PGM1,First,x:(7):(0)";
+        QTest::newRow("group 7") << "Group" << "7" << "7" << "7" << "7,H=/PGM1,First,First help:(0)";
+        QTest::newRow("group refuses a comma") << "Group" << "8,9" << "89" << "89" << "89,H=/PGM1,First,First help:(0)";
+        QTest::newRow("value keeps its slash") << "ReturnValue" << "/PGM2" << "/PGM2" << "/PGM2"
                                               << "1,H=/PGM2,First,First help:(0)";
-        QTest::newRow("value refuses a comma") << "ReturnValue" << "k,m" << "km" << "1,H=km,First,First help:(0)";
+        QTest::newRow("value refuses a comma") << "ReturnValue" << "k,m" << "km" << "km" << "1,H=km,First,First help:(0)";
         QTest::newRow("value refuses a character outside the code page")
-            << "ReturnValue" << QStringLiteral("a\u0101b") << "ab" << "1,H=ab,First,First help:(0)";
+            << "ReturnValue" << QStringLiteral("a\u0101b") << "ab" << "ab" << "1,H=ab,First,First help:(0)";
         QTest::newRow("help takes a code page character")
-            << "BubbleHelp" << QStringLiteral("5\u20ac") << QStringLiteral("5\u20ac")
+            << "BubbleHelp" << QStringLiteral("5\u20ac") << QStringLiteral("5\u20ac") << QStringLiteral("5\u20ac")
             << QStringLiteral("1,H=/PGM1,5\u20ac,First help:(0)");
         QTest::newRow("help refuses a character outside the code page")
-            << "FullHelp" << QStringLiteral("x\u4e2dy") << "xy" << "1,H=/PGM1,First,xy:(0)";
+            << "FullHelp" << QStringLiteral("x\u4e2dy") << "xy" << "xy" << "1,H=/PGM1,First,xy:(0)";
     }
     void typedTextReachesTheTag()
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
+        QFETCH(QString, typing);
         QFETCH(QString, shown);
         QFETCH(QString, tag);
         Editor e;
@@ -102,15 +115,161 @@ private slots:
             pasteInto(box, typed.mid(6));
         else
             typeInto(box, typed);
-        QCOMPARE(box->text(), shown);
+        QCOMPARE(box->text(), typing);
+        // The cursor stays where the last character went in.
+        QCOMPARE(box->cursorPosition(), typing.size());
         // Written at once, while the field still has the focus.
         QVERIFY(box->hasFocus());
+        QVERIFY(!e.tag(0).contains(u'\n') && !e.tag(0).contains(u'\r'));
+        const ButtonAttributes whileTyping = ParseButtonDefinition(e.tag(0));
+        const QString inTag = field == u"Group"         ? whileTyping.group
+                              : field == u"ReturnValue" ? whileTyping.returnValue
+                              : field == u"BubbleHelp"  ? whileTyping.bubbleHelp
+                                                        : whileTyping.fullHelp;
+        QCOMPARE(inTag, typing);
+        // Leaving the field stores the text as it is kept.
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(!box->hasFocus());
+        QCOMPARE(box->text(), shown);
         QCOMPARE(e.tag(0), tag);
         // Going to another button and back shows the same text again.
         e.pressButton(1);
         e.pressButton(0);
         QCOMPARE(box->text(), shown);
-        QCOMPARE(ParseButtonDefinition(e.tag(0)), ParseButtonDefinition(tag));
+        QCOMPARE(e.tag(0), tag);
+    }
+
+    // A comma typed in the middle of a help text becomes a blank in place;
+    // the cursor stays after it.
+    void commaTypedInTheMiddle()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        QLineEdit *box = e.field("BubbleHelp");
+        typeInto(box, QStringLiteral("OpenSave"));
+        box->setCursorPosition(4);
+        QTest::keyClick(box, Qt::Key_Comma);
+        QCOMPARE(box->text(), QStringLiteral("Open Save"));
+        QCOMPARE(box->cursorPosition(), 5);
+        QTest::keyClick(box, Qt::Key_X);
+        QCOMPARE(box->text(), QStringLiteral("Open xSave"));
+        QCOMPARE(e.tag(0), QStringLiteral("1,H=/PGM1,Open xSave,First help:(0)"));
+    }
+
+    // Showing a button, by mouse or keyboard, any number of times, never
+    // changes its definition; nothing is left to save.
+    void showingNeverEdits()
+    {
+        const QStringList definitions = {
+            QStringLiteral("1,H=,Host empty,"),  QStringLiteral("2,S=,Sound empty,"),
+            QStringLiteral("3,W=notepad,Win,"),  QStringLiteral("4,m= Hi ,Msg,"),
+            QStringLiteral("5,X=abc,Unknown,"),  QStringLiteral("6,/PGM1,No code,"),
+            QStringLiteral("7,Ss=x,,"),          QStringLiteral("8,I=a.dib,Full,one, two"),
+        };
+        Editor e(QStringLiteral("-1"), QStringLiteral("-1"), definitions);
+        QVERIFY(e.form);
+        const auto tags = [&] {
+            QStringList t;
+            for (int i = 0; i < e.form->panel()->TBtnCount(); ++i)
+                t << e.tag(i);
+            return t;
+        };
+        QStringList expected;
+        for (int i = 0; i < definitions.size(); ++i)
+            expected << definitions[i] + QStringLiteral(":(%1)").arg(i);
+        QCOMPARE(tags(), expected);
+
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < definitions.size(); ++i) {
+                e.pressButton(i);
+                e.pressButton(i);
+                QCOMPARE(e.form->state().ShownButtonIndex, i);
+            }
+        QCOMPARE(tags(), expected);
+        // By keyboard: arrows through the panel, then Tab through every
+        // field of the shown button and back.
+        e.pressButton(0);
+        for (int i = 1; i < definitions.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QCOMPARE(e.form->state().ShownButtonIndex, i);
+            for (int t = 0; t < 5; ++t)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (int t = 0; t < 5; ++t)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), e.form->panel()->TBtn(i));
+        }
+        QCOMPARE(tags(), expected);
+        QCOMPARE(e.form->state().ChangedFlag, QStringLiteral("N"));
+
+        BoxAnswerer boxes;
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    // A code the type list does not know stays as it is through edits of the
+    // other fields, until the user picks a type.
+    void unknownCodeStaysUntilATypeIsPicked()
+    {
+        Editor e(QStringLiteral("-1"), QStringLiteral("-1"),
+                 {QStringLiteral("1,H=a,A,"), QStringLiteral("5,X=abc,Unknown,")});
+        QVERIFY(e.form);
+        e.pressButton(1);
+        typeInto(e.field("BubbleHelp"), QStringLiteral("B"));
+        QCOMPARE(e.tag(1), QStringLiteral("5,X=abc,B,:(1)"));
+        typeInto(e.field("ReturnValue"), QStringLiteral("def"));
+        QCOMPARE(e.tag(1), QStringLiteral("5,X=def,B,:(1)"));
+        e.pressButton(0); // stores the edited button
+        QCOMPARE(e.tag(1), QStringLiteral("5,X=def,B,:(1)"));
+        e.pressButton(1);
+        e.chooseType(QStringLiteral("Sound"));
+        QCOMPARE(e.tag(1), QStringLiteral("5,S=def,B,:(1)"));
+    }
+
+    // The panel is one tab stop: Tab leaves it for the attribute fields with
+    // the shown button unchanged; Left, Right, Home and End move along it.
+    void panelIsOneTabStop()
+    {
+        QStringList definitions;
+        for (int i = 0; i < 12; ++i)
+            definitions << QStringLiteral("%1,H=/K%1,Bubble %1,").arg(i);
+        Editor e(QStringLiteral("-1"), QStringLiteral("-1"), definitions);
+        QVERIFY(e.form);
+        ToolbarPanel *panel = e.form->panel();
+        e.pressButton(3);
+        QCOMPARE(QApplication::focusWidget(), panel->TBtn(3));
+        // Tab until the bubble help: no button on the way.
+        for (int t = 0; t < 8 && QApplication::focusWidget() != e.field("BubbleHelp"); ++t) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(!qobject_cast<ToolButton *>(QApplication::focusWidget()));
+            QCOMPARE(e.form->state().ShownButtonIndex, 3);
+        }
+        QCOMPARE(QApplication::focusWidget(), e.field("BubbleHelp"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QApplication::focusWidget(), QStringLiteral("Typed"));
+        QCOMPARE(e.tag(3), QStringLiteral("3,H=/K3,Typed,:(3)"));
+        QCOMPARE(e.tag(11), QStringLiteral("11,H=/K11,Bubble 11,:(11)"));
+
+        // Back into the panel: the shown button has the focus.
+        while (!qobject_cast<ToolButton *>(QApplication::focusWidget()))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), panel->TBtn(3));
+
+        const struct
+        {
+            Qt::Key key;
+            int shown;
+        } moves[] = {{Qt::Key_Right, 4}, {Qt::Key_Right, 5}, {Qt::Key_Left, 4}, {Qt::Key_End, 11},
+                     {Qt::Key_Right, 11}, {Qt::Key_Home, 0}, {Qt::Key_Left, 0}};
+        for (const auto &m : moves) {
+            QTest::keyClick(QApplication::focusWidget(), m.key);
+            QCOMPARE(QApplication::focusWidget(), panel->TBtn(m.shown));
+            QCOMPARE(e.form->state().ShownButtonIndex, m.shown);
+            QCOMPARE(e.field("BubbleHelp")->text(),
+                     m.shown == 3 ? QStringLiteral("Typed") : QStringLiteral("Bubble %1").arg(m.shown));
+            for (int i = 0; i < panel->TBtnCount(); ++i)
+                QCOMPARE(panel->TBtn(i)->focusPolicy(), i == m.shown ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+        QCOMPARE(e.tag(3), QStringLiteral("3,H=/K3,Typed,:(3)"));
     }
 
     void groupWrittenIntoTagAtOnce()
@@ -235,8 +394,9 @@ private slots:
         QCOMPARE(e.tag(1), QStringLiteral("9,I=notepad.exe,Second,:(1)"));
     }
 
-    // A full help read with a comma shows a blank in its place, and that is
-    // what storing the button writes.
+    // A full help read with a comma shows a blank in its place; showing
+    // leaves the tag alone, and an edit of the button stores what the fields
+    // show.
     void loadedFullHelpWithComma()
     {
         Editor e;
@@ -244,7 +404,11 @@ private slots:
         e.pressButton(3);
         QCOMPARE(e.field("FullHelp")->text(), QStringLiteral("one  two"));
         e.pressButton(0);
-        QCOMPARE(e.tag(3), QStringLiteral("4,I=pic.dib,Four,one  two:(3)"));
+        QCOMPARE(e.tag(3), QStringLiteral("4,I=pic.dib,Four,one, two:(3)"));
+        e.pressButton(3);
+        typeInto(e.field("Group"), QStringLiteral("9"));
+        e.pressButton(0);
+        QCOMPARE(e.tag(3), QStringLiteral("9,I=pic.dib,Four,one  two:(3)"));
     }
 
     // A hand-edited definition with too few commas gets its empty parts when

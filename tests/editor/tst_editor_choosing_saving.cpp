@@ -3,6 +3,7 @@
 
 #include "editor_harness.h"
 #include "notify/manager_process.h"
+#include "editor/tool_button.h"
 
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -215,8 +216,25 @@ private slots:
         QTRY_VERIFY((index = model->index(other)).isValid());
         tree->scrollTo(index);
         QTRY_VERIFY(!tree->visualRect(index).isEmpty());
-        BoxAnswerer boxes({QStringLiteral("No")});
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+        // A click only highlights the folder: nothing is asked or changed.
+        BoxAnswerer boxes;
+        // The tree sorts its rows once a folder is read: wait for the order.
+        QTRY_VERIFY(model->rowCount(index.parent()) == 2 && model->index(other) == index.sibling(0, 0));
+        index = model->index(other);
+        tree->scrollTo(index);
+        // On the folder's name, near its left end (a wide column scrolls).
+        const auto onName = [tree](const QModelIndex &i) {
+            return QPoint(tree->visualRect(i).left() + 8, tree->visualRect(i).center().y());
+        };
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, onName(index));
+        QCOMPARE(model->filePath(tree->currentIndex()), other);
+        QCOMPARE(e.form->directoryPath(), e.folder);
+        QCOMPARE(e.list()->count(), 2);
+        QCOMPARE(e.list()->item(0)->text(), QStringLiteral("Alpha"));
+        QCOMPARE(boxes.seen.size(), 0);
+        // A double click opens it.
+        boxes.expect({QStringLiteral("No")});
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, onName(tree->currentIndex()));
         QCOMPARE(e.form->directoryPath(), other);
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("modal"));
@@ -235,6 +253,7 @@ private slots:
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].kind, QStringLiteral("information"));
         QCOMPARE(boxes.seen[1].text, QStringLiteral("No toolbar is shown. Choose a toolbar from the list first."));
+        QVERIFY(!e.field("BubbleHelp")->isEnabled());
         QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), oldAlpha);
         QCOMPARE(readBytes(other + QStringLiteral("/c.def")), oldGamma);
 
@@ -245,6 +264,224 @@ private slots:
         e.form->close();
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.unexpected, 0);
+    }
+
+    // The keyboard's way through the folder tree: arrows only move the
+    // highlight, Enter opens the highlighted folder. The shown folder is
+    // highlighted and in view as soon as the window is.
+    void folderTreeByKeyboard()
+    {
+        Editor e;
+        const QString deep = e.world.dataPath() + QStringLiteral("/Toolbar/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p");
+        QVERIFY(e.writeFixture(deep, QStringLiteral("a.def")));
+        QVERIFY(QDir().mkpath(deep + QStringLiteral("/sub")));
+        QVERIFY(e.start());
+        auto *tree = control<QTreeView>(e.form, "Dir1");
+        auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+        QVERIFY(model);
+        const QModelIndex shown = model->index(deep);
+        QCOMPARE(model->filePath(tree->currentIndex()), deep);
+        QCOMPARE(tree->currentIndex(), shown);
+        QVERIFY2(tree->viewport()->rect().contains(tree->visualRect(shown)), qPrintable(QStringLiteral("%1 %2 %3 %4 in %5 %6").arg(tree->visualRect(shown).x()).arg(tree->visualRect(shown).y()).arg(tree->visualRect(shown).width()).arg(tree->visualRect(shown).height()).arg(tree->viewport()->width()).arg(tree->viewport()->height())));
+
+        typeInto(e.field("BubbleHelp"), QStringLiteral("Edited"));
+        tree->setFocus();
+        BoxAnswerer boxes;
+        QTest::keyClick(tree, Qt::Key_Up);
+        QCOMPARE(tree->currentIndex(), shown.parent());
+        QCOMPARE(e.form->directoryPath(), deep);
+        QCOMPARE(e.list()->count(), 2);
+        QCOMPARE(boxes.seen.size(), 0);
+        QCOMPARE(e.form->panel()->TBtn(0)->Tag(), QStringLiteral("1,H=/A1,Edited,Alpha full:(0)"));
+        QVERIFY(e.form->isVisible());
+
+        boxes.expect({QStringLiteral("No")});
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(e.form->directoryPath(), QFileInfo(deep).path());
+        QCOMPARE(e.list()->count(), 0);
+        QVERIFY(e.form->isVisible()); // Enter in the tree is not the window's Exit
+        // The keypad's Enter opens as well.
+        QTest::keyClick(tree, Qt::Key_Down);
+        QTest::keyClick(tree, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(e.form->directoryPath(), deep);
+        QCOMPARE(e.list()->count(), 2);
+        QCOMPARE(boxes.unexpected, 0);
+    }
+
+    // A failed save from the prompt stops what the prompt was for: the
+    // window stays on the same toolbar with every edit in place.
+    void failedSaveFromThePromptKeepsTheEdits_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::newRow("close") << "close";
+        QTest::newRow("another toolbar") << "switch";
+        QTest::newRow("another folder") << "folder";
+    }
+    void failedSaveFromThePromptKeepsTheEdits()
+    {
+        QFETCH(QString, leaving);
+        Editor e;
+        QVERIFY(e.writeFixture(e.world.fallbackFolder()));
+        const QString other = e.world.dataPath() + QStringLiteral("/Toolbar/other");
+        QVERIFY(writeToolbar(other + QStringLiteral("/c.def"), QStringLiteral("Gamma"), betaButtons));
+        QVERIFY(e.start());
+        // The strip's name is taken by a folder: the save cannot write it.
+        QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));
+        QVERIFY(QDir().mkpath(e.file(QStringLiteral("a.bmp"))));
+        const QByteArray oldAlpha = readBytes(e.file(QStringLiteral("a.def")));
+        typeInto(e.field("BubbleHelp"), QStringLiteral("Kept"));
+
+        BoxAnswerer boxes({QStringLiteral("Yes"), QStringLiteral("OK")});
+        if (leaving == u"close") {
+            e.form->close();
+        } else if (leaving == u"switch") {
+            clickEntry(e.list(), 1);
+        } else {
+            auto *tree = control<QTreeView>(e.form, "Dir1");
+            auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+            QModelIndex index;
+            QTRY_VERIFY((index = model->index(other)).isValid());
+            tree->setCurrentIndex(index);
+            tree->setFocus();
+            QTest::keyClick(tree, Qt::Key_Return);
+        }
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("modal"));
+        QCOMPARE(boxes.seen[1].kind, QStringLiteral("warning"));
+        QVERIFY2(boxes.seen[1].text.contains(e.file(QStringLiteral("a.bmp"))), qPrintable(boxes.seen[1].text));
+
+        QVERIFY(e.form->isVisible());
+        QCOMPARE(e.form->directoryPath(), e.folder);
+        QCOMPARE(e.list()->count(), 2);
+        QCOMPARE(e.list()->currentRow(), 0);
+        QCOMPARE(e.description(), e.file(QStringLiteral("a.def")));
+        QCOMPARE(e.tags(), QStringList({QStringLiteral("1,H=/A1,Kept,Alpha full:(0)"),
+                                        QStringLiteral("2,W=a.exe,Alpha two,:(1)")}));
+        QCOMPARE(e.field("BubbleHelp")->text(), QStringLiteral("Kept"));
+        QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), oldAlpha);
+
+        // Once the way is clear, the same gesture saves and goes on.
+        QVERIFY(QDir(e.file(QStringLiteral("a.bmp"))).removeRecursively());
+        boxes.expect({QStringLiteral("Yes")});
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 3);
+        QVERIFY(!e.form->isVisible());
+        QVERIFY(readBytes(e.file(QStringLiteral("a.def"))).contains("0=1,H=/A1,Kept,Alpha full\r\n"));
+        QCOMPARE(boxes.unexpected, 0);
+    }
+
+    // With the file-name box emptied, pending edits still bring the prompt;
+    // Yes says a name is needed and stays.
+    void emptiedFileNameKeepsTheEdits()
+    {
+        Editor e;
+        QVERIFY(e.writeFixture(e.world.fallbackFolder()));
+        QVERIFY(e.start());
+        typeInto(e.field("BubbleHelp"), QStringLiteral("Kept"));
+        typeInto(e.field("ToolBarDescription"), QString());
+        QVERIFY(e.description().isEmpty());
+        BoxAnswerer boxes({QStringLiteral("Yes"), QStringLiteral("OK")});
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("modal"));
+        QCOMPARE(boxes.seen[1].kind, QStringLiteral("warning"));
+        QVERIFY2(boxes.seen[1].text.contains(QStringLiteral("No file name")), qPrintable(boxes.seen[1].text));
+        QVERIFY(e.form->isVisible());
+        QCOMPARE(e.form->panel()->TBtn(0)->Tag(), QStringLiteral("1,H=/A1,Kept,Alpha full:(0)"));
+        boxes.expect({QStringLiteral("No")});
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 3);
+        QVERIFY(!e.form->isVisible());
+    }
+
+    // An empty toolbar shows no picture and no attributes, and saves a white
+    // cell, whatever toolbar was shown before.
+    void emptyToolbarAfterAFullOne()
+    {
+        Editor e;
+        QVERIFY(e.writeFixture(e.world.fallbackFolder()));
+        QVERIFY(writeBytes(e.file(QStringLiteral("c.def")), "[TOOLBAR]\r\nNUM=0\r\nDESC=Empty\r\n"));
+        QVERIFY(e.start());
+        QCOMPARE(e.list()->item(2)->text(), QStringLiteral("Empty"));
+        BoxAnswerer boxes;
+        clickEntry(e.list(), 2);
+        ToolButton *slot = e.form->panel()->TBtn(0);
+        QCOMPARE(e.form->panel()->TBtnCount(), 1);
+        QVERIFY(slot->isHidden());
+        QImage white(ButtonImageWidth, ButtonImageHeight, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QCOMPARE(slot->image(), white);
+        QVERIFY(control<QLabel>(e.form, "SelectedImage")->pixmap().isNull());
+        for (const char *name : {"Group", "ReturnValue", "BubbleHelp", "FullHelp"}) {
+            QVERIFY2(!e.field(name)->isEnabled(), name);
+            QVERIFY2(e.field(name)->text().isEmpty(), name);
+        }
+        auto *types = control<QListWidget>(e.form, "TypeList");
+        QVERIFY(!types->isEnabled());
+        QCOMPARE(types->currentRow(), -1);
+        QVERIFY(control<QLabel>(e.form, "TypeHelp")->text().isEmpty());
+
+        boxes.expect({QStringLiteral("OK")});
+        e.pressSave();
+        QCOMPARE(boxes.seen.size(), 1);
+        const QImage strip = ReadStrip(e.file(QStringLiteral("c.bmp")));
+        QCOMPARE(strip.size(), QSize(19, 23));
+        QCOMPARE(strip.copy(0, 0, ButtonImageWidth, ButtonImageHeight).convertToFormat(QImage::Format_RGB32), white);
+        QCOMPARE(readBytes(e.file(QStringLiteral("c.def"))),
+                 QByteArray("[TOOLBAR]\r\nNUM=1\r\nDESC=Empty\r\nVISIBLE=\r\nHELP=-1\r\n0=,,,\r\n"));
+    }
+
+    // The paths shown are the paths on disk, whatever case start-up spelled
+    // them in; the file-name box takes any character a path may hold.
+    void pathsAsOnDisk()
+    {
+        Editor e;
+        QVERIFY(e.writeFixture(e.world.dataPath() + QStringLiteral("/toolbar/zevuvu")));
+        QVERIFY(e.start());
+        QCOMPARE(e.description(), e.file(QStringLiteral("a.def")));
+        QCOMPARE(e.form->directoryPath(), e.folder);
+        QCOMPARE(e.list()->item(0)->toolTip().section(u'\n', 1), e.file(QStringLiteral("a.def")));
+
+        const QString polish = e.world.path(QStringLiteral("\u0142\u00f3d\u017a/x.def"));
+        QVERIFY(QDir().mkpath(QFileInfo(polish).path()));
+        typeInto(e.field("ToolBarDescription"), polish);
+        QCOMPARE(e.description(), polish);
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        e.pressSave();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, savedText(polish));
+        QVERIFY(readBytes(polish).startsWith("[TOOLBAR]\r\nNUM=2\r\nDESC=Alpha\r\n"));
+        QCOMPARE(ReadStrip(e.world.path(QStringLiteral("\u0142\u00f3d\u017a/x.bmp"))).width(), 37);
+    }
+
+    // A definition that cannot be stored (a line break put into a tag by
+    // code) is named with its button and field; nothing is written.
+    void unstorableTextIsNamed()
+    {
+        Editor e;
+        QVERIFY(e.writeFixture(e.world.fallbackFolder()));
+        QVERIFY(e.start());
+        const QByteArray oldAlpha = readBytes(e.file(QStringLiteral("a.def")));
+        e.form->panel()->TBtn(1)->setTag(QStringLiteral("2,W=a.exe,two\nlines,:(1)"));
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        e.pressSave();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("warning"));
+        QVERIFY2(boxes.seen[0].text.startsWith(QStringLiteral("Button 2, Bubble Help:")), qPrintable(boxes.seen[0].text));
+        QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), oldAlpha);
+    }
+
+    // A long description is shown whole in its entry's tooltip.
+    void longDescriptionInTooltip()
+    {
+        Editor e;
+        const QString longText = QStringLiteral("A toolbar with a long description ").repeated(6).trimmed();
+        QVERIFY(writeToolbar(e.world.fallbackFolder() + QStringLiteral("/l.def"), longText, alphaButtons));
+        QVERIFY(e.world.writeSettings());
+        QVERIFY(e.start());
+        QCOMPARE(e.list()->item(0)->text(), longText);
+        QCOMPARE(e.list()->item(0)->toolTip().section(u'\n', 0, 0), longText);
     }
 
     // Saving the active toolbar tells the manager once, after both files are
@@ -264,7 +501,8 @@ private slots:
         BoxAnswerer boxes({QStringLiteral("OK")});
         e.pressSave();
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].kind, QStringLiteral("information"));
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("plain")); // OK only, no icon
+        QCOMPARE(boxes.seen[0].buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(boxes.seen[0].title, QStringLiteral("PALIX"));
         QCOMPARE(boxes.seen[0].text, savedText(e.file(QStringLiteral("b.def"))));
         QVERIFY(readBytes(e.file(QStringLiteral("b.def"))).contains("0=5,S=b.wav,Active edit,Beta full\r\n"));
@@ -300,7 +538,7 @@ private slots:
         BoxAnswerer boxes({QStringLiteral("OK")});
         e.pressSave();
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].kind, QStringLiteral("information"));
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("plain"));
         QCOMPARE(boxes.seen[0].text, savedText(e.file(QStringLiteral("a.def"))));
         QVERIFY(readBytes(e.file(QStringLiteral("a.def"))).contains("0=1,H=/A1,Alpha one,No one listens\r\n"));
         QCOMPARE(ReadStrip(e.file(QStringLiteral("a.bmp"))).width(), 18 * 2 + 1);

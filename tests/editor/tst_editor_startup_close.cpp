@@ -211,6 +211,7 @@ private slots:
         QTest::newRow("file name box, not edited") << "ToolBarDescription" << "" << false << true;
         QTest::newRow("value edited") << "ReturnValue" << "X" << true << true;
         QTest::newRow("Restore button focused") << "CancelCommand" << "" << true << false;
+        QTest::newRow("keypad Enter, bubble help edited") << "BubbleHelp" << "keypad" << true << true;
     }
     void enterKey()
     {
@@ -238,7 +239,10 @@ private slots:
             target->setFocus(Qt::TabFocusReason);
         }
         QTRY_VERIFY(target->hasFocus());
-        QTest::keyClick(target, Qt::Key_Return);
+        if (typed == u"keypad")
+            QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(target, Qt::Key_Return);
         QTest::qWait(50);
 
         QCOMPARE(!form->isVisible(), closes);

@@ -2,6 +2,7 @@
 #include "startup/startup.h"
 #include "toolbars/artwork.h"
 #include "toolbars/default_data.h"
+#include "toolbars/button_definition.h"
 #include "toolbars/tool_set_catalogue.h"
 #include "toolbars/toolbar_strip.h"
 
@@ -196,6 +197,21 @@ private slots:
         for (const QString &definition : arrays.ButtonDefinitions)
             types.insert(definition.section(u',', 1, 1).section(u'=', 0, 0));
         QVERIFY(types.size() >= 6);
+
+        // Every sample button is one the host runs as written: a known code;
+        // a toolbar function that exists; a program with a dot in it (the
+        // host adds ".exe" to a name without one).
+        const QStringList functions = {"MAINTAIN", "HIDE", "SHOW", "HELP", "NOHELP", "MINIMIZE", "RESTORE"};
+        for (const QString &definition : arrays.ButtonDefinitions) {
+            const ButtonAttributes a = ParseButtonDefinition(definition);
+            QVERIFY2(QStringLiteral("HWSsVvoIGmpqeiT").contains(a.actionCode) && a.actionCode.size() == 1,
+                     qPrintable(definition));
+            QVERIFY2(!a.returnValue.trimmed().isEmpty(), qPrintable(definition));
+            if (a.actionCode == u"T")
+                QVERIFY2(functions.contains(a.returnValue), qPrintable(definition));
+            if (a.actionCode == u"W")
+                QVERIFY2(a.returnValue.contains(u'.'), qPrintable(definition));
+        }
 
         // A second start leaves the folder as the user left it.
         QVERIFY(QFile::remove(folder + QStringLiteral("sample.bmp")));

@@ -139,6 +139,43 @@ private slots:
         QCOMPARE(a.ButtonDefinitions.value(0).size(), 254);
     }
 
+    // A file's NUM always names the keys written with it: a toolbar past the
+    // bound, or a NUM above its definitions, is refused and the file stays.
+    void writeKeepsNumAndKeysTogether_data()
+    {
+        QTest::addColumn<QString>("num");
+        QTest::addColumn<int>("definitions");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("at the bound") << "1000" << 1000 << true;
+        QTest::newRow("one past the bound") << "1001" << 1001 << false;
+        QTest::newRow("NUM above the definitions") << "3" << 2 << false;
+        QTest::newRow("NUM below the definitions") << "1" << 2 << true;
+    }
+    void writeKeepsNumAndKeysTogether()
+    {
+        QFETCH(QString, num);
+        QFETCH(int, definitions);
+        QFETCH(bool, written);
+        const QString path = m_dir.filePath(QStringLiteral("bound.def"));
+        const QByteArray old = "[TOOLBAR]\r\nNUM=1\r\n0=old,H=,,\r\n";
+        QVERIFY(writeBytes(path, old));
+        ToolbarArrays a;
+        a.ToolbarHeader = {num, "d", "0", "-1"};
+        for (int i = 0; i < definitions; ++i)
+            a.ButtonDefinitions << QStringLiteral("%1,H=k,,").arg(i);
+        QString error;
+        QCOMPARE(WriteToolbarFile(path, a, &error), written);
+        if (!written) {
+            QVERIFY(!error.isEmpty());
+            QCOMPARE(readBytes(path), old);
+            return;
+        }
+        ToolbarArrays back;
+        ReadToolbarFile(path, back);
+        QCOMPARE(back.ToolbarHeader.NUM, num);
+        QCOMPARE(back.ButtonDefinitions, a.ButtonDefinitions.mid(0, num.toInt()));
+    }
+
     void writeIntoMissingFolderFails()
     {
         ToolbarArrays a;
