@@ -2,6 +2,7 @@
 
 #include "toolbars/numeric_value.h"
 #include "toolbars/toolbar_file.h"
+#include "toolbars/button_definition.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QPainter>
@@ -88,6 +89,7 @@ void ToolbarPanel::ClearButtonPanel()
     first->setImage(QImage());
     first->setTwipRect(FirstButtonRect);
     setTabStop(0);
+    fitHeight();
 }
 
 void ToolbarPanel::setTabStop(int index)
@@ -129,37 +131,49 @@ HeaderOptions ToolbarPanel::LoadButtons(const ToolbarArrays &arrays, const QStri
     const HeaderOptions options{arrays.EditHeader.VISIBLE == QStringLiteral("-1"),
                                 arrays.EditHeader.HELP == QStringLiteral("-1")};
     emit optionsRead(options.ShowOption, options.HelpOption);
-
-    // Never more buttons than definitions: a NUM above them gives no phantom
-    // buttons that a save would then write.
-    const int n = std::min<int>(ButtonCount(arrays.EditHeader.NUM), int(arrays.EditButtons.size()));
-    if (n < 1)
-        return options;
-
-    m_tools = ReadStrip(stripPath);
-    m_stripReadable = !m_tools.isNull();
-    for (int i = 0; i < n; ++i)
-        AddButtonFromStrip(i, arrays.EditButtons[i]);
-    m_tools = QImage(); // no strip stays in the work picture between operations
+    showButtons(ButtonsOfToolbar(arrays, stripPath));
     return options;
 }
 
-int ToolbarPanel::AddButtonFromStrip(int cell, const QString &definition)
+void ToolbarPanel::showButtons(const QList<ToolbarButton> &buttons, int first, int last)
 {
-    ToolButton *button = nullptr;
-    if (m_buttons.size() == 1 && m_buttons.first()->Tag().isEmpty())
-        button = m_buttons.first();
-    else
-        button = addTBtn();
-    const int index = button->index();
+    const int n = int(buttons.size());
+    const int slotCount = std::max(n, 1);
+    const int before = TBtnCount();
+    while (TBtnCount() > slotCount)
+        removeLastTBtn();
+    while (TBtnCount() < slotCount) {
+        addTBtn();
+        ButtonPlacement(TBtnCount() - 1);
+    }
+    if (TBtnCount() != before)
+        fitHeight();
+    if (n == 0) {
+        ToolButton *blank = m_buttons.first();
+        blank->hide();
+        blank->setTag(QString());
+        blank->setImage(QImage());
+        return;
+    }
+    if (last < 0 || last >= n)
+        last = n - 1;
+    for (int i = std::max(first, 0); i <= last; ++i) {
+        ToolButton *button = m_buttons[i];
+        button->setImage(buttons[i].image);
+        button->setTag(buttons[i].definition + PositionSuffix(i));
+        if (button->isHidden())
+            button->show();
+    }
+}
 
-    button->hide();
-    button->setImage(m_stripReadable ? ButtonImageOfStrip(m_tools, cell) : DefaultButtonImage());
-    button->setTag(definition + QStringLiteral(":(") + QString::number(index) + u')');
-    if (index > 0)
-        ButtonPlacement(index);
-    button->show();
-    return index;
+void ToolbarPanel::fitHeight()
+{
+    int bottom = TwipsToPixels(TBPanelHeight);
+    for (const ToolButton *button : std::as_const(m_buttons)) {
+        const TwipRect r = button->twipRect();
+        bottom = std::max(bottom, TwipsToPixels(r.top + r.height + FirstButtonRect.top));
+    }
+    setFixedHeight(bottom);
 }
 
 void ToolbarPanel::ButtonPlacement(int index)

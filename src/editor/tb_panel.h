@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/model/toolbar_model.h"
 #include "editor/tool_button.h"
 #include "startup/startup_values.h"
 #include "toolbars/toolbar_arrays.h"
@@ -31,8 +32,10 @@ struct HeaderOptions
 };
 
 // The toolbar panel TBPanel: a light yellow area of 8535 x 1575 twips holding
-// the control array TBtn and the frame HighLightShape. It does not scroll;
-// rows below its lower edge are cut off.
+// the control array TBtn and the frame HighLightShape. It shows a toolbar's
+// buttons (a view of the toolbar model); when their rows pass its lower edge
+// it grows downwards, and the window shows it in a scroll area of its
+// designed size.
 class ToolbarPanel : public QWidget
 {
     Q_OBJECT
@@ -64,22 +67,16 @@ public:
     // The tags of all elements, for collecting the panel into the edit copy.
     QStringList panelTags() const;
 
-    // Builds the buttons from the edit copy and the strip at stripPath, on a
-    // panel that holds only the blank first slot. The header check boxes'
-    // states are returned (and announced by optionsRead before any button is
-    // built). A strip that cannot be read gives every button the
-    // DefaultImage; cells beyond a readable strip's edges are white.
+    // Shows the buttons: slot i carries button i's picture and its
+    // definition with its position suffix. Slots first to last (-1: to the
+    // end) are brought up to date; slots are added or removed at the end
+    // only. No buttons leave the blank first slot.
+    void showButtons(const QList<ToolbarButton> &buttons, int first = 0, int last = -1);
+
+    // Shows the buttons of the edit copy with the cells of the strip at
+    // stripPath (see ButtonsOfToolbar). The header check boxes' states are
+    // returned (and announced by optionsRead before any button is shown).
     HeaderOptions LoadButtons(const ToolbarArrays &arrays, const QString &stripPath);
-
-    // LoadButtons with the edit copy and ToolbarBitmapPath.
-    HeaderOptions LoadButtons(const ToolbarArrays &arrays, const StartupValues &values)
-    {
-        return LoadButtons(arrays, values.ToolbarBitmapPath);
-    }
-
-    // Puts the definition in a button slot with the image of strip cell `cell`
-    // of the strip loaded by LoadButtons; returns the slot's index.
-    int AddButtonFromStrip(int cell, const QString &definition);
 
     // Places TBtn(index) after TBtn(index - 1) by the panel's layout rule.
     void ButtonPlacement(int index);
@@ -99,9 +96,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The designed height, or more when the rows of buttons reach further.
+    void fitHeight();
+
     QList<ToolButton *> m_buttons;
     HighLightFrame *m_highLight;
-    // The work picture the strip is read into while the buttons are built.
-    QImage m_tools;
-    bool m_stripReadable = false;
 };

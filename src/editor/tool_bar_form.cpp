@@ -3,6 +3,8 @@
 #include "editor/attribute_rules.h"
 #include "editor/available_tool_panel.h"
 #include "editor/directory_list.h"
+#include "editor/model/toolbar_commands.h"
+#include "editor/model/toolbar_model.h"
 #include "editor/tb_panel.h"
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
@@ -14,6 +16,7 @@
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,11 +30,17 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QUndoStack>
 
 ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *parent)
-    : QWidget(parent), m_values(values), m_arrays(arrays)
+    : QWidget(parent), m_values(values), m_arrays(arrays), m_model(new ToolbarModel(this)),
+      m_undo(new QUndoStack(this))
 {
     buildControls();
+    buildUndoActions();
+    connect(m_model, &ToolbarModel::buttonsChanged, this, &ToolBarForm::onModelButtonsChanged);
+    connect(m_model, &ToolbarModel::shownChanged, this, &ToolBarForm::onModelShownChanged);
+    connect(m_model, &ToolbarModel::headerChanged, this, &ToolBarForm::onModelHeaderChanged);
 
     connect(m_Dir1, &DirectoryList::pathChanged, this, &ToolBarForm::onDirectoryChange);
     connect(m_ToolBarList, &QListWidget::currentRowChanged, this, &ToolBarForm::onToolBarListClick);
@@ -53,7 +62,6 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     connect(m_FileList, &QListWidget::currentRowChanged, this, [this] { showToolSetOfSelection(); });
     connect(m_TBPanel, &ToolbarPanel::buttonCreated, this,
             [this](ToolButton *b) { connectButton(b->index()); });
-    connect(m_TBPanel, &ToolbarPanel::optionsRead, this, &ToolBarForm::applyHeaderOptions);
     connectButton(0);
     m_Group->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -95,7 +103,7 @@ void ToolBarForm::Load()
         m_TBPanel->TBtn(0)->hide();
     } else {
         CopyWorkArrays(m_arrays);
-        m_TBPanel->LoadButtons(m_arrays, m_values);
+        LoadButtons();
     }
 
     m_TrashPicture->raise();
@@ -173,7 +181,7 @@ bool ToolBarForm::selectActiveToolbarEntry()
     }
     // Load the first entry the ordinary way, without offering to save the
     // toolbar start-up read (it was not edited).
-    m_TBPanel->ClearButtonPanel();
+    ClearButtonPanel();
     m_values.CurrentToolbarIndex = -1;
     m_ToolBarList->setCurrentRow(0);
     return true;
@@ -190,7 +198,7 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
         m_closing = true;
         if (toolbarShown()) {
             commitPendingEdits();
-            CollectPanel(m_TBPanel->panelTags(), m_arrays);
+            collectEditCopy();
             // A save the user asked for that failed keeps the window open on
             // the same toolbar with every edit in place.
             if (!CheckForChanges()) {
@@ -218,6 +226,16 @@ bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusOut)
             commitPendingEdits();
         return false;
+    }
+    // The window's undo and redo take their keys from the text fields.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && target->window() == this
+            && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+                || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)
+                || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)))
+            return true;
     }
     // Enter presses the button that has the focus, or else the window's
     // default button, ExitButton. Keys meant for the window's own dialogs are
@@ -272,7 +290,79 @@ bool ToolBarForm::Cmess()
 
 void ToolBarForm::ClearButtonPanel()
 {
-    m_TBPanel->ClearButtonPanel();
+    m_model->reset(m_model->header(), {});
+    m_undo->clear();
+}
+
+void ToolBarForm::LoadButtons()
+{
+    m_model->reset(m_arrays.EditHeader, ButtonsOfToolbar(m_arrays, m_values.ToolbarBitmapPath));
+    m_undo->clear();
+}
+
+void ToolBarForm::collectEditCopy()
+{
+    CollectPanel(m_model->panelTags(), m_arrays);
+}
+
+// The panel shows the model; the fields follow it too, except while a
+// field's own edit goes in (they show it already).
+void ToolBarForm::onModelButtonsChanged(int first, int last)
+{
+    m_TBPanel->showButtons(m_model->buttons(), first, last);
+    if (m_pushingEdit)
+        return;
+    const int shown = m_state.ShownButtonIndex;
+    if (shown >= m_model->count()) {
+        onModelShownChanged(-1);
+    } else if (shown >= first && (last < 0 || shown <= last)) {
+        ShowButtonAttributes(shown);
+        m_state.ChangedFlag = QStringLiteral("N");
+    }
+}
+
+void ToolBarForm::onModelShownChanged(int index)
+{
+    if (m_pushingEdit || index == m_state.ShownButtonIndex)
+        return;
+    if (index < 0) {
+        m_TBPanel->HighLightShape()->hide();
+        m_state.SelectedButtonIndex = -1;
+        m_state.ShownButtonIndex = -1;
+        ClearAttributeFields();
+    } else {
+        ShowButtonAttributes(index);
+    }
+    m_state.ChangedFlag = QStringLiteral("N");
+}
+
+// The option boxes show the header; setting them from here is no edit. The
+// edit copy takes the header at once, as the boxes always wrote it.
+void ToolBarForm::onModelHeaderChanged()
+{
+    m_arrays.EditHeader.DESC = m_model->header().DESC;
+    m_arrays.EditHeader.VISIBLE = m_model->header().VISIBLE;
+    m_arrays.EditHeader.HELP = m_model->header().HELP;
+    const QSignalBlocker quietShow(m_ShowOption);
+    const QSignalBlocker quietHelp(m_HelpOption);
+    m_ShowOption->setChecked(m_model->header().VISIBLE == u"-1");
+    m_HelpOption->setChecked(m_model->header().HELP == u"-1");
+}
+
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, wherever the focus is in the
+// window (a text field's own undo would miss the edits it did not see).
+void ToolBarForm::buildUndoActions()
+{
+    QAction *undo = m_undo->createUndoAction(this);
+    undo->setObjectName(QStringLiteral("UndoAction"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction *redo = m_undo->createRedoAction(this);
+    redo->setObjectName(QStringLiteral("RedoAction"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *a : {undo, redo}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
 }
 
 void ToolBarForm::ClearAttributeFields()

@@ -15,8 +15,12 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class ToolbarPanel;
+class ToolbarModel;
+class QUndoStack;
+enum class ButtonPart;
 
 // The state the editor window keeps while it is open.
 struct EditorState
@@ -45,6 +49,9 @@ public:
 
     const EditorState &state() const { return m_state; }
     ToolbarPanel *panel() const { return m_TBPanel; }
+    // The shown toolbar and the history of its edits.
+    ToolbarModel *model() const { return m_model; }
+    QUndoStack *undoStack() const { return m_undo; }
 
     // The unsaved-changes check and its prompt. False when the user asked to
     // save and the save failed: whatever asked (a close, a switch) must stop,
@@ -54,6 +61,12 @@ public:
 
     void ClearButtonPanel();
     void ClearAttributeFields();
+    // The edit copy's buttons with the strip of ToolbarBitmapPath become the
+    // shown toolbar; its history starts empty.
+    void LoadButtons();
+    // The edit copy from the shown toolbar: its header texts, and the
+    // buttons collected as the panel's tags.
+    void collectEditCopy();
 
     // Attribute editing.
     void ShowButtonAttributes(int i);
@@ -83,7 +96,11 @@ private:
     void markChanged();
     void commitPendingEdits();
     QString shownTag() const;
-    void setShownTag(const QString &tag);
+    void setShownTag(const QString &tag, ButtonPart part);
+    void onModelButtonsChanged(int first, int last);
+    void onModelShownChanged(int index);
+    void onModelHeaderChanged();
+    void buildUndoActions();
     void focusButton(int index);
     void onTBtnNavigation(int index, int key);
     void enableAttributeFields(bool enabled);
@@ -91,7 +108,6 @@ private:
     bool checkDefinitionsStorable();
     bool selectActiveToolbarEntry();
     void showToolSetOfSelection();
-    void applyHeaderOptions(bool showOption, bool helpOption);
     void showSaveFailure(const QString &file, const QString &error);
 
     // Handlers.
@@ -102,11 +118,12 @@ private:
     void onExitCommand();
     void onGroupChange();
     void onReturnValueChange();
-    void onHelpFieldChange(QLineEdit *field, QString (*updateTag)(const QString &, const QString &, int));
+    void onHelpFieldChange(QLineEdit *field, QString (*updateTag)(const QString &, const QString &, int),
+                           ButtonPart part);
     void onBubbleHelpChange();
     void onFullHelpChange();
     void onTypeListClick();
-    void RebuildFromFields();
+    void RebuildFromFields(ButtonPart part);
     void onShowOptionClick(bool checked);
     void onHelpOptionClick(bool checked);
     void onTBtnMouseDown(int index);
@@ -115,6 +132,11 @@ private:
     StartupValues &m_values;
     ToolbarArrays &m_arrays;
     EditorState m_state;
+    ToolbarModel *m_model = nullptr;
+    QUndoStack *m_undo = nullptr;
+    // True while a field's edit goes into the model: the fields already show
+    // it and are not filled again.
+    bool m_pushingEdit = false;
     bool m_closing = false;
     // True while the fields are filled or cleared from code (showing a
     // button): their change handlers then show, and never edit.
@@ -144,6 +166,7 @@ private:
     QToolButton *m_HelpPicture = nullptr;
     QToolButton *m_Command3D3 = nullptr;
     ToolbarPanel *m_TBPanel = nullptr;
+    QScrollArea *m_TBPanelScroll = nullptr;
     QLabel *m_TrashPicture = nullptr;
     QGroupBox *m_ToolAttributesFrame = nullptr;
     QLabel *m_SelectedImage = nullptr;

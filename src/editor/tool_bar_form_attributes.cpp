@@ -4,6 +4,8 @@
 #include "editor/tool_bar_form.h"
 
 #include "editor/attribute_rules.h"
+#include "editor/model/toolbar_commands.h"
+#include "editor/model/toolbar_model.h"
 #include "editor/tb_panel.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/numeric_value.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QUndoStack>
 
 namespace {
 
@@ -27,7 +30,7 @@ QString codeAt(const QString &actionCodes, int index)
 bool ToolBarForm::fieldsComplete() const
 {
     return m_state.SelectedButtonIndex == m_state.ShownButtonIndex && m_state.ShownButtonIndex != -1
-           && m_state.SelectedButtonIndex < m_TBPanel->TBtnCount();
+           && m_state.SelectedButtonIndex < m_model->count();
 }
 
 void ToolBarForm::markChanged()
@@ -44,12 +47,21 @@ void ToolBarForm::commitPendingEdits()
 
 QString ToolBarForm::shownTag() const
 {
-    return m_TBPanel->TBtn(m_state.SelectedButtonIndex)->Tag();
+    const int s = m_state.SelectedButtonIndex;
+    return m_model->button(s).definition + PositionSuffix(s);
 }
 
-void ToolBarForm::setShownTag(const QString &tag)
+// A field's edit goes into the model as one undoable step (typing on in the
+// same field of the same button merges into it).
+void ToolBarForm::setShownTag(const QString &tag, ButtonPart part)
 {
-    m_TBPanel->TBtn(m_state.SelectedButtonIndex)->setTag(tag);
+    const int s = m_state.SelectedButtonIndex;
+    const QString definition = DefinitionOfTag(tag);
+    if (s < 0 || s >= m_model->count() || m_model->button(s).definition == definition)
+        return;
+    m_pushingEdit = true;
+    m_undo->push(new EditDefinitionCommand(m_model, s, definition, part));
+    m_pushingEdit = false;
 }
 
 // With no button shown (no toolbar, an empty toolbar, a deleted button) the
@@ -70,13 +82,13 @@ void ToolBarForm::enableAttributeFields(bool enabled)
 void ToolBarForm::ShowButtonAttributes(int i)
 {
     ToolButton *button = m_TBPanel->TBtn(i);
-    if (!button || button->isHidden()) // the blank first slot of an empty toolbar
+    if (!button || i >= m_model->count()) // the blank first slot of an empty toolbar
         return;
     m_fillingFields = true;
     enableAttributeFields(true);
-    m_SelectedImage->setPixmap(QPixmap::fromImage(button->image()));
+    m_SelectedImage->setPixmap(QPixmap::fromImage(m_model->button(i).image));
     m_state.SelectedButtonIndex = qint16(i);
-    const ButtonAttributes a = ParseButtonDefinition(button->Tag());
+    const ButtonAttributes a = ParseButtonDefinition(m_model->button(i).definition + PositionSuffix(i));
     m_shownCode = a.actionCode;
     m_Group->setText(a.group);
     m_ReturnValue->setText(a.returnValue);
@@ -90,6 +102,7 @@ void ToolBarForm::ShowButtonAttributes(int i)
     m_TBPanel->HighLightShape()->show();
     m_TBPanel->setTabStop(i);
     m_state.ShownButtonIndex = qint16(i);
+    m_model->setShown(i);
     m_fillingFields = false;
 }
 
@@ -99,12 +112,17 @@ void ToolBarForm::StoreButtonAttributes()
     if (m_ToolNumber->text().isEmpty())
         return;
     const int k = WholeNumber(m_ToolNumber->text());
-    if (k < 0 || k >= m_TBPanel->TBtnCount())
+    if (k < 0 || k >= m_model->count())
         return;
     const QString code = m_shownCode.isEmpty() ? QStringLiteral("H") : m_shownCode;
     const ButtonAttributes a{m_Group->text(), code, m_ReturnValue->text(), StorableHelpText(m_BubbleHelp->text()),
                              StorableHelpText(m_FullHelp->text())};
-    m_TBPanel->TBtn(k)->setTag(ComposeButtonDefinition(a) + PositionSuffix(k));
+    const QString definition = ComposeButtonDefinition(a);
+    if (m_model->button(k).definition == definition)
+        return;
+    m_pushingEdit = true;
+    m_undo->push(new EditDefinitionCommand(m_model, k, definition, ButtonPart::Whole));
+    m_pushingEdit = false;
 }
 
 // A line break pasted into a field (or, in a help field, a comma) becomes a
@@ -129,7 +147,7 @@ void ToolBarForm::onGroupChange()
     const QString group = putBackWithBlanks(m_Group, false);
     if (!fieldsComplete())
         return;
-    setShownTag(TagWithGroup(shownTag(), group, m_state.SelectedButtonIndex));
+    setShownTag(TagWithGroup(shownTag(), group, m_state.SelectedButtonIndex), ButtonPart::Group);
 }
 
 void ToolBarForm::onReturnValueChange()
@@ -143,14 +161,14 @@ void ToolBarForm::onReturnValueChange()
     putBackWithBlanks(m_ReturnValue, false);
     if (m_TypeList->currentRow() < 0)
         return;
-    RebuildFromFields();
+    RebuildFromFields(ButtonPart::Value);
 }
 
 // The help fields share their rule: a comma or a line break becomes a blank
 // at once (the cursor stays), the text is trimmed when it is stored (leaving
 // the field or the button), and the shown button's tag takes the text.
 void ToolBarForm::onHelpFieldChange(QLineEdit *field,
-                                    QString (*updateTag)(const QString &, const QString &, int))
+                                    QString (*updateTag)(const QString &, const QString &, int), ButtonPart part)
 {
     if (m_fillingFields) {
         // A help text read with commas shows blanks in their place.
@@ -164,7 +182,7 @@ void ToolBarForm::onHelpFieldChange(QLineEdit *field,
     const QString text = putBackWithBlanks(field, true);
     if (!fieldsComplete())
         return;
-    setShownTag(updateTag(shownTag(), text, m_state.SelectedButtonIndex));
+    setShownTag(updateTag(shownTag(), text, m_state.SelectedButtonIndex), part);
 }
 
 void ToolBarForm::finishHelpField(QLineEdit *field)
@@ -178,12 +196,12 @@ void ToolBarForm::finishHelpField(QLineEdit *field)
 
 void ToolBarForm::onBubbleHelpChange()
 {
-    onHelpFieldChange(m_BubbleHelp, TagWithBubbleHelp);
+    onHelpFieldChange(m_BubbleHelp, TagWithBubbleHelp, ButtonPart::BubbleHelp);
 }
 
 void ToolBarForm::onFullHelpChange()
 {
-    onHelpFieldChange(m_FullHelp, TagWithFullHelp);
+    onHelpFieldChange(m_FullHelp, TagWithFullHelp, ButtonPart::FullHelp);
 }
 
 void ToolBarForm::onTypeListClick()
@@ -196,10 +214,10 @@ void ToolBarForm::onTypeListClick()
         markChanged();
         m_shownCode = codeAt(m_state.ActionCodes, m_TypeList->currentRow());
     }
-    RebuildFromFields();
+    RebuildFromFields(ButtonPart::Type);
 }
 
-void ToolBarForm::RebuildFromFields()
+void ToolBarForm::RebuildFromFields(ButtonPart part)
 {
     const TypeHelp help = DisplayTypeHelp(m_TypeList->currentRow(), m_ReturnValue->text(), m_state.ActionCodes);
     m_TypeHelp->setText(WithDisplayLineBreaks(help.caption));
@@ -210,28 +228,29 @@ void ToolBarForm::RebuildFromFields()
                                    ? help.actionPart
                                    : u',' + m_shownCode + u'=' + m_ReturnValue->text().trimmed();
     setShownTag(TagFromFields(m_Group->text(), actionPart, m_BubbleHelp->text(), m_FullHelp->text(),
-                              m_state.SelectedButtonIndex));
+                              m_state.SelectedButtonIndex),
+                part);
 }
 
-// A box set from a header text that it already shows leaves the text alone,
-// so loading a toolbar whose file has no VISIBLE (or an unusual value) does
-// not count as an edit.
+// A click on a box (or the picture beside it) is an undoable edit of the
+// header; a box set from a header text it already shows changes nothing, so
+// a file without VISIBLE (or with an unusual value) is no edit.
 void ToolBarForm::onShowOptionClick(bool checked)
 {
-    if (checked != (m_arrays.EditHeader.VISIBLE == u"-1"))
-        m_arrays.EditHeader.VISIBLE = checked ? QStringLiteral("-1") : QStringLiteral("0");
+    ToolbarHeaderTexts header = m_model->header();
+    if (checked == (header.VISIBLE == u"-1"))
+        return;
+    header.VISIBLE = checked ? QStringLiteral("-1") : QStringLiteral("0");
+    m_undo->push(new EditHeaderCommand(m_model, header, tr("Show option")));
 }
 
 void ToolBarForm::onHelpOptionClick(bool checked)
 {
-    if (checked != (m_arrays.EditHeader.HELP == u"-1"))
-        m_arrays.EditHeader.HELP = checked ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
-void ToolBarForm::applyHeaderOptions(bool showOption, bool helpOption)
-{
-    m_ShowOption->setChecked(showOption);
-    m_HelpOption->setChecked(helpOption);
+    ToolbarHeaderTexts header = m_model->header();
+    if (checked == (header.HELP == u"-1"))
+        return;
+    header.HELP = checked ? QStringLiteral("-1") : QStringLiteral("0");
+    m_undo->push(new EditHeaderCommand(m_model, header, tr("Help option")));
 }
 
 void ToolBarForm::onTBtnMouseDown(int index)

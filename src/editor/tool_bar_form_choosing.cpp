@@ -5,6 +5,7 @@
 
 #include "editor/available_tool_panel.h"
 #include "editor/directory_list.h"
+#include "editor/model/toolbar_model.h"
 #include "editor/tb_panel.h"
 #include "messages/message_pool.h"
 #include "startup/startup.h"
@@ -27,7 +28,7 @@ void ToolBarForm::onDirectoryChange(const QString &path)
 {
     if (toolbarShown()) {
         commitPendingEdits();
-        CollectPanel(m_TBPanel->panelTags(), m_arrays);
+        collectEditCopy();
         if (!CheckForChanges()) {
             // The save failed: stay in the folder, with the toolbar and its
             // edits as they were.
@@ -36,7 +37,7 @@ void ToolBarForm::onDirectoryChange(const QString &path)
             return;
         }
         m_toolbarOnPanel = false;
-        m_TBPanel->ClearButtonPanel();
+        ClearButtonPanel();
         m_TBPanel->TBtn(0)->hide();
         m_TBPanel->HighLightShape()->hide();
         ClearAttributeFields();
@@ -75,7 +76,7 @@ bool ToolBarForm::LoadSelectedToolbar()
     if (m_values.CurrentToolbarIndex != -1) {
         if (toolbarShown()) {
             commitPendingEdits();
-            CollectPanel(m_TBPanel->panelTags(), m_arrays);
+            collectEditCopy();
             // A Yes saves the toolbar shown so far; when that save fails, the
             // toolbar stays shown with its edits and its entry selected.
             if (!CheckForChanges()) {
@@ -84,7 +85,7 @@ bool ToolBarForm::LoadSelectedToolbar()
                 return false;
             }
         }
-        m_TBPanel->ClearButtonPanel();
+        ClearButtonPanel();
     }
     m_state.SelectedButtonIndex = -1;
     m_state.ShownButtonIndex = -1;
@@ -95,7 +96,7 @@ bool ToolBarForm::LoadSelectedToolbar()
     m_arrays.ButtonDefinitions.clear();
     LoadActiveToolbar(m_values, m_arrays, m_ToolBarList->currentRow());
     CopyWorkArrays(m_arrays);
-    m_TBPanel->LoadButtons(m_arrays, m_values);
+    LoadButtons();
     m_TrashPicture->raise();
     m_SingleFileImage->setFixedSize(24, 22);
     ClearAttributeFields();
@@ -124,7 +125,7 @@ void ToolBarForm::RestoreToolbar()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_TBPanel->HighLightShape()->hide();
-    m_TBPanel->ClearButtonPanel();
+    ClearButtonPanel();
     m_TBPanel->repaint();
     m_arrays.EditHeader = {};
     m_arrays.EditButtons.clear();
@@ -132,7 +133,7 @@ void ToolBarForm::RestoreToolbar()
     m_arrays.ButtonDefinitions.clear();
     ReadSelectedToolbar(m_ToolBarList->currentRow(), m_arrays);
     CopyWorkArrays(m_arrays);
-    m_TBPanel->LoadButtons(m_arrays, m_values);
+    LoadButtons();
     QApplication::restoreOverrideCursor();
     m_state.ShownButtonIndex = -1;
     m_state.SelectedButtonIndex = -1;
@@ -146,11 +147,11 @@ void ToolBarForm::clearpanel()
 {
     m_arrays.EditHeader.NUM = QStringLiteral("0");
     m_state.ShownButtonIndex = -1;
-    m_TBPanel->ClearButtonPanel();
+    ClearButtonPanel();
     m_arrays.EditButtons.clear();
     m_TBPanel->HighLightShape()->hide();
     ClearAttributeFields();
-    CollectPanel(m_TBPanel->panelTags(), m_arrays);
+    collectEditCopy();
     m_arrays.ToolbarHeader = m_arrays.EditHeader;
     m_arrays.ButtonDefinitions = m_arrays.EditButtons;
 }

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QValidator>
 
@@ -147,8 +149,17 @@ void ToolBarForm::buildControls()
     m_ExitCommand->move(634, 88);
 
     // The toolbar's buttons and the trash.
-    m_TBPanel = named(new ToolbarPanel(this), "TBPanel");
-    m_TBPanel->move(8, 134);
+    // The panel grows downwards with its rows; the window shows its designed
+    // size and scrolls.
+    m_TBPanelScroll = named(new QScrollArea(this), "TBPanelScroll");
+    m_TBPanel = named(new ToolbarPanel, "TBPanel");
+    m_TBPanelScroll->setFrameShape(QFrame::NoFrame);
+    m_TBPanelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_TBPanelScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_TBPanelScroll->setWidget(m_TBPanel);
+    m_TBPanelScroll->setFocusPolicy(Qt::NoFocus);
+    m_TBPanelScroll->setGeometry(8, 134, m_TBPanel->width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                                 m_TBPanel->height());
     m_TrashPicture = named(new QLabel(this), "TrashPicture");
     m_TrashPicture->setGeometry(606, 160, 32, 32);
     m_TrashPicture->setAutoFillBackground(true);

@@ -3,6 +3,7 @@
 #include "editor/tool_bar_form.h"
 
 #include "editor/attribute_rules.h"
+#include "editor/model/toolbar_model.h"
 #include "editor/tb_panel.h"
 #include "messages/message_pool.h"
 #include "notify/commit_and_save.h"
@@ -20,7 +21,7 @@
 bool ToolBarForm::checkDefinitionsStorable()
 {
     for (int i = 0; i < m_arrays.EditButtons.size(); ++i) {
-        const ButtonAttributes a = ParseButtonDefinition(m_arrays.EditButtons[i]);
+        const ButtonAttributes a = ParseButtonDefinition(m_arrays.EditButtons[i] + PositionSuffix(i));
         const std::pair<QString, QString> fields[] = {
             {QStringLiteral("Group"), a.group},
             {QStringLiteral("Action"), a.returnValue},
@@ -57,10 +58,7 @@ bool ToolBarForm::SaveToolbar()
     const SaveResult result = CommitAndSave(
         m_values, m_arrays, target, m_ToolBarList->currentRow(),
         [this](const QString &stripPath, QString *error) {
-            QList<QImage> images;
-            for (int i = 0; i < m_TBPanel->TBtnCount(); ++i)
-                images.append(m_TBPanel->TBtn(i)->image());
-            return WriteStripFile(stripPath, images, error);
+            return WriteStripFile(stripPath, m_model->stripImages(), error);
         });
     if (!result.saved)
         showSaveFailure(result.failedFile, result.error);
@@ -88,7 +86,7 @@ void ToolBarForm::onSaveClick()
         return;
     }
     commitPendingEdits();
-    CollectPanel(m_TBPanel->panelTags(), m_arrays);
+    collectEditCopy();
     const QString target = m_ToolBarDescription->text();
     if (!SaveToolbar())
         return;

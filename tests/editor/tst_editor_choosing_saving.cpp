@@ -3,6 +3,7 @@
 
 #include "editor_harness.h"
 #include "notify/manager_process.h"
+#include "editor/model/toolbar_model.h"
 #include "editor/tool_button.h"
 
 #include <QFileSystemModel>
@@ -455,7 +456,7 @@ private slots:
         QCOMPARE(ReadStrip(e.world.path(QStringLiteral("\u0142\u00f3d\u017a/x.bmp"))).width(), 37);
     }
 
-    // A definition that cannot be stored (a line break put into a tag by
+    // A definition that cannot be stored (a line break put into a button by
     // code) is named with its button and field; nothing is written.
     void unstorableTextIsNamed()
     {
@@ -463,13 +464,28 @@ private slots:
         QVERIFY(e.writeFixture(e.world.fallbackFolder()));
         QVERIFY(e.start());
         const QByteArray oldAlpha = readBytes(e.file(QStringLiteral("a.def")));
-        e.form->panel()->TBtn(1)->setTag(QStringLiteral("2,W=a.exe,two\nlines,:(1)"));
+        e.form->model()->setDefinition(1, QStringLiteral("2,W=a.exe,two\nlines,"));
         BoxAnswerer boxes({QStringLiteral("OK")});
         e.pressSave();
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("warning"));
         QVERIFY2(boxes.seen[0].text.startsWith(QStringLiteral("Button 2, Bubble Help:")), qPrintable(boxes.seen[0].text));
         QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), oldAlpha);
+    }
+
+    // The program's own messages have ids in the pool like every other text.
+    void ownMessagesAreTranslated()
+    {
+        Editor e;
+        QVERIFY(e.writeFixture(e.world.fallbackFolder()));
+        QVERIFY(writeBytes(e.world.dataPath() + QStringLiteral("/messagepool/mp-EN.ini"),
+                           "[PALIX]\r\nTBMX00902=Kein Dateiname.\r\n"));
+        QVERIFY(e.start());
+        typeInto(e.field("ToolBarDescription"), QString());
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        e.pressSave();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Kein Dateiname."));
     }
 
     // A long description is shown whole in its entry's tooltip.

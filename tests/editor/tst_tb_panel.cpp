@@ -161,19 +161,24 @@ private slots:
         QCOMPARE(panel.TBtn(0)->pos(), QPoint(6, 8));
     }
 
-    void buttonsWrapAndThePanelDoesNotScroll()
+    void buttonsWrapAndThePanelGrowsWithItsRows()
     {
         ToolbarPanel panel;
-        panel.LoadButtons(toolbar("160", definitions(160)), QString());
         QCOMPARE(panel.size(), QSize(569, 105));
+        panel.LoadButtons(toolbar("160", definitions(160)), QString());
         QCOMPARE(panel.TBtn(1)->pos(), QPoint(27, 8));
         QCOMPARE(panel.TBtn(25)->pos(), QPoint(6 + 25 * 21, 8));
         QCOMPARE(panel.TBtn(26)->twipRect(), (TwipRect{90, 420, 275, 260}));
         QCOMPARE(panel.TBtn(26)->pos(), QPoint(6, 28));
-        // Rows keep going below the lower edge, where they are not seen.
+        // Rows keep going below the designed lower edge; the panel grows to
+        // hold them (the window scrolls it), one bottom margin below the last.
         QCOMPARE(panel.TBtn(159)->twipRect().top, 120 + 6 * 300);
-        QVERIFY(panel.TBtn(159)->geometry().top() > panel.height());
-        QCOMPARE(panel.size(), QSize(569, 105)); // it did not grow to hold them
+        QCOMPARE(panel.size(), QSize(569, (120 + 6 * 300 + 260 + 120) / 15));
+        QVERIFY(panel.rect().contains(panel.TBtn(159)->geometry()));
+        // Fewer buttons: back to the designed size.
+        panel.LoadButtons(toolbar("3", definitions(3)), QString());
+        QCOMPARE(panel.TBtnCount(), 3);
+        QCOMPARE(panel.size(), QSize(569, 105));
     }
 
     void highlightFramesAButton()

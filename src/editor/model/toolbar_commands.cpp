@@ -1,0 +1,126 @@
+#include "editor/model/toolbar_commands.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ToolbarCommands", text);
+}
+
+} // namespace
+
+AddButtonCommand::AddButtonCommand(ToolbarModel *model, int index, const ToolbarButton &button)
+    : QUndoCommand(tr("Add button")), m_model(model), m_index(index), m_button(button),
+      m_shownBefore(model->shown())
+{
+}
+
+void AddButtonCommand::redo()
+{
+    m_model->InsertButton(m_index, m_button);
+    m_model->setShown(m_index);
+}
+
+void AddButtonCommand::undo()
+{
+    m_model->DeleteButton(m_index);
+    m_model->setShown(m_shownBefore);
+}
+
+MoveButtonCommand::MoveButtonCommand(ToolbarModel *model, int target, int source, int shownAfter)
+    : QUndoCommand(tr("Move button")), m_model(model), m_target(target), m_source(source),
+      m_shownAfter(shownAfter), m_shownBefore(model->shown())
+{
+}
+
+void MoveButtonCommand::redo()
+{
+    m_model->MoveButton(m_target, m_source);
+    m_model->setShown(m_shownAfter);
+}
+
+void MoveButtonCommand::undo()
+{
+    m_model->MoveButton(m_source, m_target);
+    m_model->setShown(m_shownBefore);
+}
+
+DeleteButtonCommand::DeleteButtonCommand(ToolbarModel *model, int index)
+    : QUndoCommand(tr("Delete button")), m_model(model), m_index(index), m_shownBefore(model->shown())
+{
+}
+
+void DeleteButtonCommand::redo()
+{
+    m_button = m_model->DeleteButton(m_index);
+    m_model->setShown(m_model->count() - 1);
+}
+
+void DeleteButtonCommand::undo()
+{
+    m_model->InsertButton(m_index, m_button);
+    m_model->setShown(m_shownBefore);
+}
+
+EditDefinitionCommand::EditDefinitionCommand(ToolbarModel *model, int index, const QString &after,
+                                             ButtonPart part)
+    : QUndoCommand(tr("Edit button")), m_model(model), m_index(index),
+      m_before(model->button(index).definition), m_after(after), m_part(part)
+{
+}
+
+void EditDefinitionCommand::redo()
+{
+    m_model->setDefinition(m_index, m_after);
+}
+
+void EditDefinitionCommand::undo()
+{
+    m_model->setDefinition(m_index, m_before);
+    m_model->setShown(m_index);
+}
+
+bool EditDefinitionCommand::mergeWith(const QUndoCommand *other)
+{
+    const auto *edit = static_cast<const EditDefinitionCommand *>(other);
+    if (edit->m_index != m_index || edit->m_part != m_part || m_part == ButtonPart::Whole)
+        return false;
+    m_after = edit->m_after;
+    setObsolete(m_after == m_before);
+    return true;
+}
+
+EditImageCommand::EditImageCommand(ToolbarModel *model, int index, const QImage &after)
+    : QUndoCommand(tr("Edit image")), m_model(model), m_index(index), m_before(model->button(index).image),
+      m_after(after)
+{
+}
+
+void EditImageCommand::redo()
+{
+    m_model->setImage(m_index, m_after);
+    m_model->setShown(m_index);
+}
+
+void EditImageCommand::undo()
+{
+    m_model->setImage(m_index, m_before);
+    m_model->setShown(m_index);
+}
+
+EditHeaderCommand::EditHeaderCommand(ToolbarModel *model, const ToolbarHeaderTexts &after, const QString &text)
+    : QUndoCommand(text), m_model(model), m_before(model->header()), m_after(after)
+{
+}
+
+void EditHeaderCommand::redo()
+{
+    m_model->setHeader(m_after);
+}
+
+void EditHeaderCommand::undo()
+{
+    m_model->setHeader(m_before);
+}
