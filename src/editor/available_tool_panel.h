@@ -17,9 +17,15 @@ public:
 
 signals:
     void dragRequested(int index);
+    // Enter or Insert (atEnd false), Ctrl+Enter (atEnd true).
+    void addRequested(int index, bool atEnd);
+    void navigationKey(int index, int key);
+    void contextMenuRequested(int index, QPoint globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };
 
 // The tool-set panel AvailableToolPanel: a light yellow area of 6975 x 975
@@ -44,16 +50,25 @@ public:
     // readable bitmap's edges are white.
     void ShowTools(const ToolSetChoice &choice);
 
+    // The tools are one tab stop: the current tool takes the focus by Tab,
+    // arrows move it along the shown tools.
+    int currentTool() const { return m_current; }
+    void setCurrentTool(int k);
+
 signals:
     // An imgBtn element was created; the editor connects its signals here.
     void toolCreated(ToolPicture *tool);
     void dragRequested(int index);
+    void addRequested(int index, bool atEnd);
+    void contextMenuRequested(int index, QPoint globalPos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     ToolPicture *createTool();
+    void onNavigationKey(int index, int key);
 
     QList<ToolPicture *> m_tools;
+    int m_current = 0;
 };

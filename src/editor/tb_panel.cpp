@@ -5,7 +5,10 @@
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_strip.h"
 
+#include <QDragEnterEvent>
 #include <QPainter>
+
+#include "editor/drag_payload.h"
 
 namespace {
 
@@ -46,9 +49,17 @@ void HighLightFrame::paintEvent(QPaintEvent *)
 }
 
 ToolbarPanel::ToolbarPanel(QWidget *parent)
-    : QWidget(parent), m_highLight(new HighLightFrame(this))
+    : QWidget(parent), m_highLight(new HighLightFrame(this)), m_insertionMark(new QWidget(this))
 {
     setObjectName(QStringLiteral("TBPanel"));
+    setAcceptDrops(true);
+    m_insertionMark->setObjectName(QStringLiteral("InsertionMark"));
+    m_insertionMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_insertionMark->setAutoFillBackground(true);
+    QPalette markColour = m_insertionMark->palette();
+    markColour.setColor(QPalette::Window, Qt::black);
+    m_insertionMark->setPalette(markColour);
+    m_insertionMark->hide();
     setFixedSize(TwipsToPixels(TBPanelWidth), TwipsToPixels(TBPanelHeight));
     ToolButton *first = addTBtn();
     first->setTwipRect(FirstButtonRect);
@@ -199,4 +210,71 @@ void ToolbarPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), kPanelColor);
+}
+
+int ToolbarPanel::buttonAt(QPoint pos) const
+{
+    for (const ToolButton *button : m_buttons)
+        if (!button->isHidden() && button->geometry().contains(pos))
+            return button->index();
+    return -1;
+}
+
+void ToolbarPanel::markInsertion(int target)
+{
+    const ToolButton *at = TBtn(target);
+    const ToolButton *last = nullptr;
+    for (const ToolButton *button : m_buttons)
+        if (!button->isHidden())
+            last = button;
+    QRect r;
+    if (at)
+        r = QRect(at->x() - 2, at->y() - 1, 2, at->height() + 2);
+    else if (last)
+        r = QRect(last->geometry().right() + 1, last->y() - 1, 2, last->height() + 2);
+    else
+        r = QRect(TBtn(0)->x() - 2, TBtn(0)->y() - 1, 2, TBtn(0)->height() + 2);
+    m_insertionMark->setGeometry(r);
+    m_insertionMark->show();
+    m_insertionMark->raise();
+}
+
+void ToolbarPanel::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (DragKindOf(event->mimeData()) == DragKind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    markInsertion(buttonAt(event->position().toPoint()));
+    emit dragHovering(event->position().toPoint());
+}
+
+void ToolbarPanel::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (DragKindOf(event->mimeData()) == DragKind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    markInsertion(buttonAt(event->position().toPoint()));
+    emit dragHovering(event->position().toPoint());
+}
+
+void ToolbarPanel::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_insertionMark->hide();
+    event->accept();
+}
+
+void ToolbarPanel::dropEvent(QDropEvent *event)
+{
+    m_insertionMark->hide();
+    const DragKind kind = DragKindOf(event->mimeData());
+    if (kind == DragKind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit dropped(int(kind), DragIndexOf(event->mimeData()), buttonAt(event->position().toPoint()));
 }

@@ -89,16 +89,31 @@ public:
 
 signals:
     void optionsRead(bool showOption, bool helpOption);
+    // A drag of a known kind moves over the panel (at pos, panel pixels).
+    void dragHovering(QPoint pos);
+    // A payload of the given kind and index was dropped on the button at
+    // target, or on the empty part of the panel (target -1).
+    void dropped(int kind, int index, int target);
     // A TBtn element was created; the editor connects its signals here.
     void buttonCreated(ToolButton *button);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // The designed height, or more when the rows of buttons reach further.
     void fitHeight();
+    // The visible button under a point of the panel, -1 for the empty part.
+    int buttonAt(QPoint pos) const;
+    // Where a drop would land, marked while a drag is over the panel: before
+    // the button under the pointer, or after the last button.
+    void markInsertion(int target);
 
     QList<ToolButton *> m_buttons;
     HighLightFrame *m_highLight;
+    QWidget *m_insertionMark;
 };

@@ -6,6 +6,7 @@
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/tb_panel.h"
+#include "editor/trash_picture.h"
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
 #include "messages/screen_translation.h"
@@ -63,6 +64,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     connect(m_TBPanel, &ToolbarPanel::buttonCreated, this,
             [this](ToolButton *b) { connectButton(b->index()); });
     connectButton(0);
+    connectPanel();
     m_Group->installEventFilter(this);
     qApp->installEventFilter(this);
 
@@ -72,7 +74,10 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
 void ToolBarForm::connectButton(int index)
 {
     ToolButton *b = m_TBPanel->TBtn(index);
-    connect(b, &PictureControl::pressed, this, [this](int i) { onTBtnMouseDown(i); });
+    connect(b, &PictureControl::pressed, this, [this](int i, Qt::MouseButton m) { onTBtnMouseDown(i, m); });
+    connect(b, &PictureControl::doubleClicked, this, &ToolBarForm::onTBtnDoubleClick);
+    connect(b, &ToolButton::commandKey, this, &ToolBarForm::onTBtnCommandKey);
+    connect(b, &ToolButton::contextMenuRequested, this, &ToolBarForm::showButtonMenu);
     connect(b, &PictureControl::focusedIn, this, &ToolBarForm::onTBtnGotFocus);
     connect(b, &ToolButton::navigationKey, this, &ToolBarForm::onTBtnNavigation);
 }
@@ -112,7 +117,8 @@ void ToolBarForm::Load()
     m_ExitButton->move(width() + 1, m_ExitButton->y());
 
     m_state.WorkToolPath = m_values.DataPath + QStringLiteral("/toolbar/worktool.bmp");
-    m_SingleFileImage->setPixmap(QPixmap::fromImage(DefaultImage()));
+    m_singleImage = DefaultImage();
+    m_SingleFileImage->setPixmap(QPixmap::fromImage(m_singleImage));
     const QString oneTool = resolveCasePath(m_values.DataPath + QStringLiteral("/toolbar/onetool.bmp"));
     if (QFileInfo(oneTool).isFile()) {
         const QString work = resolveCasePath(m_state.WorkToolPath);
@@ -353,10 +359,10 @@ void ToolBarForm::onModelHeaderChanged()
 // window (a text field's own undo would miss the edits it did not see).
 void ToolBarForm::buildUndoActions()
 {
-    QAction *undo = m_undo->createUndoAction(this);
+    QAction *undo = m_undoAction = m_undo->createUndoAction(this);
     undo->setObjectName(QStringLiteral("UndoAction"));
     undo->setShortcuts(QKeySequence::Undo);
-    QAction *redo = m_undo->createRedoAction(this);
+    QAction *redo = m_redoAction = m_undo->createRedoAction(this);
     redo->setObjectName(QStringLiteral("RedoAction"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction *a : {undo, redo}) {

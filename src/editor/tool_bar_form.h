@@ -3,12 +3,14 @@
 #include "startup/startup_values.h"
 #include "toolbars/toolbar_arrays.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class AvailableToolPanel;
 class DirectoryList;
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -18,6 +20,8 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class ToolbarPanel;
+class TrashPicture;
+struct ToolbarButton;
 class ToolbarModel;
 class QUndoStack;
 enum class ButtonPart;
@@ -83,6 +87,19 @@ public:
     // written.
     bool SaveToolbar();
 
+    // The panel's operations, each one undoable step. AppendButton returns
+    // the new button's index; MoveButton shows shownAfter; DeleteButton shows
+    // the last remaining button.
+    int AppendButton(const ToolbarButton &button);
+    void MoveButton(int target, int source, int shownAfter);
+    void DeleteButton(int index);
+    void ToggleDeleteMode();
+    bool deleteMode() const { return m_deleteMode; }
+
+signals:
+    // A drag is about to start (its event loop runs until the drop).
+    void dragStarting();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -126,7 +143,18 @@ private:
     void RebuildFromFields(ButtonPart part);
     void onShowOptionClick(bool checked);
     void onHelpOptionClick(bool checked);
-    void onTBtnMouseDown(int index);
+    void onTBtnMouseDown(int index, Qt::MouseButton button);
+    void onTBtnDoubleClick(int index);
+    void onTBtnCommandKey(int index, int key, Qt::KeyboardModifiers modifiers);
+    void connectPanel();
+    void startDrag(int kind, int index);
+    ToolbarButton newButtonFrom(int kind, int index) const;
+    bool refusedAsFull();
+    void addTool(int k, int before);
+    void onPanelDrop(int kind, int index, int target);
+    void onTrashDrop(int kind, int index);
+    void showButtonMenu(int index, QPoint globalPos);
+    void showToolMenu(int k, QPoint globalPos);
     void onTBtnGotFocus(int index);
 
     StartupValues &m_values;
@@ -137,6 +165,12 @@ private:
     // True while a field's edit goes into the model: the fields already show
     // it and are not filled again.
     bool m_pushingEdit = false;
+    // Delete mode: buttons do not drag, a double click deletes.
+    bool m_deleteMode = false;
+    // The picture of the single image file (the DefaultImage when none).
+    QImage m_singleImage;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     bool m_closing = false;
     // True while the fields are filled or cleared from code (showing a
     // button): their change handlers then show, and never edit.
@@ -167,7 +201,7 @@ private:
     QToolButton *m_Command3D3 = nullptr;
     ToolbarPanel *m_TBPanel = nullptr;
     QScrollArea *m_TBPanelScroll = nullptr;
-    QLabel *m_TrashPicture = nullptr;
+    TrashPicture *m_TrashPicture = nullptr;
     QGroupBox *m_ToolAttributesFrame = nullptr;
     QLabel *m_SelectedImage = nullptr;
     QLineEdit *m_Group = nullptr;

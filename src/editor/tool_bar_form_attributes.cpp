@@ -4,6 +4,7 @@
 #include "editor/tool_bar_form.h"
 
 #include "editor/attribute_rules.h"
+#include "editor/drag_payload.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/tb_panel.h"
@@ -253,10 +254,14 @@ void ToolBarForm::onHelpOptionClick(bool checked)
     m_undo->push(new EditHeaderCommand(m_model, header, tr("Help option")));
 }
 
-void ToolBarForm::onTBtnMouseDown(int index)
+// A press shows the button; in drag mode a left press then starts dragging
+// it (released over itself, it stays shown and nothing moves).
+void ToolBarForm::onTBtnMouseDown(int index, Qt::MouseButton button)
 {
     commitPendingEdits();
     ShowButtonAttributes(index);
+    if (button == Qt::LeftButton && !m_deleteMode && toolbarShown() && index < m_model->count())
+        startDrag(int(DragKind::Button), index);
 }
 
 void ToolBarForm::onTBtnGotFocus(int index)

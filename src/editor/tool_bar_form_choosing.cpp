@@ -7,6 +7,7 @@
 #include "editor/directory_list.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/tb_panel.h"
+#include "editor/trash_picture.h"
 #include "messages/message_pool.h"
 #include "startup/startup.h"
 #include "toolbars/tool_set_catalogue.h"

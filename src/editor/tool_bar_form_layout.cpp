@@ -7,6 +7,7 @@
 #include "editor/available_tool_panel.h"
 #include "editor/directory_list.h"
 #include "editor/tb_panel.h"
+#include "editor/trash_picture.h"
 #include "platform/ansi_codec.h"
 #include "toolbars/artwork.h"
 #include "toolbars/toolbar_strip.h"
@@ -160,15 +161,8 @@ void ToolBarForm::buildControls()
     m_TBPanelScroll->setFocusPolicy(Qt::NoFocus);
     m_TBPanelScroll->setGeometry(8, 134, m_TBPanel->width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
                                  m_TBPanel->height());
-    m_TrashPicture = named(new QLabel(this), "TrashPicture");
+    m_TrashPicture = new TrashPicture(this);
     m_TrashPicture->setGeometry(606, 160, 32, 32);
-    m_TrashPicture->setAutoFillBackground(true);
-    QPalette grey = m_TrashPicture->palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    m_TrashPicture->setPalette(grey);
-    m_TrashPicture->setPixmap(QPixmap::fromImage(ArtworkImage(QStringLiteral("images/trash.png"))));
-    m_TrashPicture->setToolTip(QStringLiteral("Delete Button"));
-    m_TrashPicture->setAccessibleName(QStringLiteral("Delete Button"));
 
     // Tool Attributes.
     m_ToolAttributesFrame = named(new QGroupBox(QStringLiteral("Tool Attributes"), this), "ToolAttributesFrame");

@@ -2,6 +2,7 @@
 
 #include "toolbars/toolbar_strip.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,6 +69,15 @@ ToolButton::ToolButton(int index, QWidget *parent)
 
 void ToolButton::keyPressEvent(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = modifiers == Qt::ControlModifier;
+    if ((ctrl && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
+        || (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Insert))
+        || (ctrl && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))) {
+        emit commandKey(index(), event->key(), modifiers);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -83,4 +93,10 @@ void ToolButton::keyPressEvent(QKeyEvent *event)
         break;
     }
     PictureControl::keyPressEvent(event);
+}
+
+void ToolButton::contextMenuEvent(QContextMenuEvent *event)
+{
+    emit contextMenuRequested(index(), event->globalPos());
+    event->accept();
 }

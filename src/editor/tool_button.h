@@ -64,7 +64,12 @@ public:
 
 signals:
     void navigationKey(int index, int key);
+    // Ctrl+Left, Ctrl+Right, Delete, Insert and Ctrl+Enter on the button:
+    // the editor's keyboard path for the panel's drag and drop.
+    void commandKey(int index, int key, Qt::KeyboardModifiers modifiers);
+    void contextMenuRequested(int index, QPoint globalPos);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };

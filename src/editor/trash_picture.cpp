@@ -1,0 +1,86 @@
+#include "editor/trash_picture.h"
+
+#include "editor/drag_payload.h"
+#include "toolbars/artwork.h"
+
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+TrashPicture::TrashPicture(QWidget *parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("TrashPicture"));
+    setAcceptDrops(true);
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(grey);
+    setToolTip(QStringLiteral("Delete Button"));
+    setAccessibleName(QStringLiteral("Delete Button"));
+    setLook(Look::Normal);
+    m_look = Look::Normal;
+}
+
+void TrashPicture::setLook(Look look)
+{
+    m_look = look;
+    const QString file = look == Look::Open     ? QStringLiteral("images/trash-open.png")
+                         : look == Look::OnFire ? QStringLiteral("images/trash-fire.png")
+                                                : QStringLiteral("images/trash.png");
+    setPixmap(QPixmap::fromImage(ArtworkImage(file)));
+    repaint();
+}
+
+void TrashPicture::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    event->accept();
+}
+
+void TrashPicture::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space) {
+        emit clicked();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+// Whatever is dragged over the trash sets it on fire, whether the drag
+// enters, moves over or leaves it; only a panel button can be dropped.
+void TrashPicture::dragEnterEvent(QDragEnterEvent *event)
+{
+    setLook(Look::OnFire);
+    if (DragKindOf(event->mimeData()) != DragKind::None)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TrashPicture::dragMoveEvent(QDragMoveEvent *event)
+{
+    setLook(Look::OnFire);
+    if (DragKindOf(event->mimeData()) != DragKind::None)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TrashPicture::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setLook(Look::OnFire);
+    event->accept();
+}
+
+void TrashPicture::dropEvent(QDropEvent *event)
+{
+    const DragKind kind = DragKindOf(event->mimeData());
+    if (kind == DragKind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit dropped(int(kind), DragIndexOf(event->mimeData()));
+}
