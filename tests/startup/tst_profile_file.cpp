@@ -39,6 +39,8 @@ private slots:
         QTest::newRow("no final line end") << QByteArray("[S]\r\nk=last") << "S" << "k" << d << 255 << "last";
         // Blanks
         QTest::newRow("blanks around line, name, value") << QByteArray("  [S]  \r\n\t k \t=\t v w \t\r\n") << "S" << "k" << d << 255 << "v w";
+        QTest::newRow("vertical tab is a blank") << QByteArray("\v[\vS\v]\v\r\n\v\r\n\vk\v=\v v\vw \v\r\n") << "S" << "k" << d << 255 << "v\vw";
+        QTest::newRow("vertical tab before a comment") << QByteArray("[S]\r\n\v;k=v\r\n") << "S" << "\v;k" << d << 255 << "DEF";
         // Section headers
         QTest::newRow("name to first bracket") << QByteArray("[Nested]]\r\nk=v\r\n") << "Nested" << "k" << d << 255 << "v";
         QTest::newRow("text after bracket ignored") << QByteArray("[ S ] trailing\r\nk=v\r\n") << "S" << "k" << d << 255 << "v";
@@ -180,6 +182,8 @@ private slots:
         QTest::newRow("utf-8 file stays utf-8")
             << QByteArray("\xEF\xBB\xBF[A]\r\nd=caf\xC3\xA9\r\n") << "A" << "d" << QStringLiteral("\u4E2D")
             << QByteArray("\xEF\xBB\xBF[A]\r\nd=\xE4\xB8\xAD\r\n");
+        QTest::newRow("vertical tabs around a replaced line")
+            << QByteArray("[A]\v\r\n\v k\v=1\v\r\n") << "A" << "K" << "2" << QByteArray("[A]\v\r\nk=2\r\n");
     }
     void write()
     {
