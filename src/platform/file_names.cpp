@@ -37,11 +37,6 @@ bool matchFrom(QStringView name, QStringView pattern)
     return p == pattern.size();
 }
 
-QDir::Filters fileFilters()
-{
-    return QDir::Files | QDir::Hidden | QDir::System;
-}
-
 } // namespace
 
 bool wildcardMatch(QStringView name, QStringView pattern)
@@ -105,10 +100,18 @@ QStringList listMatchingFiles(const QString &folder, const QString &pattern)
     const QDir dir(resolveCasePath(folder.isEmpty() ? QStringLiteral(".") : folder));
     if (!dir.exists())
         return {};
-    QStringList names = dir.entryList(fileFilters(), QDir::Unsorted);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [&](const QString &n) { return !wildcardMatch(n, pattern); }),
-                names.end());
+    // Toolbars, message pools and tool sets are regular files, or links to
+    // them. Hidden names (editor lock files such as ".#a.def", which are
+    // dangling links, backups and swap files), dangling links, pipes, sockets,
+    // devices and folders are no such file, and a pipe would block its reader.
+    // QFileInfo::isFile() follows links and is true for regular files only.
+    QStringList names;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::System, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (!name.startsWith(u'.') && entry.isFile() && wildcardMatch(name, pattern))
+            names.append(name);
+    }
     std::sort(names.begin(), names.end(), directoryOrderLess);
     return names;
 }

@@ -19,8 +19,10 @@ bool wildcardMatch(QStringView name, QStringView pattern);
 // Orders names as the listing does: by the upper-cased name, then bytewise.
 bool directoryOrderLess(const QString &a, const QString &b);
 
-// The names of the normal files (not folders) in a folder that match the
-// pattern, in listing order. A missing folder gives an empty list.
+// The names of the normal files in a folder that match the pattern, in
+// listing order: regular files and links to regular files, never hidden names
+// (starting with "."), dangling links, folders, pipes, sockets or devices. A
+// missing folder gives an empty list.
 QStringList listMatchingFiles(const QString &folder, const QString &pattern);
 
 // The first name listMatchingFiles would give, or an empty text.

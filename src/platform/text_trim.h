@@ -3,7 +3,12 @@
 #include <QStringView>
 
 // Trimming as the Windows functions do it: some trim only spaces, others
-// spaces and tabs ("blanks"); no other white space counts.
+// spaces, tabs and vertical tabs ("blanks"); no other white space counts.
+
+inline bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\v';
+}
 
 inline QStringView trimSpaces(QStringView text)
 {
@@ -17,11 +22,10 @@ inline QStringView trimSpaces(QStringView text)
 
 inline QStringView trimBlanks(QStringView text)
 {
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
     qsizetype b = 0, e = text.size();
-    while (b < e && blank(text[b]))
+    while (b < e && isBlank(text[b].unicode()))
         ++b;
-    while (e > b && blank(text[e - 1]))
+    while (e > b && isBlank(text[e - 1].unicode()))
         --e;
     return text.sliced(b, e - b);
 }

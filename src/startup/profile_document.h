@@ -39,6 +39,7 @@ private:
 
 // Writes several keys of one section in one atomic replacement of the file,
 // with the same result as WriteProfileString called for each pair in turn.
+// The file is read and searched once, whatever the number of keys.
 // On failure, error (when given) receives the reason, for the user.
 bool WriteProfileStrings(const QString &file, const QString &section,
                          const QList<std::pair<QString, QString>> &keyValues,
@@ -48,5 +49,7 @@ bool WriteProfileStrings(const QString &file, const QString &section,
 namespace profile {
 QString asciiLower(QStringView text);
 QString fileNamePath(const QString &file);
-QString decodeFile(const QByteArray &bytes, bool *utf8 = nullptr);
+// The text of a file's bytes: UTF-8 or UTF-16LE after that byte-order mark,
+// Windows-1252 otherwise.
+QString decodeFile(const QByteArray &bytes);
 } // namespace profile

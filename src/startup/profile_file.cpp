@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+#include <vector>
+
 namespace profile {
 
 QString asciiLower(QStringView text)
@@ -32,14 +35,66 @@ QString fileNamePath(const QString &file)
     return resolveCasePath(path);
 }
 
-static const QByteArray kBom("\xEF\xBB\xBF");
+// The encoding of a profile file, from its first bytes: UTF-8 or UTF-16LE
+// when it starts with that byte-order mark, Windows-1252 otherwise.
+enum class Encoding { Ansi, Utf8, Utf16 };
 
-QString decodeFile(const QByteArray &bytes, bool *utf8)
+static const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+static const QByteArray kUtf16Mark("\xFF\xFE");
+
+static Encoding encodingOf(const QByteArray &bytes)
 {
-    const bool isUtf8 = bytes.startsWith(kBom);
-    if (utf8)
-        *utf8 = isUtf8;
-    return isUtf8 ? QString::fromUtf8(bytes.mid(kBom.size())) : decodeAnsi(bytes);
+    if (bytes.startsWith(kUtf8Mark))
+        return Encoding::Utf8;
+    if (bytes.startsWith(kUtf16Mark))
+        return Encoding::Utf16;
+    return Encoding::Ansi;
+}
+
+static const QByteArray &markOf(Encoding encoding)
+{
+    static const QByteArray none;
+    return encoding == Encoding::Utf8 ? kUtf8Mark : encoding == Encoding::Utf16 ? kUtf16Mark : none;
+}
+
+// UTF-16LE bytes as text; an odd last byte is no character and is left out.
+static QString fromUtf16Le(QByteArrayView bytes)
+{
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = QChar(char16_t(uchar(bytes[2 * i]) | uchar(bytes[2 * i + 1]) << 8));
+    return text;
+}
+
+static QByteArray toUtf16Le(QStringView text)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = char(text[i].unicode() & 0xFF);
+        bytes[2 * i + 1] = char(text[i].unicode() >> 8);
+    }
+    return bytes;
+}
+
+// The text after the byte-order mark, in the file's encoding.
+static QString decodeBody(Encoding encoding, QByteArrayView body)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+        return QString::fromUtf8(body);
+    case Encoding::Utf16:
+        return fromUtf16Le(body);
+    case Encoding::Ansi:
+        break;
+    }
+    return decodeAnsi(body);
+}
+
+QString decodeFile(const QByteArray &bytes)
+{
+    const Encoding encoding = encodingOf(bytes);
+    return decodeBody(encoding, QByteArrayView(bytes).sliced(markOf(encoding).size()));
 }
 
 // A name or value ends at a NUL character.
@@ -62,15 +117,17 @@ struct Line
     qsizetype next;  // first character after its line end (CR LF, LF or CR)
 };
 
-static Line lineAt(const QString &text, qsizetype pos)
+// The line starting at pos, in decoded text or in a file's code units.
+template<typename Text>
+static Line lineAt(const Text &text, qsizetype pos)
 {
     const qsizetype size = text.size();
     qsizetype end = pos;
-    while (end < size && text[end] != u'\r' && text[end] != u'\n')
+    while (end < size && text.at(end) != u'\r' && text.at(end) != u'\n')
         ++end;
     qsizetype next = end;
     if (next < size)
-        next += (text[next] == u'\r' && next + 1 < size && text[next + 1] == u'\n') ? 2 : 1;
+        next += (text.at(next) == u'\r' && next + 1 < size && text.at(next + 1) == u'\n') ? 2 : 1;
     return {pos, end, next};
 }
 
@@ -333,81 +390,179 @@ qint32 ReadProfileInt(const QString &file, const QString &section, const QString
 
 namespace {
 
-QVector<Line> splitLines(const QString &text)
-{
-    QVector<Line> lines;
-    for (qsizetype pos = 0; pos < text.size(); pos = lines.last().next)
-        lines.append(lineAt(text, pos));
-    return lines;
-}
-
 bool hasLineBreak(const QString &s)
 {
     return s.contains(u'\r') || s.contains(u'\n');
 }
 
-
-} // namespace
-
-namespace {
-
-// Applies one write to the text of a file, as WriteProfileString would.
-void applyWrite(QString &text, const QString &section, const QString &key, const QString &value)
+bool hasLoneSurrogate(QStringView text)
 {
-    const QString wantSection = asciiLower(trimSpaces(section));
-    const QString wantKey = asciiLower(trimSpaces(key));
-    const QVector<Line> lines = splitLines(text);
-    const auto content = [&](const Line &l) {
-        return trimBlanks(QStringView(text).sliced(l.start, l.end - l.start));
-    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
 
-    // Find the first section of that name, and within it the key, or the
-    // place after its last key line.
-    qsizetype sectionLine = -1;
-    qsizetype keyLine = -1;
-    qsizetype lastEntryLine = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView c = content(lines[i]);
-        if (c.isEmpty())
+// A file's text as its code units: bytes, or 16-bit units in a UTF-16 file.
+// The writer works on these so that every line it does not replace is copied
+// unit for unit, whatever it holds (bytes that are not valid UTF-8 too).
+// Everything the writer looks for (line ends, blanks, "[", "=", ";") is ASCII,
+// one unit in each encoding, and never part of a multi-byte UTF-8 sequence,
+// valid or not, so lines and names split at the same places as in the text
+// the reader decodes.
+class FileUnits
+{
+public:
+    FileUnits(Encoding encoding, QByteArrayView body)
+        : m_encoding(encoding), m_body(body), m_unitSize(encoding == Encoding::Utf16 ? 2 : 1)
+    {
+    }
+
+    qsizetype size() const { return m_body.size() / m_unitSize; }
+
+    char16_t at(qsizetype i) const
+    {
+        if (m_unitSize == 1)
+            return uchar(m_body[i]);
+        return char16_t(uchar(m_body[2 * i]) | uchar(m_body[2 * i + 1]) << 8);
+    }
+
+    QByteArrayView raw(qsizetype from, qsizetype to) const
+    {
+        return m_body.sliced(from * m_unitSize, (to - from) * m_unitSize);
+    }
+
+    QString text(qsizetype from, qsizetype to) const { return decodeBody(m_encoding, raw(from, to)); }
+
+    // Whether the file can store the text: Windows-1252 has 256 characters;
+    // UTF-8 and UTF-16 hold every character, but no half of a surrogate pair.
+    bool canHold(QStringView text) const
+    {
+        return m_encoding == Encoding::Ansi ? isAnsiRepresentable(text) : !hasLoneSurrogate(text);
+    }
+
+    // Only for text that canHold() accepts.
+    QByteArray encode(QStringView text) const
+    {
+        switch (m_encoding) {
+        case Encoding::Utf8:
+            return text.toUtf8();
+        case Encoding::Utf16:
+            return toUtf16Le(text);
+        case Encoding::Ansi:
+            break;
+        }
+        return encodeAnsi(text).value_or(QByteArray());
+    }
+
+private:
+    Encoding m_encoding;
+    QByteArrayView m_body;
+    qsizetype m_unitSize;
+};
+
+// A key line of the section being written: where the line is and where the
+// key name as spelled in the file is, so that a replacement keeps it.
+struct KeyLine
+{
+    qsizetype start;
+    qsizetype keyStart;
+    qsizetype keyEnd;
+    qsizetype end;
+};
+
+// The first section of the name being written, found in one pass.
+struct FoundSection
+{
+    bool found = false;
+    Line lastEntry{}; // the header or the last line that is neither blank nor a comment
+    QVector<KeyLine> keyLines;
+    QHash<QString, qsizetype> keyIndex; // ASCII-lowered name -> first line of that name
+};
+
+FoundSection findSection(const FileUnits &units, const QString &wantSection)
+{
+    FoundSection s;
+    for (qsizetype pos = 0; pos < units.size();) {
+        const Line l = lineAt(units, pos);
+        pos = l.next;
+        qsizetype b = l.start, e = l.end;
+        while (b < e && isBlank(units.at(b)))
+            ++b;
+        while (e > b && isBlank(units.at(e - 1)))
+            --e;
+        if (b == e)
             continue;
-        if (c.front() == u'[') {
-            if (sectionLine >= 0)
-                break;
-            if (asciiLower(sectionName(c)) == wantSection) {
-                sectionLine = i;
-                lastEntryLine = i;
+        const char16_t first = units.at(b);
+        if (first == u'[') {
+            if (s.found)
+                break; // only the first of duplicate sections counts
+            if (asciiLower(sectionName(units.text(b, e))) == wantSection) {
+                s.found = true;
+                s.lastEntry = l;
             }
             continue;
         }
-        if (sectionLine < 0 || c.front() == u';')
+        if (!s.found || first == u';')
             continue;
-        lastEntryLine = i;
-        const auto name = keyName(c);
-        if (name && asciiLower(*name) == wantKey) {
-            keyLine = i;
-            break;
-        }
+        s.lastEntry = l;
+        qsizetype eq = b;
+        while (eq < e && units.at(eq) != u'=')
+            ++eq;
+        if (eq == e)
+            continue;
+        const QString name = asciiLower(trimBlanks(cutAtNul(units.text(b, eq))));
+        if (s.keyIndex.contains(name))
+            continue;
+        qsizetype keyEnd = eq;
+        while (keyEnd > b && isBlank(units.at(keyEnd - 1)))
+            --keyEnd;
+        s.keyIndex.insert(name, s.keyLines.size());
+        s.keyLines.append({l.start, b, keyEnd, l.end});
+    }
+    return s;
+}
+
+// Lines a write adds in one place: after the last entry of an existing
+// section, or as a new section at the end of the file. Each new key line goes
+// after the last added line that reads as a key; an added line that reads as
+// a comment or a header (a key spelled ";x" or "[x") is no entry of the
+// section, so later keys go before it, as they would when written one by one.
+struct AddedLines
+{
+    QString header; // "[name]" for a new section, empty in an existing one
+    QStringList lines;
+    qsizetype insertAt = 0;
+    QHash<QString, qsizetype> keys; // ASCII-lowered name -> its first added line
+
+    bool replace(const QString &wantKey, const QString &value)
+    {
+        const auto k = keys.constFind(wantKey);
+        if (k == keys.cend())
+            return false;
+        const QStringView c = trimBlanks(lines[*k]);
+        const QString replaced = trimBlanks(c.first(c.indexOf(u'='))).toString() + u'=' + value;
+        lines[*k] = replaced;
+        return true;
     }
 
-    static const QString crlf = QStringLiteral("\r\n");
-    if (keyLine >= 0) {
-        const Line &l = lines[keyLine];
-        const QStringView c = content(l);
-        const QString fileKey = trimBlanks(c.first(c.indexOf(u'='))).toString();
-        text = text.left(l.start) + fileKey + u'=' + value + text.mid(l.end);
-    } else if (sectionLine >= 0) {
-        const Line &l = lines[lastEntryLine];
-        const QString newLine = trimSpaces(key).toString() + u'=' + value + crlf;
-        if (l.next == l.end) // the file's last line has no line end yet
-            text = text.left(l.end) + crlf + newLine;
-        else
-            text = text.left(l.next) + newLine + text.mid(l.next);
-    } else {
-        if (!text.isEmpty() && !text.endsWith(u'\r') && !text.endsWith(u'\n'))
-            text += crlf;
-        text += u'[' + trimSpaces(section).toString() + u']' + crlf + trimSpaces(key).toString() + u'=' + value + crlf;
+    void add(const QString &line)
+    {
+        lines.insert(insertAt, line);
+        const QStringView c = trimBlanks(line);
+        if (c.isEmpty() || c.front() == u'[' || c.front() == u';')
+            return;
+        if (const auto name = keyName(c)) {
+            const QString key = asciiLower(*name);
+            if (!keys.contains(key))
+                keys.insert(key, insertAt);
+        }
+        ++insertAt;
     }
-}
+};
 
 } // namespace
 
@@ -433,31 +588,106 @@ bool WriteProfileStrings(const QString &file, const QString &section,
     if (info.exists() && !info.isFile())
         return fail(QStringLiteral("%1 is not a file.").arg(path));
 
-    QString text;
-    bool utf8 = false;
+    QByteArray bytes;
     if (info.exists()) {
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             return fail(in.errorString());
         if (in.size() > ProfileDocument::MaxFileSize)
             return fail(QStringLiteral("The file is too large to be a settings file."));
-        text = decodeFile(in.readAll(), &utf8);
+        bytes = in.readAll();
     }
 
+    // The file keeps its encoding and its byte-order mark.
+    const Encoding encoding = encodingOf(bytes);
+    const QByteArray &mark = markOf(encoding);
+    if (encoding == Encoding::Utf16 && (bytes.size() - mark.size()) % 2 != 0)
+        return fail(QStringLiteral("The file ends in the middle of a UTF-16 character."));
+    const FileUnits units(encoding, QByteArrayView(bytes).sliced(mark.size()));
+    bool holdable = units.canHold(section);
     for (const auto &[key, value] : keyValues)
-        applyWrite(text, section, key, value);
-
-    QByteArray bytes;
-    if (utf8) {
-        bytes = kBom + text.toUtf8();
-    } else {
-        const auto encoded = encodeAnsi(text);
-        if (!encoded)
-            return fail(QStringLiteral("A text holds a character that Windows-1252 files cannot hold."));
-        bytes = *encoded;
+        holdable = holdable && units.canHold(key) && units.canHold(value);
+    if (!holdable) {
+        return fail(encoding == Encoding::Ansi
+                        ? QStringLiteral("A text holds a character that Windows-1252 files cannot hold.")
+                        : QStringLiteral("A text holds half of a surrogate pair, which is no character."));
     }
 
-    return WriteFileAtomically(path, bytes, error);
+    // One pass finds the section and its keys; then every pair is applied in
+    // turn, as separate writes would apply them, to the lines found and the
+    // lines added so far.
+    const QString wantSection = asciiLower(trimSpaces(section));
+    const FoundSection found = findSection(units, wantSection);
+    QVector<std::optional<QString>> replacedValues(found.keyLines.size());
+    AddedLines addedToFound;
+    std::vector<AddedLines> newSections;
+    // The new section that reads back under the name asked for, if any. A
+    // name that no header can give ("a]b") gets a new section on each write.
+    std::optional<size_t> readableNewSection;
+    const QString header = u'[' + trimSpaces(section).toString() + u']';
+    for (const auto &[key, value] : keyValues) {
+        const QString wantKey = asciiLower(trimSpaces(key));
+        const QString newLine = trimSpaces(key).toString() + u'=' + value;
+        if (found.found) {
+            const auto k = found.keyIndex.constFind(wantKey);
+            if (k != found.keyIndex.cend())
+                replacedValues[*k] = value;
+            else if (!addedToFound.replace(wantKey, value))
+                addedToFound.add(newLine);
+        } else if (readableNewSection) {
+            AddedLines &s = newSections[*readableNewSection];
+            if (!s.replace(wantKey, value))
+                s.add(newLine);
+        } else {
+            AddedLines s;
+            s.header = header;
+            s.add(newLine);
+            newSections.push_back(std::move(s));
+            if (asciiLower(sectionName(header)) == wantSection)
+                readableNewSection = newSections.size() - 1;
+        }
+    }
+
+    // Copy the file unit for unit between the lines that change.
+    static const QString crlf = QStringLiteral("\r\n");
+    QByteArray out;
+    out.reserve(bytes.size() + 64 * keyValues.size());
+    out += mark;
+    qsizetype pos = 0;
+    const auto copyUpTo = [&](qsizetype to) {
+        out += units.raw(pos, to);
+        pos = to;
+    };
+    for (qsizetype i = 0; i < found.keyLines.size(); ++i) {
+        if (!replacedValues[i])
+            continue;
+        const KeyLine &k = found.keyLines[i];
+        copyUpTo(k.start);
+        out += units.raw(k.keyStart, k.keyEnd);
+        out += units.encode(QString(u'=' + *replacedValues[i]));
+        pos = k.end; // the line's own line end stays
+    }
+    if (!addedToFound.lines.isEmpty()) {
+        const Line &l = found.lastEntry;
+        copyUpTo(l.next);
+        if (l.next == l.end) // the file's last line has no line end yet
+            out += units.encode(crlf);
+        for (const QString &line : std::as_const(addedToFound.lines))
+            out += units.encode(QString(line + crlf));
+    }
+    copyUpTo(units.size());
+    if (!newSections.empty()) {
+        const qsizetype n = units.size();
+        if (n > 0 && units.at(n - 1) != u'\r' && units.at(n - 1) != u'\n')
+            out += units.encode(crlf);
+        for (const AddedLines &s : newSections) {
+            out += units.encode(QString(s.header + crlf));
+            for (const QString &line : s.lines)
+                out += units.encode(QString(line + crlf));
+        }
+    }
+
+    return WriteFileAtomically(path, out, error);
 }
 
 bool WriteProfileString(const QString &file, const QString &section, const QString &key,

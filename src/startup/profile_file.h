@@ -5,8 +5,8 @@
 // host suite reads and writes the same files there. This header needs nothing
 // else of the program: any tool can replay a file through these functions.
 //
-// Files are Windows-1252 text, or UTF-8 when they start with a byte-order
-// mark. A path without a folder ("kor.ini") names a file in the common
+// Files are Windows-1252 text, or UTF-8 or UTF-16LE when they start with that
+// byte-order mark; a write keeps the file's encoding and mark. A path without a folder ("kor.ini") names a file in the common
 // application data folder. Path components are matched regardless of letter
 // case where the spelled one does not exist.
 

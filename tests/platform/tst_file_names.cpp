@@ -4,6 +4,13 @@
 
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 using testsupport::writeBytes;
 
 class TestFileNames : public QObject
@@ -52,6 +59,41 @@ private slots:
         // Upper-cased names first ("AAB" < "AB" < "A_B" < "A~B" < "B"), then bytewise.
         QCOMPARE(names, (QStringList{"aab.def", "AB.def", "ab.DEF", "a_b.def", "a~b.def", "B.def"}));
         QCOMPARE(firstMatchingFile(dir.path(), QStringLiteral("*.txt")), QStringLiteral("notes.txt"));
+    }
+
+    // Only regular files and links to them are toolbars: an editor's lock file
+    // (a dangling link named ".#..."), other hidden names, dangling links,
+    // pipes, sockets, devices and folders are left out, wherever they sort.
+    void listingTakesNormalFilesOnly()
+    {
+        QTemporaryDir dir;
+        const auto at = [&](const char *n) { return dir.filePath(QString::fromLatin1(n)); };
+        QVERIFY(writeBytes(at("good.def"), "[TOOLBAR]\r\n"));
+        QVERIFY(writeBytes(at(".hidden.def"), "[TOOLBAR]\r\n"));
+        QVERIFY(QFile::link(at("good.def"), at("link.def")));
+        QVERIFY(QFile::link(QStringLiteral("user@host.1234:1700000000"), at(".#sample.def")));
+        QVERIFY(QFile::link(at("missing.def"), at("dangling.def")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), at("device.def")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.def")));
+        QVERIFY(QFile::link(at("folder.def"), at("folderlink.def")));
+        QCOMPARE(::mkfifo(QFile::encodeName(at("fifo.def")).constData(), 0600), 0);
+
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray socketPath = QFile::encodeName(at("socket.def"));
+        QVERIFY(size_t(socketPath.size()) < sizeof(addr.sun_path));
+        std::memcpy(addr.sun_path, socketPath.constData(), socketPath.size());
+        const int bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr));
+        ::close(fd);
+        QCOMPARE(bound, 0);
+
+        const QStringList expected{QStringLiteral("good.def"), QStringLiteral("link.def")};
+        QCOMPARE(listMatchingFiles(dir.path(), QStringLiteral("*.def")), expected);
+        QCOMPARE(listMatchingFiles(dir.path(), QStringLiteral("*.*")), expected);
+        QCOMPARE(firstMatchingFile(dir.path(), QStringLiteral("*.def")), QStringLiteral("good.def"));
+        QVERIFY(firstMatchingFile(dir.path(), QStringLiteral("f*.*")).isEmpty());
     }
 
     void missingFolderListsNothing()

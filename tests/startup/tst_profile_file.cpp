@@ -1,4 +1,5 @@
 #include "startup/profile_file.h"
+#include "startup/profile_document.h"
 
 #include "test_support.h"
 
@@ -6,6 +7,23 @@
 
 using testsupport::readBytes;
 using testsupport::writeBytes;
+
+namespace {
+
+// A text as a file holds it in UTF-16LE, with the byte-order mark.
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+using KeyValues = QList<std::pair<QString, QString>>;
+
+} // namespace
 
 // Every case runs on a fresh file in its own temporary folder.
 class TestProfileFile : public QObject
@@ -39,6 +57,8 @@ private slots:
         QTest::newRow("no final line end") << QByteArray("[S]\r\nk=last") << "S" << "k" << d << 255 << "last";
         // Blanks
         QTest::newRow("blanks around line, name, value") << QByteArray("  [S]  \r\n\t k \t=\t v w \t\r\n") << "S" << "k" << d << 255 << "v w";
+        QTest::newRow("vertical tab is a blank") << QByteArray("\v[\vS\v]\v\r\n\v\r\n\vk\v=\v v\vw \v\r\n") << "S" << "k" << d << 255 << "v\vw";
+        QTest::newRow("vertical tab before a comment") << QByteArray("[S]\r\n\v;k=v\r\n") << "S" << "\v;k" << d << 255 << "DEF";
         // Section headers
         QTest::newRow("name to first bracket") << QByteArray("[Nested]]\r\nk=v\r\n") << "Nested" << "k" << d << 255 << "v";
         QTest::newRow("text after bracket ignored") << QByteArray("[ S ] trailing\r\nk=v\r\n") << "S" << "k" << d << 255 << "v";
@@ -80,6 +100,9 @@ private slots:
         QTest::newRow("windows-1252 bytes") << QByteArray("[S]\r\nk=caf\xE9 \x80\r\n") << "S" << "k" << d << 255 << QStringLiteral("caf\u00E9 \u20AC");
         QTest::newRow("nul ends the value") << QByteArray("[S]\r\nk=ab\0cd\r\n", 15) << "S" << "k" << d << 255 << "ab";
         QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9\r\n") << "S" << "k" << d << 255 << QStringLiteral("caf\u00E9");
+        QTest::newRow("utf-16le with mark") << utf16le(QStringLiteral("[S]\r\nk=caf\u00E9 \u4E2D\r\n")) << "S" << "k" << d << 255 << QStringLiteral("caf\u00E9 \u4E2D");
+        QTest::newRow("utf-16le non-ascii names") << utf16le(QStringLiteral("[\u00C9t\u00E9]\rcl\u00E9=1")) << QStringLiteral("\u00C9t\u00E9") << QStringLiteral("cl\u00E9") << d << 255 << "1";
+        QTest::newRow("utf-16le odd last byte ignored") << utf16le(QStringLiteral("[S]\nk=v")) + 'x' << "S" << "k" << d << 255 << "v";
     }
     void readString()
     {
@@ -180,6 +203,21 @@ private slots:
         QTest::newRow("utf-8 file stays utf-8")
             << QByteArray("\xEF\xBB\xBF[A]\r\nd=caf\xC3\xA9\r\n") << "A" << "d" << QStringLiteral("\u4E2D")
             << QByteArray("\xEF\xBB\xBF[A]\r\nd=\xE4\xB8\xAD\r\n");
+        QTest::newRow("utf-8 file: bytes that are not utf-8 stay")
+            << QByteArray("\xEF\xBB\xBF\xFF\r\n[A]\r\nd=Caf\xE9\r\nk=1\r\n[B\xC3]\r\ne=\xC3(\r\n")
+            << "A" << "k" << QStringLiteral("\u00E9")
+            << QByteArray("\xEF\xBB\xBF\xFF\r\n[A]\r\nd=Caf\xE9\r\nk=\xC3\xA9\r\n[B\xC3]\r\ne=\xC3(\r\n");
+        QTest::newRow("utf-8 file: replaced line keeps its key bytes")
+            << QByteArray("\xEF\xBB\xBF[A]\r\nk=\xE9\r\n") << "A" << "k" << "v"
+            << QByteArray("\xEF\xBB\xBF[A]\r\nk=v\r\n");
+        QTest::newRow("utf-16le file stays utf-16le")
+            << utf16le(QStringLiteral("[A]\r\nd=caf\u00E9\r\nk=1\r\n")) << "A" << "k" << QStringLiteral("\u4E2D\U0001F600")
+            << utf16le(QStringLiteral("[A]\r\nd=caf\u00E9\r\nk=\u4E2D\U0001F600\r\n"));
+        QTest::newRow("utf-16le file: new section at an unterminated end")
+            << utf16le(QStringLiteral("[A]\nd=1")) << "B" << "k" << QStringLiteral("\u00E9")
+            << utf16le(QStringLiteral("[A]\nd=1\r\n[B]\r\nk=\u00E9\r\n"));
+        QTest::newRow("vertical tabs around a replaced line")
+            << QByteArray("[A]\v\r\n\v k\v=1\v\r\n") << "A" << "K" << "2" << QByteArray("[A]\v\r\nk=2\r\n");
     }
     void write()
     {
@@ -198,20 +236,87 @@ private slots:
 
     void refusedWritesLeaveTheFile_data()
     {
+        QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("line feed in value") << "k" << "a\nb";
-        QTest::newRow("carriage return in key") << "k\r" << "v";
-        QTest::newRow("not in windows-1252") << "k" << QStringLiteral("\u4E2D");
+        const QByteArray ansi("[S]\r\nk=old\r\n");
+        const QByteArray utf8("\xEF\xBB\xBF[S]\r\nk=old\r\n");
+        const QByteArray utf16 = utf16le(QStringLiteral("[S]\r\nk=old\r\n"));
+        const QString loneHigh(QChar(0xD800));
+        const QString loneLow(QChar(0xDC00));
+        QTest::newRow("line feed in value") << ansi << "k" << "a\nb";
+        QTest::newRow("carriage return in key") << ansi << "k\r" << "v";
+        QTest::newRow("not in windows-1252") << ansi << "k" << QStringLiteral("\u4E2D");
+        QTest::newRow("new key not in windows-1252") << ansi << QStringLiteral("\u0100") << "v";
+        QTest::newRow("lone surrogate in a utf-8 file") << utf8 << "k" << QString(u'a' + loneHigh);
+        QTest::newRow("lone surrogate key in a utf-8 file") << utf8 << loneLow << "v";
+        QTest::newRow("lone surrogate in a utf-16le file") << utf16 << "k" << loneLow;
+        QTest::newRow("utf-16le file with an odd last byte") << utf16 + 'x' << "k" << "v";
     }
     void refusedWritesLeaveTheFile()
     {
+        QFETCH(QByteArray, before);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        const QByteArray before("[S]\r\nk=old\r\n");
         QVERIFY(writeBytes(m_file, before));
         QVERIFY(!WriteProfileString(m_file, QStringLiteral("S"), key, value));
         QCOMPARE(readBytes(m_file), before);
+        // The same holds when the refused pair comes after one that is fine.
+        QString error;
+        QVERIFY(!WriteProfileStrings(m_file, QStringLiteral("S"), {{QStringLiteral("ok"), QStringLiteral("1")}, {key, value}}, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readBytes(m_file), before);
+    }
+
+    // Writing several keys at once gives the very bytes that writing them one
+    // by one gives, including keys that do not read back as keys and section
+    // names that never read back as written.
+    void severalKeysAsOneByOne_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // null: no file yet
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<KeyValues>("keyValues");
+
+        QTest::newRow("new file") << QByteArray() << "TOOLBAR"
+            << KeyValues{{"NUM", "2"}, {"0", "a"}, {"1", "b"}, {"num", "3"}};
+        QTest::newRow("replace and add around comments and blank lines")
+            << QByteArray("junk\r\n[A]\r\nx=1\r\n;c\r\n\r\n[B]\r\ny=2") << "a"
+            << KeyValues{{"x", "9"}, {"z", "3"}, {"X", "8"}, {"w", "4"}, {"Z", "5"}};
+        QTest::newRow("add after an unterminated last line")
+            << QByteArray("[A]\nx=1") << "A" << KeyValues{{"y", "2"}, {"x", "0"}, {"z", "3"}};
+        QTest::newRow("new section after an unterminated end")
+            << QByteArray("[A]\r\nx=1") << "B" << KeyValues{{"k", "1"}, {"m", "2"}, {"K", "3"}};
+        QTest::newRow("duplicate sections and keys")
+            << QByteArray("[A]\r\nx=1\r\nx=2\r\n[a]\r\ny=2\r\n") << "A"
+            << KeyValues{{"y", "5"}, {"x", "6"}, {"y", "7"}};
+        QTest::newRow("keys that read back as no key")
+            << QByteArray("[A]\r\nx=1\r\n;old\r\n[B]\r\n") << "A"
+            << KeyValues{{"[h", "1"}, {";c", "2"}, {"n", "3"}, {"e=q", "4"}, {"\tt", "5"}, {"e=q", "6"}, {"n", "7"}, {"", "8"}};
+        QTest::newRow("header key in a new section")
+            << QByteArray("[A]\r\n") << "B" << KeyValues{{"[C]", "1"}, {"k", "2"}, {"[C]", "3"}};
+        QTest::newRow("section name that never reads back")
+            << QByteArray("[A]\r\n") << "a]b" << KeyValues{{"k", "1"}, {"m", "2"}, {"k", "3"}};
+        QTest::newRow("utf-8 file with bytes that are not utf-8")
+            << QByteArray("\xEF\xBB\xBF[A]\r\nd=Caf\xE9\r\nk=1") << "A"
+            << KeyValues{{"k", QStringLiteral("\u00E9")}, {"n", QStringLiteral("\u4E2D")}};
+        QTest::newRow("utf-16le file") << utf16le(QStringLiteral("[A]\r\nk=1\r\n[B]\r\n")) << "B"
+            << KeyValues{{"k", QStringLiteral("\u00E9")}, {"n", QStringLiteral("\u4E2D")}};
+    }
+    void severalKeysAsOneByOne()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(KeyValues, keyValues);
+        const QString oneByOne = m_dir.filePath(QStringLiteral("one-by-one-") + QFileInfo(m_file).fileName());
+        if (!before.isNull()) {
+            QVERIFY(writeBytes(m_file, before));
+            QVERIFY(writeBytes(oneByOne, before));
+        }
+        QVERIFY(WriteProfileStrings(m_file, section, keyValues));
+        for (const auto &[key, value] : keyValues)
+            QVERIFY(WriteProfileString(oneByOne, section, key, value));
+        QCOMPARE(readBytes(m_file), readBytes(oneByOne));
+        QVERIFY(readBytes(m_file) != before);
     }
 
     void missingFolderFailsAndCreatesNothing()
