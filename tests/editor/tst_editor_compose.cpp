@@ -1,0 +1,389 @@
+// Composing a toolbar in the window: real drags (the minimal platform
+// completes a QDrag from test mouse events), the same operations by keyboard
+// and by context menu, delete mode, and undo/redo of each. After every
+// operation the suffixes name their positions and a save writes the
+// definitions and the strip cells in the new order.
+
+#include "editor_harness.h"
+#include "editor/available_tool_panel.h"
+#include "editor/model/toolbar_model.h"
+#include "editor/tool_button.h"
+#include "editor/trash_picture.h"
+
+#include "toolbars/toolbar_file.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QUndoStack>
+
+using namespace editortest;
+using testsupport::readBytes;
+
+namespace {
+
+// A to E; the picture of each comes from the fixture strip.
+const QStringList fiveButtons = {
+    QStringLiteral("1,H=/A,Alpha,"), QStringLiteral("2,H=/B,Bravo,sad :("), QStringLiteral("3,H=/C,Charlie,"),
+    QStringLiteral("4,H=/D,Delta,"), QStringLiteral("5,H=/E,Echo,"),
+};
+
+struct Editor
+{
+    EditorWorld world;
+    ToolBarForm *form = nullptr;
+    QString def;
+    QList<QImage> pictures; // A to E as loaded
+
+    explicit Editor(const QStringList &buttons = fiveButtons)
+    {
+        def = world.fallbackFolder() + QStringLiteral("/a.def");
+        if (!writeToolbar(def, QStringLiteral("Alpha"), buttons) || !world.writeSettings())
+            return;
+        form = world.start();
+        if (form)
+            for (const ToolbarButton &b : form->model()->buttons())
+                pictures.append(b.image);
+    }
+    ToolbarPanel *panel() const { return form->panel(); }
+    ToolButton *button(int i) const { return panel()->TBtn(i); }
+    QWidget *tool(int k) const { return control<AvailableToolPanel>(form, "AvailableToolPanel")->imgBtn(k); }
+    TrashPicture *trash() const { return control<TrashPicture>(form, "TrashPicture"); }
+
+    // The buttons as letters (T for a new one), read from the panel's tags,
+    // after checking that every suffix names its own position.
+    QString letters() const
+    {
+        QString s;
+        for (int i = 0; i < panel()->TBtnCount(); ++i) {
+            const QString tag = panel()->TBtn(i)->Tag();
+            if (tag.isEmpty())
+                continue;
+            if (!tag.endsWith(QStringLiteral(":(%1)").arg(i)))
+                return QStringLiteral("bad suffix in ") + tag;
+            const QString name = tag.section(u'/', 1, 1).left(1);
+            s += name.isEmpty() ? QStringLiteral("T") : name;
+        }
+        return s;
+    }
+
+    // Drags from a point of the source to a point of the target: the press
+    // starts the drag, and the move and release come once its loop runs.
+    void drag(QWidget *source, QWidget *target, QPoint at = QPoint(-1, -1)) const
+    {
+        if (at.x() < 0)
+            at = target->rect().center();
+        QMetaObject::Connection c = QObject::connect(form, &ToolBarForm::dragStarting, form, [target, at] {
+            QTimer::singleShot(0, target, [target, at] {
+                QTest::mouseMove(target, at);
+                QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+            });
+        });
+        QTest::mousePress(source, Qt::LeftButton, {}, source->rect().center());
+        QObject::disconnect(c);
+        activate();
+    }
+    // The empty part of the panel, below the buttons.
+    QPoint emptyPanel() const { return QPoint(panel()->width() / 2, panel()->height() - 6); }
+
+    // Chooses an entry of the context menu of a widget, as the menu key does.
+    void contextMenu(QWidget *widget, const QString &entry) const
+    {
+        QTimer::singleShot(0, widget, [entry] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                if (a->text() == entry && a->isEnabled()) {
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        const QPoint at = widget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+    }
+
+    // Saves and checks the files against the panel: every definition in
+    // order, and every strip cell equal to the button's picture.
+    void saveAndCompare(const QString &expected) const
+    {
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        click(control<QPushButton>(form, "Command1"));
+        QCOMPARE(boxes.seen.size(), 1);
+        ToolbarArrays stored;
+        ReadToolbarFile(def, stored);
+        QCOMPARE(stored.ToolbarHeader.NUM, QString::number(expected.size()));
+        const QImage strip = ReadStrip(StripPathOfDefinition(def));
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(stored.ButtonDefinitions[i], form->model()->button(i).definition);
+            QCOMPARE(ButtonImageOfStrip(strip, i), form->model()->button(i).image.convertToFormat(QImage::Format_RGB32));
+        }
+        activate();
+    }
+    // The window active again after a box or a menu closed (the minimal
+    // platform has no window manager to give the activation back).
+    void activate() const
+    {
+        QApplication::setActiveWindow(form);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+    QImage pictureOf(QChar letter) const { return pictures.value(letter.unicode() - u'A'); }
+};
+
+} // namespace
+
+class TestEditorCompose : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Buttons dropped on buttons and on the panel, tools dropped on a button,
+    // buttons dropped on the trash.
+    void drags_data()
+    {
+        QTest::addColumn<QString>("source"); // a button letter, or "tool"
+        QTest::addColumn<QString>("target"); // a button letter, "panel" or "trash"
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("B onto E") << "B" << "E" << "ACDBE" << 3;
+        QTest::newRow("E onto B") << "E" << "B" << "AEBCD" << 1;
+        QTest::newRow("B onto C") << "B" << "C" << "ABCDE" << 1;
+        QTest::newRow("B onto the empty panel") << "B" << "panel" << "ACDEB" << 1;
+        QTest::newRow("tool onto C") << "tool" << "C" << "ABTCDE" << 2;
+        QTest::newRow("tool onto the empty panel") << "tool" << "panel" << "ABCDET" << 5;
+        QTest::newRow("B onto the trash") << "B" << "trash" << "ACDE" << 3;
+        QTest::newRow("tool onto the trash") << "tool" << "trash" << "ABCDE" << 0;
+        QTest::newRow("B (help with :() to the end") << "B" << "panel" << "ACDEB" << 1;
+    }
+    void drags()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QString, after);
+        QFETCH(int, shown);
+        Editor e;
+        QVERIFY(e.form);
+        const QByteArray oldDef = readBytes(e.def);
+        const QByteArray oldStrip = readBytes(StripPathOfDefinition(e.def));
+        const QImage toolCut = ButtonImageOfTool(static_cast<PictureControl *>(e.tool(3))->image());
+        QWidget *from = source == u"tool" ? e.tool(3) : e.button(source[0].unicode() - u'A');
+        if (target == u"panel")
+            e.drag(from, e.panel(), e.emptyPanel());
+        else if (target == u"trash")
+            e.drag(from, e.trash());
+        else
+            e.drag(from, e.button(target[0].unicode() - u'A'));
+
+        QCOMPARE(e.letters(), after);
+        QCOMPARE(e.form->state().ShownButtonIndex, shown);
+        QCOMPARE(e.form->model()->shown(), shown);
+        for (int i = 0; i < after.size(); ++i)
+            QCOMPARE(e.form->model()->button(i).image, after[i] == u'T' ? toolCut : e.pictureOf(after[i]));
+        if (after.contains(u'T')) // an empty definition of the type shown (Host)
+            QCOMPARE(e.form->model()->button(after.indexOf(u'T')).definition, QStringLiteral(",H=,,"));
+        QCOMPARE(e.trash()->look(), TrashPicture::Look::Normal);
+        // Undone, the saved files are the loaded ones byte for byte; redone,
+        // they hold the new order.
+        QTest::keyClick(e.form, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
+        e.saveAndCompare(QStringLiteral("ABCDE"));
+        QCOMPARE(readBytes(e.def), oldDef);
+        QCOMPARE(readBytes(StripPathOfDefinition(e.def)), oldStrip);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(e.form->model()->button(i).image, e.pictures[i]);
+        QTest::keyClick(e.form, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(e.letters(), after);
+        e.saveAndCompare(after);
+    }
+
+    // The same operations by keyboard and by context menu give the same
+    // results as the drags.
+    void keyboardAndMenu_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("on"); // the button the operation starts from
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("shown");
+        for (const char *way : {"keyboard", "menu", "drag"}) {
+            const QByteArray w(way);
+            QTest::newRow(w + ": B right") << way << "right" << 1 << "ACBDE" << 2;
+            QTest::newRow(w + ": E left") << way << "left" << 4 << "ABCED" << 3;
+            QTest::newRow(w + ": delete B") << way << "delete" << 1 << "ACDE" << 3;
+            QTest::newRow(w + ": tool before C") << way << "insert" << 2 << "ABTCDE" << 2;
+            QTest::newRow(w + ": tool at the end") << way << "append" << 2 << "ABCDET" << 5;
+        }
+    }
+    void keyboardAndMenu()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, operation);
+        QFETCH(int, on);
+        QFETCH(QString, after);
+        QFETCH(int, shown);
+        Editor e;
+        QVERIFY(e.form);
+        auto *tools = control<AvailableToolPanel>(e.form, "AvailableToolPanel");
+        e.button(on)->setFocus();
+        QTRY_COMPARE(e.form->state().ShownButtonIndex, on);
+        tools->setCurrentTool(3);
+        const bool onTool = operation == u"insert" || operation == u"append";
+        if (way == u"keyboard") {
+            if (operation == u"right")
+                QTest::keyClick(e.button(on), Qt::Key_Right, Qt::ControlModifier);
+            else if (operation == u"left")
+                QTest::keyClick(e.button(on), Qt::Key_Left, Qt::ControlModifier);
+            else if (operation == u"delete")
+                QTest::keyClick(e.button(on), Qt::Key_Delete);
+            else if (operation == u"insert")
+                QTest::keyClick(e.button(on), Qt::Key_Insert);
+            else
+                QTest::keyClick(e.tool(3), Qt::Key_Return, Qt::ControlModifier);
+        } else if (way == u"menu") {
+            const QString entry = operation == u"right"    ? QStringLiteral("Move right")
+                                  : operation == u"left"   ? QStringLiteral("Move left")
+                                  : operation == u"delete" ? QStringLiteral("Delete")
+                                  : operation == u"insert" ? QStringLiteral("Insert before the shown button")
+                                                           : QStringLiteral("Add to toolbar");
+            e.contextMenu(onTool ? e.tool(3) : e.button(on), entry);
+        } else {
+            if (operation == u"right")
+                e.drag(e.button(on), e.button(on + 2));
+            else if (operation == u"left")
+                e.drag(e.button(on), e.button(on - 1));
+            else if (operation == u"delete")
+                e.drag(e.button(on), e.trash());
+            else if (operation == u"insert")
+                e.drag(e.tool(3), e.button(on));
+            else
+                e.drag(e.tool(3), e.panel(), e.emptyPanel());
+        }
+        QCOMPARE(e.letters(), after);
+        QCOMPARE(e.form->state().ShownButtonIndex, shown);
+        QCOMPARE(e.form->focusWidget(), e.button(shown));
+        e.saveAndCompare(after);
+        // Redo after undo gives the edited state again.
+        e.form->undoStack()->undo();
+        QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
+        e.form->undoStack()->redo();
+        QCOMPARE(e.letters(), after);
+    }
+
+    // Delete mode: a press shows without dragging, a double click deletes,
+    // tools still drop; the trash shows the mode.
+    void deleteMode()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        click(e.trash());
+        QVERIFY(e.form->deleteMode());
+        QCOMPARE(e.trash()->look(), TrashPicture::Look::Open);
+        bool dragged = false;
+        QObject::connect(e.form, &ToolBarForm::dragStarting, e.form, [&dragged] { dragged = true; });
+        click(e.button(2));
+        QVERIFY(!dragged);
+        QCOMPARE(e.form->state().ShownButtonIndex, 2);
+        QTest::mouseDClick(e.button(2), Qt::LeftButton);
+        QCOMPARE(e.letters(), QStringLiteral("ABDE"));
+        QCOMPARE(e.form->state().ShownButtonIndex, 3);
+        QCOMPARE(e.trash()->look(), TrashPicture::Look::Open);
+        e.drag(e.tool(0), e.button(0));
+        QCOMPARE(e.letters(), QStringLiteral("TABDE"));
+        click(e.trash());
+        QVERIFY(!e.form->deleteMode());
+        QCOMPARE(e.trash()->look(), TrashPicture::Look::Normal);
+    }
+
+    // A tool dragged over the trash and dropped on the panel leaves the trash
+    // plain again.
+    void toolOverTheTrashThenOntoThePanel()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        QWidget *panel = e.panel();
+        TrashPicture *trash = e.trash();
+        const QPoint at = e.emptyPanel();
+        QMetaObject::Connection c = QObject::connect(e.form, &ToolBarForm::dragStarting, e.form, [=] {
+            QTimer::singleShot(0, trash, [=] {
+                QTest::mouseMove(trash, trash->rect().center());
+                QTimer::singleShot(0, panel, [=] {
+                    QTest::mouseMove(panel, at);
+                    QTest::mouseRelease(panel, Qt::LeftButton, {}, at);
+                });
+            });
+        });
+        QTest::mousePress(e.tool(1), Qt::LeftButton, {}, e.tool(1)->rect().center());
+        QObject::disconnect(c);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDET"));
+        QCOMPARE(trash->look(), TrashPicture::Look::Normal);
+    }
+
+    // A tool onto an empty toolbar fills the blank first slot at its
+    // designed place.
+    void toolOntoAnEmptyPanel()
+    {
+        Editor e(QStringList{});
+        QVERIFY(e.form);
+        QVERIFY(e.button(0)->isHidden());
+        e.drag(e.tool(2), e.panel(), QPoint(200, 40));
+        QCOMPARE(e.letters(), QStringLiteral("T"));
+        QCOMPARE(e.panel()->TBtnCount(), 1);
+        QVERIFY(!e.button(0)->isHidden());
+        QCOMPARE(e.button(0)->twipRect(), FirstButtonRect);
+        QCOMPARE(e.form->state().ShownButtonIndex, 0);
+    }
+
+    // Undoing every edit brings back the loaded toolbar: closing asks nothing.
+    void undoingEverythingLeavesNothingToSave()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        e.drag(e.button(1), e.button(4));
+        e.drag(e.tool(0), e.button(0));
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Typed"));
+        click(control<QCheckBox>(e.form, "ShowOption"));
+        QTest::keyClick(e.button(2), Qt::Key_Delete);
+        QVERIFY(e.form->undoStack()->count() >= 5);
+        while (e.form->undoStack()->canUndo())
+            QTest::keyClick(e.form, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(e.form->model()->button(i).image, e.pictures[i]);
+        QVERIFY(control<QCheckBox>(e.form, "ShowOption")->isChecked());
+        // Redo by both keys.
+        QTest::keyClick(e.form, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ACDBE"));
+        QTest::keyClick(e.form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(e.letters(), QStringLiteral("TACDBE"));
+        QTest::keyClick(e.form, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(e.form, Qt::Key_Z, Qt::ControlModifier);
+        BoxAnswerer boxes;
+        e.form->close();
+        QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    // Past the bound a drop is refused with a message; the panel stays.
+    void boundRefusesADrop()
+    {
+        QStringList many;
+        for (int i = 0; i < MaxToolbarButtons; ++i)
+            many << QStringLiteral("%1,H=/Z,,").arg(i);
+        Editor e(many);
+        QVERIFY(e.form);
+        QCOMPARE(e.form->model()->count(), MaxToolbarButtons);
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        QTest::keyClick(e.tool(0), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("warning"));
+        QVERIFY2(boxes.seen[0].text.contains(QString::number(MaxToolbarButtons)), qPrintable(boxes.seen[0].text));
+        QCOMPARE(e.form->model()->count(), MaxToolbarButtons);
+        QVERIFY(!e.form->undoStack()->canUndo());
+    }
+};
+
+QTEST_MAIN(TestEditorCompose)
+#include "tst_editor_compose.moc"
