@@ -3,6 +3,7 @@
 #include "editor/attribute_rules.h"
 #include "editor/available_tool_panel.h"
 #include "editor/directory_list.h"
+#include "editor/drag_payload.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/tb_panel.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,6 +68,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     connectButton(0);
     connectPanel();
     m_Group->installEventFilter(this);
+    m_SingleFileImage->installEventFilter(this);
     qApp->installEventFilter(this);
 
     Load();
@@ -140,7 +143,7 @@ void ToolBarForm::Load()
     }
     showToolSetOfSelection();
 
-    m_state.ChangedFlag = QStringLiteral("N");
+    m_state.ChangedFlag = false;
 
     if (m_ToolBarList->count() > 0) {
         // The first entry loaded the ordinary way has its first button shown
@@ -233,6 +236,12 @@ bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
             commitPendingEdits();
         return false;
     }
+    // The single image drags in either mode.
+    if (watched == m_SingleFileImage && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        startDrag(int(DragKind::SingleImage), 0);
+        return true;
+    }
     // The window's undo and redo take their keys from the text fields.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -323,7 +332,7 @@ void ToolBarForm::onModelButtonsChanged(int first, int last)
         onModelShownChanged(-1);
     } else if (shown >= first && (last < 0 || shown <= last)) {
         ShowButtonAttributes(shown);
-        m_state.ChangedFlag = QStringLiteral("N");
+        m_state.ChangedFlag = false;
     }
 }
 
@@ -339,7 +348,7 @@ void ToolBarForm::onModelShownChanged(int index)
     } else {
         ShowButtonAttributes(index);
     }
-    m_state.ChangedFlag = QStringLiteral("N");
+    m_state.ChangedFlag = false;
 }
 
 // The option boxes show the header; setting them from here is no edit. The

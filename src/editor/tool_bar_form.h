@@ -29,9 +29,9 @@ enum class ButtonPart;
 // The state the editor window keeps while it is open.
 struct EditorState
 {
-    // "Y" while the attribute fields may hold edits not yet written into the
-    // shown button's tag, else "N".
-    QString ChangedFlag = QStringLiteral("N");
+    // True while the attribute fields may hold edits not yet stored into the
+    // shown button.
+    bool ChangedFlag = false;
     // A button image came back edited and no save prompt was shown for it.
     bool ImageEditedFlag = false;
     qint16 ShownButtonIndex = -1;

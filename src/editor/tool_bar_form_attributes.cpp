@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QUndoStack>
 
@@ -37,12 +38,12 @@ bool ToolBarForm::fieldsComplete() const
 void ToolBarForm::markChanged()
 {
     if (!m_ToolNumber->text().isEmpty())
-        m_state.ChangedFlag = QStringLiteral("Y");
+        m_state.ChangedFlag = true;
 }
 
 void ToolBarForm::commitPendingEdits()
 {
-    if (m_state.ChangedFlag == u"Y")
+    if (m_state.ChangedFlag)
         StoreButtonAttributes();
 }
 
@@ -102,6 +103,7 @@ void ToolBarForm::ShowButtonAttributes(int i)
     m_TBPanel->HighLightShape()->frame(r);
     m_TBPanel->HighLightShape()->show();
     m_TBPanel->setTabStop(i);
+    m_TBPanelScroll->ensureWidgetVisible(button, 0, 8);
     m_state.ShownButtonIndex = qint16(i);
     m_model->setShown(i);
     m_fillingFields = false;
@@ -109,7 +111,7 @@ void ToolBarForm::ShowButtonAttributes(int i)
 
 void ToolBarForm::StoreButtonAttributes()
 {
-    m_state.ChangedFlag = QStringLiteral("N");
+    m_state.ChangedFlag = false;
     if (m_ToolNumber->text().isEmpty())
         return;
     const int k = WholeNumber(m_ToolNumber->text());

@@ -105,7 +105,7 @@ bool ToolBarForm::LoadSelectedToolbar()
     ShowButtonAttributes(0);
     if (m_ToolBarList->currentRow() >= 0)
         m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
-    m_state.ChangedFlag = QStringLiteral("N");
+    m_state.ChangedFlag = false;
     return true;
 }
 
@@ -118,7 +118,7 @@ void ToolBarForm::onRestoreClick()
     if (answer != QMessageBox::Yes)
         return;
     ClearAttributeFields();
-    m_state.ChangedFlag = QStringLiteral("N"); // edits not yet in a tag are dropped
+    m_state.ChangedFlag = false; // edits not yet in a tag are dropped
     RestoreToolbar();
 }
 

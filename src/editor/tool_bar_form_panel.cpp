@@ -17,6 +17,7 @@
 
 #include <QDrag>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -49,6 +50,8 @@ void ToolBarForm::startDrag(int kind, int index)
         picture = m_model->button(index).image;
     else if (DragKind(kind) == DragKind::Tool && m_AvailableToolPanel->imgBtn(index))
         picture = m_AvailableToolPanel->imgBtn(index)->image();
+    else if (DragKind(kind) == DragKind::SingleImage)
+        picture = m_singleImage;
     auto *drag = new QDrag(this);
     drag->setMimeData(NewDragPayload(DragKind(kind), index));
     if (!picture.isNull())
@@ -65,8 +68,13 @@ ToolbarButton ToolBarForm::newButtonFrom(int kind, int index) const
     QImage source;
     if (DragKind(kind) == DragKind::Tool && m_AvailableToolPanel->imgBtn(index))
         source = m_AvailableToolPanel->imgBtn(index)->image();
-    else if (DragKind(kind) == DragKind::SingleImage)
-        source = m_singleImage;
+    else if (DragKind(kind) == DragKind::SingleImage) {
+        // The full, unscaled picture of the chosen file; the "no image"
+        // picture when there is none or it cannot be read.
+        source = m_SingleFileName->text().isEmpty() ? QImage() : ReadStrip(m_SingleFileName->text());
+        if (source.isNull())
+            source = m_singleImage;
+    }
     const int row = m_TypeList->currentRow();
     const QString code = row >= 0 && row < m_state.ActionCodes.size() ? QString(m_state.ActionCodes[row])
                                                                          : QStringLiteral("H");

@@ -64,6 +64,8 @@ ToolButton::ToolButton(int index, QWidget *parent)
                      Qt::white, parent)
 {
     setAccessibleName(QStringLiteral("Toolbar button %1").arg(index + 1));
+    setToolTip(QStringLiteral("Drag to move, onto the trash to delete. Arrows: choose; Ctrl+Left, Ctrl+Right: "
+                              "move; Delete: delete; Insert: add the current tool before it"));
     setFocusPolicy(Qt::ClickFocus);
 }
 

@@ -199,7 +199,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), e.form->panel()->TBtn(i));
         }
         QCOMPARE(tags(), expected);
-        QCOMPARE(e.form->state().ChangedFlag, QStringLiteral("N"));
+        QVERIFY(!e.form->state().ChangedFlag);
 
         BoxAnswerer boxes;
         e.form->close();

@@ -10,11 +10,13 @@
 #include "editor/tool_button.h"
 #include "editor/trash_picture.h"
 
+#include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_file.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScrollArea>
 #include <QUndoStack>
 
 using namespace editortest;
@@ -364,6 +366,53 @@ private slots:
         BoxAnswerer boxes;
         e.form->close();
         QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    // The single image dropped on the panel becomes a button with the 18 x 17
+    // pixels at (3, 2) of the image file, unscaled, whatever its size.
+    void singleImageOntoThePanel()
+    {
+        EditorWorld world;
+        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), fiveButtons));
+        QVERIFY(world.writeSettings());
+        const QImage big = testsupport::patterned(5, QSize(40, 30));
+        QVERIFY(testsupport::writeBytes(world.dataPath() + QStringLiteral("/toolbar/onetool.bmp"), EncodeBmp24(big)));
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        auto *single = control<QLabel>(form, "SingleFileImage");
+        QMetaObject::Connection c = QObject::connect(form, &ToolBarForm::dragStarting, form, [form] {
+            QTimer::singleShot(0, form, [form] {
+                QWidget *panel = form->panel();
+                const QPoint at(panel->width() / 2, panel->height() - 6);
+                QTest::mouseMove(panel, at);
+                QTest::mouseRelease(panel, Qt::LeftButton, {}, at);
+            });
+        });
+        QTest::mousePress(single, Qt::LeftButton, {}, single->rect().center());
+        QObject::disconnect(c);
+        QCOMPARE(form->model()->count(), 6);
+        QCOMPARE(form->model()->button(5).image.convertToFormat(QImage::Format_RGB32), big.copy(3, 2, 18, 17));
+    }
+
+    // Keys move the shown button into view when the panel's rows pass its
+    // visible part.
+    void keyboardScrollsThePanel()
+    {
+        QStringList many;
+        for (int i = 0; i < 160; ++i)
+            many << QStringLiteral("%1,H=/Z,,").arg(i);
+        Editor e(many);
+        QVERIFY(e.form);
+        auto *scroll = control<QScrollArea>(e.form, "TBPanelScroll");
+        e.button(0)->setFocus();
+        QTest::keyClick(e.button(0), Qt::Key_End);
+        QCOMPARE(e.form->state().ShownButtonIndex, 159);
+        const QRect last(e.button(159)->mapTo(scroll->viewport(), QPoint(0, 0)), e.button(159)->size());
+        QVERIFY(scroll->viewport()->rect().contains(last));
+        QTest::keyClick(e.button(159), Qt::Key_Home);
+        const QRect first(e.button(0)->mapTo(scroll->viewport(), QPoint(0, 0)), e.button(0)->size());
+        QVERIFY(scroll->viewport()->rect().contains(first));
     }
 
     // Past the bound a drop is refused with a message; the panel stays.
