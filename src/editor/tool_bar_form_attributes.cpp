@@ -22,6 +22,16 @@
 
 namespace {
 
+// A small picture enlarged to fill a size without smoothing, made at the
+// screen's own pixels so that no further scaling blurs it at any scale.
+QPixmap EnlargedCrisp(const QImage &image, QSize size, qreal ratio)
+{
+    QPixmap pixmap = QPixmap::fromImage(
+        image.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
 QString codeAt(const QString &actionCodes, int index)
 {
     return index >= 0 && index < actionCodes.size() ? QString(actionCodes[index]) : QStringLiteral("H");
@@ -88,7 +98,8 @@ void ToolBarForm::ShowButtonAttributes(int i)
         return;
     m_fillingFields = true;
     enableAttributeFields(true);
-    m_SelectedImage->setPixmap(QPixmap::fromImage(m_model->button(i).image));
+    m_SelectedImage->setPixmap(EnlargedCrisp(m_model->button(i).image, m_SelectedImage->contentsRect().size(),
+                                             m_SelectedImage->devicePixelRatioF()));
     m_state.SelectedButtonIndex = qint16(i);
     const ButtonAttributes a = ParseButtonDefinition(m_model->button(i).definition + PositionSuffix(i));
     m_shownCode = a.actionCode;

@@ -172,7 +172,7 @@ void ToolBarForm::buildControls()
     m_SelectedImage->setGeometry(12, 24, 72, 66); // 1080 x 990 twips
     m_SelectedImage->setFrameShape(QFrame::Panel);
     m_SelectedImage->setFrameShadow(QFrame::Sunken);
-    m_SelectedImage->setScaledContents(true);
+    m_SelectedImage->setAlignment(Qt::AlignCenter);
     m_SelectedImage->setToolTip(QStringLiteral("Selected button image"));
     m_SelectedImage->setAccessibleName(QStringLiteral("Selected button image"));
     auto *label2 = label(f, "Label2", QStringLiteral("Group:"), QRect(12, 100, 44, 20));

@@ -3,6 +3,7 @@
 
 #include "editor_harness.h"
 #include "editor/attribute_rules.h"
+#include "editor/model/toolbar_model.h"
 #include "editor/tool_button.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
@@ -270,6 +271,32 @@ private slots:
                 QCOMPARE(panel->TBtn(i)->focusPolicy(), i == m.shown ? Qt::StrongFocus : Qt::ClickFocus);
         }
         QCOMPARE(e.tag(3), QStringLiteral("3,H=/K3,Typed,:(3)"));
+    }
+
+    // The big picture of the shown button is enlarged without smoothing: it
+    // holds the button's own colours and no blends of them.
+    void selectedImageIsCrisp()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        e.pressButton(1);
+        auto *big = control<QLabel>(e.form, "SelectedImage");
+        const QImage shot = big->grab(big->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        QSet<QRgb> own;
+        const QImage picture = e.form->model()->button(1).image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                own.insert(picture.pixel(x, y));
+        QSet<QRgb> seen;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                seen.insert(shot.pixel(x, y));
+        QVERIFY2(own.contains(seen), qPrintable(QStringLiteral("%1 colours shown, %2 in the picture")
+                                                    .arg(seen.size())
+                                                    .arg(own.size())));
+        // Each picture pixel is a block of the same size.
+        QCOMPARE(shot.pixel(0, 0), picture.pixel(0, 0));
+        QCOMPARE(shot.pixel(shot.width() - 1, shot.height() - 1), picture.pixel(17, 16));
     }
 
     void groupWrittenIntoTagAtOnce()
