@@ -109,6 +109,12 @@ void ToolbarPanel::setTabStop(int index)
         button->setFocusPolicy(button->index() == index ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void ToolbarPanel::markShown(int index)
+{
+    for (ToolButton *button : std::as_const(m_buttons))
+        button->setAccessibleChecked(button->index() == index);
+}
+
 int ToolbarPanel::neighbour(int index, int key) const
 {
     const auto visible = [this](int i) { return i >= 0 && i < m_buttons.size() && !m_buttons[i]->isHidden(); };
@@ -164,6 +170,7 @@ void ToolbarPanel::showButtons(const QList<ToolbarButton> &buttons, int first, i
         blank->hide();
         blank->setTag(QString());
         blank->setImage(QImage());
+        blank->setAccessibleDescription(QString());
         return;
     }
     if (last < 0 || last >= n)
@@ -172,6 +179,7 @@ void ToolbarPanel::showButtons(const QList<ToolbarButton> &buttons, int first, i
         ToolButton *button = m_buttons[i];
         button->setImage(buttons[i].image);
         button->setTag(buttons[i].definition + PositionSuffix(i));
+        button->setAccessibleDescription(ParseButtonDefinition(button->Tag()).bubbleHelp);
         if (button->isHidden())
             button->show();
     }

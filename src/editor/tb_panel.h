@@ -56,6 +56,8 @@ public:
     // The panel is one tab stop: Tab reaches only this element (the shown
     // button); the others take the focus by a click or a navigation key.
     void setTabStop(int index);
+    // The shown button is marked as checked for a screen reader; -1 for none.
+    void markShown(int index);
     // The visible button that Left, Right, Home or End leads to from index;
     // -1 when there is none (an empty toolbar).
     int neighbour(int index, int key) const;

@@ -4,6 +4,7 @@
 #include "editor/available_tool_panel.h"
 #include "editor/directory_list.h"
 #include "editor/drag_payload.h"
+#include "editor/editor_accessibility.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/tb_panel.h"
@@ -39,6 +40,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     : QWidget(parent), m_values(values), m_arrays(arrays), m_model(new ToolbarModel(this)),
       m_undo(new QUndoStack(this))
 {
+    InstallEditorAccessibility();
     buildControls();
     buildUndoActions();
     connect(m_model, &ToolbarModel::buttonsChanged, this, &ToolBarForm::onModelButtonsChanged);
@@ -74,11 +76,20 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     Load();
 }
 
+ToolBarForm::~ToolBarForm()
+{
+    delete m_ExitButton;
+}
+
 void ToolBarForm::connectButton(int index)
 {
     ToolButton *b = m_TBPanel->TBtn(index);
     connect(b, &PictureControl::pressed, this, [this](int i, Qt::MouseButton m) { onTBtnMouseDown(i, m); });
     connect(b, &PictureControl::doubleClicked, this, &ToolBarForm::onTBtnDoubleClick);
+    connect(b, &PictureControl::activated, this, [this](int i) {
+        if (i < m_model->count())
+            focusButton(i);
+    });
     connect(b, &ToolButton::commandKey, this, &ToolBarForm::onTBtnCommandKey);
     connect(b, &ToolButton::contextMenuRequested, this, &ToolBarForm::showButtonMenu);
     connect(b, &PictureControl::focusedIn, this, &ToolBarForm::onTBtnGotFocus);
@@ -136,7 +147,12 @@ void ToolBarForm::Load()
 
     if (m_FileList->count() == 0) {
         m_FileList->blockSignals(true);
-        m_FileList->addItems(getfilelist(m_values, m_state.ToolSets));
+        for (const QString &text : getfilelist(m_values, m_state.ToolSets)) {
+            // A screen reader reads the visible name, not the entry number
+            // hidden after it.
+            auto *item = new QListWidgetItem(text, m_FileList);
+            item->setData(Qt::AccessibleTextRole, text.section(u'\t', 0, 0));
+        }
         m_FileList->blockSignals(false);
     } else {
         m_FileList->setCurrentRow(0);
@@ -259,10 +275,14 @@ bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         auto *target = qobject_cast<QWidget *>(watched);
         // The keypad's Enter carries the keypad modifier.
-        // The folder tree takes Enter itself (it opens the highlighted folder).
+        // The folder tree (it opens the highlighted folder), the tools (they
+        // go onto the toolbar), the toolbar's buttons and the trash take
+        // Enter themselves.
+        const bool ownEnter = target == m_Dir1 || qobject_cast<PictureControl *>(target)
+                              || qobject_cast<TrashPicture *>(target);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && target && target->window() == this
-            && target != m_Dir1) {
+            && !ownEnter) {
             auto *button = qobject_cast<QAbstractButton *>(target);
             if (button && !qobject_cast<QCheckBox *>(button))
                 button->click();
@@ -342,6 +362,7 @@ void ToolBarForm::onModelShownChanged(int index)
         return;
     if (index < 0) {
         m_TBPanel->HighLightShape()->hide();
+        m_TBPanel->markShown(-1);
         m_state.SelectedButtonIndex = -1;
         m_state.ShownButtonIndex = -1;
         ClearAttributeFields();

@@ -50,6 +50,7 @@ class ToolBarForm : public QWidget
     Q_OBJECT
 public:
     ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *parent = nullptr);
+    ~ToolBarForm() override;
 
     const EditorState &state() const { return m_state; }
     ToolbarPanel *panel() const { return m_TBPanel; }

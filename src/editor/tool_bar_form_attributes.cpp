@@ -114,6 +114,7 @@ void ToolBarForm::ShowButtonAttributes(int i)
     m_TBPanel->HighLightShape()->frame(r);
     m_TBPanel->HighLightShape()->show();
     m_TBPanel->setTabStop(i);
+    m_TBPanel->markShown(i);
     m_TBPanelScroll->ensureWidgetVisible(button, 0, 8);
     m_state.ShownButtonIndex = qint16(i);
     m_model->setShown(i);

@@ -67,11 +67,13 @@ QToolButton *pictureButton(QWidget *parent, const char *name, const QString &ima
     return b;
 }
 
-QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry, const QString &toolTip)
+QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry, const QString &toolTip,
+                   const QString &accessibleName)
 {
     auto *e = named(new QLineEdit(parent), name);
     e->setGeometry(geometry);
     e->setToolTip(toolTip);
+    e->setAccessibleName(accessibleName);
     return e;
 }
 
@@ -101,13 +103,15 @@ void ToolBarForm::buildControls()
     m_Dir1 = new DirectoryList(this);
     m_Dir1->setGeometry(8, 8, 210, 118);
     m_Dir1->setToolTip(QString());
+    m_Dir1->setAccessibleName(QStringLiteral("Toolbar folders"));
 
     m_ToolBarList = named(new QListWidget(this), "ToolBarList");
     m_ToolBarList->setGeometry(226, 8, 230, 92);
     m_ToolBarList->setToolTip(QStringLiteral("Toolbar Description"));
+    m_ToolBarList->setAccessibleName(m_ToolBarList->toolTip());
 
     m_ToolBarDescription = textBox(this, "ToolBarDescription", QRect(226, 104, 230, 22),
-                                   QStringLiteral("Toolbar FileName"));
+                                   QStringLiteral("Toolbar FileName"), QStringLiteral("Toolbar FileName"));
 
     // File commands.
     const auto command = [this](const char *name, const QString &text, int top) {
@@ -177,13 +181,14 @@ void ToolBarForm::buildControls()
     m_SelectedImage->setAccessibleName(QStringLiteral("Selected button image"));
     auto *label2 = label(f, "Label2", QStringLiteral("Group:"), QRect(12, 100, 44, 20));
     label2->setProperty("Tag", QStringLiteral(".<7"));
-    m_Group = textBox(f, "Group", QRect(56, 98, 32, 22), QStringLiteral("Button Group"));
+    m_Group = textBox(f, "Group", QRect(56, 98, 32, 22), QStringLiteral("Button Group"), QStringLiteral("Group"));
     label2->setBuddy(m_Group);
     auto *label1 = label(f, "Label1", QStringLiteral("Action:"), QRect(98, 18, 120, 16));
     label1->setProperty("Tag", QStringLiteral(".<8"));
     m_TypeList = named(new QListWidget(f), "TypeList");
     m_TypeList->setGeometry(98, 34, 132, 104);
     m_TypeList->setToolTip(QStringLiteral("Select Action Type: Only one type allowed"));
+    m_TypeList->setAccessibleName(QStringLiteral("Action"));
     label1->setBuddy(m_TypeList);
     m_TypeHelp = named(new QLabel(f), "TypeHelp");
     m_TypeHelp->setGeometry(238, 20, 196, 72);
@@ -193,14 +198,15 @@ void ToolBarForm::buildControls()
     m_TypeHelp->setFrameShadow(QFrame::Sunken);
     m_TypeHelp->setToolTip(QStringLiteral("Sample action or keystrokes"));
     m_ReturnValue = textBox(f, "ReturnValue", QRect(238, 98, 410, 22),
-                            QStringLiteral("Program to load or keystrokes to return to host"));
+                            QStringLiteral("Program to load or keystrokes to return to host"),
+                            QStringLiteral("Action value"));
     auto *label4 = label(f, "Label4", QStringLiteral("Bubble Help"), QRect(442, 18, 206, 16));
     label4->setProperty("Tag", QStringLiteral(".<7"));
-    m_BubbleHelp = textBox(f, "BubbleHelp", QRect(442, 34, 206, 22), QString());
+    m_BubbleHelp = textBox(f, "BubbleHelp", QRect(442, 34, 206, 22), QString(), QStringLiteral("Bubble Help"));
     label4->setBuddy(m_BubbleHelp);
     auto *label5 = label(f, "Label5", QStringLiteral("Full Help"), QRect(442, 56, 206, 16));
     label5->setProperty("Tag", QStringLiteral(".<7"));
-    m_FullHelp = textBox(f, "FullHelp", QRect(442, 72, 206, 22), QString());
+    m_FullHelp = textBox(f, "FullHelp", QRect(442, 72, 206, 22), QString(), QStringLiteral("Full Help"));
     label5->setBuddy(m_FullHelp);
     m_ToolNumber = named(new QLabel(f), "ToolNumber");
     m_ToolNumber->hide();
@@ -222,13 +228,15 @@ void ToolBarForm::buildControls()
     m_FileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_FileList->setTextElideMode(Qt::ElideNone);
     m_FileList->setToolTip(QStringLiteral("Button sources"));
+    m_FileList->setAccessibleName(m_FileList->toolTip());
     m_AvailableToolPanel = named(new AvailableToolPanel(s), "AvailableToolPanel");
     m_AvailableToolPanel->move(186, 18);
     m_SingleFileImage = named(new QLabel(s), "SingleFileImage");
     m_SingleFileImage->setGeometry(186, 86, 24, 22);
     m_SingleFileImage->setToolTip(QStringLiteral("Single File Image"));
     m_SingleFileImage->setAccessibleName(QStringLiteral("Single File Image"));
-    m_SingleFileName = textBox(s, "SingleFileName", QRect(214, 86, 300, 22), QStringLiteral("Single File Name"));
+    m_SingleFileName = textBox(s, "SingleFileName", QRect(214, 86, 300, 22), QStringLiteral("Single File Name"),
+                               QStringLiteral("Single File Name"));
     m_GetImageButton = pictureButton(s, "GetImageButton", QStringLiteral("images/get-image.png"),
                                      QStringLiteral("Get image file"), QSize(24, 22));
     m_GetImageButton->move(518, 86);
@@ -243,7 +251,9 @@ void ToolBarForm::buildControls()
         w->setEnabled(false);
 
     // The hidden default button, just beyond the right edge.
-    m_ExitButton = named(new QPushButton(QStringLiteral("Exit"), this), "ExitButton");
+    // It is never shown: it stays out of the window (and of what a screen
+    // reader lists), while Enter still presses it.
+    m_ExitButton = named(new QPushButton(QStringLiteral("Exit")), "ExitButton");
     m_ExitButton->setGeometry(width() + 1, 0, 60, 22);
     m_ExitButton->setFocusPolicy(Qt::NoFocus);
 

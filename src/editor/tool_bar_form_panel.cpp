@@ -15,6 +15,7 @@
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
+#include <QAccessible>
 #include <QDrag>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,12 @@ void ToolBarForm::connectPanel()
     connect(m_AvailableToolPanel, &AvailableToolPanel::addRequested, this,
             [this](int k, bool atEnd) { addTool(k, atEnd ? -1 : m_state.ShownButtonIndex); });
     connect(m_AvailableToolPanel, &AvailableToolPanel::contextMenuRequested, this, &ToolBarForm::showToolMenu);
+    connect(m_AvailableToolPanel, &AvailableToolPanel::toolCreated, this, [this](ToolPicture *tool) {
+        connect(tool, &PictureControl::activated, this, [this](int k) { addTool(k, m_state.ShownButtonIndex); });
+    });
+    for (int k = 0; k < m_AvailableToolPanel->imgBtnCount(); ++k)
+        connect(m_AvailableToolPanel->imgBtn(k), &PictureControl::activated, this,
+                [this](int k) { addTool(k, m_state.ShownButtonIndex); });
 }
 
 void ToolBarForm::startDrag(int kind, int index)
@@ -126,6 +133,11 @@ void ToolBarForm::ToggleDeleteMode()
 {
     m_deleteMode = !m_deleteMode;
     m_TrashPicture->setLook(m_deleteMode ? TrashPicture::Look::Open : TrashPicture::Look::Normal);
+    m_TrashPicture->setProperty("accessibleChecked", m_deleteMode);
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(m_TrashPicture, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 // Adds tool k before the button at `before` (at the end when -1).

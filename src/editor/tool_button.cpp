@@ -2,6 +2,7 @@
 
 #include "toolbars/toolbar_strip.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,6 +28,18 @@ void PictureControl::setImage(const QImage &image)
         painter.drawImage(0, 0, image);
     }
     update();
+}
+
+void PictureControl::setAccessibleChecked(bool on)
+{
+    const QVariant before = property("accessibleChecked");
+    setProperty("accessibleChecked", on);
+    if (before.isValid() && before.toBool() == on)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void PictureControl::setTwipRect(const TwipRect &rect)

@@ -34,7 +34,15 @@ public:
 
     QSize sizeHint() const override { return m_image.size(); }
 
+    // Pressed by other means than the mouse (a screen reader's press action).
+    void activate() { emit activated(m_index); }
+
+    // Marks the picture as on or off for a screen reader (the shown button,
+    // delete mode), announcing a change.
+    void setAccessibleChecked(bool on);
+
 signals:
+    void activated(int index);
     void pressed(int index, Qt::MouseButton button, QPoint position);
     void doubleClicked(int index);
     void focusedIn(int index);

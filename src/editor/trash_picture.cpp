@@ -17,8 +17,9 @@ TrashPicture::TrashPicture(QWidget *parent) : QLabel(parent)
     setPalette(grey);
     setToolTip(QStringLiteral("Delete Button"));
     setAccessibleName(QStringLiteral("Delete Button"));
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("accessibleChecked", false);
     setLook(Look::Normal);
-    m_look = Look::Normal;
 }
 
 void TrashPicture::setLook(Look look)
@@ -40,7 +41,7 @@ void TrashPicture::mouseReleaseEvent(QMouseEvent *event)
 
 void TrashPicture::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit clicked();
         event->accept();
         return;

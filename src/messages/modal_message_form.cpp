@@ -6,6 +6,7 @@
 #include "toolbars/artwork.h"
 #include "toolbars/numeric_value.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -383,8 +384,55 @@ void FlashCaption(QWidget *window, const QString &mode)
     window->activateWindow();
 }
 
+namespace {
+
+// What a screen reader gets of the box: a dialog whose description is its
+// text, with the visible controls only (the hidden labels that hold
+// pictures and captions for the box's own use are left out).
+class ModalMessageAccessible : public QAccessibleWidget
+{
+public:
+    explicit ModalMessageAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Dialog) {}
+
+    int childCount() const override { return int(visibleChildren().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = visibleChildren();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index])
+                                                     : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(visibleChildren().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget *> visibleChildren() const
+    {
+        QList<QWidget *> children;
+        for (QObject *o : widget()->children())
+            if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && !w->isHidden())
+                children.append(w);
+        return children;
+    }
+};
+
+QAccessibleInterface *modalMessageAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ModalMessageForm") && object->isWidgetType())
+        return new ModalMessageAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 qint16 ShowModalMessage(const QString &text, qint16 style, const QString &title, QWidget *parent)
 {
+    static const bool accessibilityInstalled = [] {
+        QAccessible::installFactory(modalMessageAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibilityInstalled);
     QString message = trimSpaces(text).toString();
     const MessageStyle digits = SplitMessageStyle(style);
 
@@ -404,6 +452,8 @@ qint16 ShowModalMessage(const QString &text, qint16 style, const QString &title,
     if (wrappedHeight > ModalMessageForm::PanelTop + textHeight)
         textHeight = wrappedHeight;
     box->MessagePanel->setPlainText(shown);
+    box->MessagePanel->setAccessibleName(shown);
+    box->setAccessibleDescription(shown);
 
     using F = ModalMessageForm;
     const int innerHeight = 3 * F::PanelTop + textHeight + F::ButtonHeight;
@@ -430,8 +480,11 @@ qint16 ShowModalMessage(const QString &text, qint16 style, const QString &title,
 
     if (digits.icon == 0)
         box->Picture1->hide();
-    else if (digits.icon <= 4)
+    else if (digits.icon <= 4) {
         box->Picture1->setPixmap(box->IconImage[digits.icon - 1]->pixmap());
+        static const char *const kinds[] = {"Stop", "Question", "Exclamation", "Information"};
+        box->Picture1->setAccessibleName(QString::fromLatin1(kinds[digits.icon - 1]));
+    }
 
     const QList<QPushButton *> &buttons = box->ResponseButton;
     QPushButton *defaultButton = first;

@@ -1,0 +1,176 @@
+// What a screen reader gets of the editor window and the program's message
+// box, read through QAccessible as the platform bridge reads it.
+
+#include "editor_harness.h"
+#include "editor/available_tool_panel.h"
+#include "editor/trash_picture.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+
+using namespace editortest;
+
+namespace {
+
+QAccessibleInterface *of(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// Every interface below the root, depth first.
+void collect(QAccessibleInterface *root, QList<QAccessibleInterface *> &all)
+{
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface *c = root->child(i)) {
+            all.append(c);
+            collect(c, all);
+        }
+}
+
+} // namespace
+
+class TestEditorAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controls_data()
+    {
+        QTest::addColumn<QString>("which"); // objectName, or name[index]
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::newRow("window") << "ToolBarForm" << "Configure Toolbars" << int(QAccessible::Window);
+        QTest::newRow("folder tree") << "Dir1" << "Toolbar folders" << int(QAccessible::Tree);
+        QTest::newRow("toolbar list") << "ToolBarList" << "Toolbar Description" << int(QAccessible::List);
+        QTest::newRow("tool-set list") << "FileList" << "Button sources" << int(QAccessible::List);
+        QTest::newRow("file-name box") << "ToolBarDescription" << "Toolbar FileName" << int(QAccessible::EditableText);
+        QTest::newRow("type list") << "TypeList" << "Action" << int(QAccessible::List);
+        QTest::newRow("group") << "Group" << "Group" << int(QAccessible::EditableText);
+        QTest::newRow("value") << "ReturnValue" << "Action value" << int(QAccessible::EditableText);
+        QTest::newRow("bubble help") << "BubbleHelp" << "Bubble Help" << int(QAccessible::EditableText);
+        QTest::newRow("full help") << "FullHelp" << "Full Help" << int(QAccessible::EditableText);
+        QTest::newRow("single file") << "SingleFileName" << "Single File Name" << int(QAccessible::EditableText);
+        QTest::newRow("trash") << "TrashPicture" << "Delete Button" << int(QAccessible::Button);
+        QTest::newRow("toolbar button") << "TBtn[1]" << "Toolbar button 2" << int(QAccessible::Button);
+        QTest::newRow("tool") << "imgBtn[0]" << "Tool 1" << int(QAccessible::Button);
+    }
+    void controls()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        EditorWorld world;
+        QVERIFY(writeToolbar(world.fallbackFolder() + QStringLiteral("/a.def"), QStringLiteral("Alpha"),
+                             {QStringLiteral("1,H=/A,Alpha bubble,"), QStringLiteral("2,H=/B,Bravo bubble,")}));
+        QVERIFY(world.writeSettings());
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        QObject *object = nullptr;
+        if (which == u"ToolBarForm")
+            object = form;
+        else if (which == u"TBtn[1]")
+            object = form->panel()->TBtn(1);
+        else if (which == u"imgBtn[0]")
+            object = control<AvailableToolPanel>(form, "AvailableToolPanel")->imgBtn(0);
+        else
+            object = form->findChild<QWidget *>(which);
+        QVERIFY(object);
+        QAccessibleInterface *a = of(object);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), name);
+        QCOMPARE(int(a->role()), role);
+        QVERIFY(!a->state().invisible);
+    }
+
+    // The toolbar's buttons: the bubble help as description, the shown one
+    // checked, a press action that shows it; the tools' press adds them; the
+    // trash's press switches delete mode, which it reports as checked.
+    void buttonsStatesAndActions()
+    {
+        EditorWorld world;
+        QVERIFY(writeToolbar(world.fallbackFolder() + QStringLiteral("/a.def"), QStringLiteral("Alpha"),
+                             {QStringLiteral("1,H=/A,Alpha bubble,"), QStringLiteral("2,H=/B,Bravo bubble,")}));
+        QVERIFY(world.writeSettings());
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        QAccessibleInterface *first = of(form->panel()->TBtn(0));
+        QAccessibleInterface *second = of(form->panel()->TBtn(1));
+        QCOMPARE(second->text(QAccessible::Description), QStringLiteral("Bravo bubble"));
+        QVERIFY(first->state().checked);
+        QVERIFY(!second->state().checked);
+        QVERIFY(second->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(form->state().ShownButtonIndex, 1);
+        QVERIFY(second->state().checked);
+        QVERIFY(!first->state().checked);
+
+        QAccessibleInterface *tool = of(control<AvailableToolPanel>(form, "AvailableToolPanel")->imgBtn(0));
+        QVERIFY(tool->state().focusable);
+        tool->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(form->panel()->TBtnCount(), 3);
+
+        QAccessibleInterface *trash = of(control<TrashPicture>(form, "TrashPicture"));
+        QVERIFY(trash->state().checkable);
+        QVERIFY(!trash->state().checked);
+        trash->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(form->deleteMode());
+        QVERIFY(trash->state().checked);
+        BoxAnswerer boxes({QStringLiteral("No")});
+        form->close();
+    }
+
+    // Nothing a screen reader lists is hidden or outside the window: the
+    // Exit button that Enter presses is not in the tree; the tool-set items
+    // read as their visible names.
+    void treeHoldsOnlyWhatIsShown()
+    {
+        EditorWorld world;
+        QVERIFY(writeToolbar(world.fallbackFolder() + QStringLiteral("/a.def"), QStringLiteral("Alpha"),
+                             {QStringLiteral("1,H=/A,Alpha bubble,")}));
+        QVERIFY(world.writeSettings());
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        QList<QAccessibleInterface *> all;
+        collect(of(form), all);
+        for (QAccessibleInterface *a : all) {
+            QVERIFY2(a->text(QAccessible::Name) != u"Exit", "the hidden Exit button is listed");
+            if (a->role() == QAccessible::ListItem && a->parent()->object() == form->findChild<QWidget *>("FileList"))
+                QVERIFY2(!a->text(QAccessible::Name).contains(u'\t'), qPrintable(a->text(QAccessible::Name)));
+        }
+        auto *files = control<QListWidget>(form, "FileList");
+        QVERIFY(files->count() > 0);
+        QCOMPARE(of(files)->child(0)->text(QAccessible::Name), files->item(0)->text().section(u'\t', 0, 0));
+    }
+
+    // The program's own message box: the text as the dialog's description and
+    // as the text's name, the icon named by its kind, hidden labels left out.
+    void messageBox()
+    {
+        QList<QAccessibleInterface *> children;
+        QString description;
+        QString iconName;
+        BoxAnswerer boxes({QStringLiteral("No")});
+        boxes.whenShown = [&] {
+            QAccessibleInterface *a = of(QApplication::activeModalWidget());
+            description = a->text(QAccessible::Description);
+            for (int i = 0; i < a->childCount(); ++i)
+                children.append(a->child(i));
+            for (QAccessibleInterface *c : children)
+                if (c->object()->objectName() == u"Picture1")
+                    iconName = c->text(QAccessible::Name);
+            for (QAccessibleInterface *c : children) {
+                QVERIFY2(!c->state().invisible, qPrintable(c->object()->objectName()));
+                if (c->object()->objectName() == u"MessagePanel")
+                    QCOMPARE(c->text(QAccessible::Name), description);
+            }
+        };
+        QCOMPARE(ShowModalMessage(QStringLiteral("The toolbar has changed.\r\n\r\nUpdate?"), 36, QStringLiteral("Title")),
+                 qint16(7));
+        QCOMPARE(description, QStringLiteral("The toolbar has changed.\n\nUpdate?"));
+        QCOMPARE(iconName, QStringLiteral("Question"));
+        QVERIFY(children.size() >= 3); // text, icon, buttons
+    }
+};
+
+QTEST_MAIN(TestEditorAccessibility)
+#include "tst_editor_accessibility.moc"
