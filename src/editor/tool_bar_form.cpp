@@ -69,6 +69,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
             [this](ToolButton *b) { connectButton(b->index()); });
     connectButton(0);
     connectPanel();
+    connectFileCommands();
     m_Group->installEventFilter(this);
     m_SingleFileImage->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -245,6 +246,8 @@ void ToolBarForm::onExitCommand()
 
 bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (fileListKey(watched, event))
+        return true;
     // Leaving the group field stores the button's fields when they were
     // edited; passing through it changes nothing.
     if (watched == m_Group) {
@@ -383,6 +386,10 @@ void ToolBarForm::onModelHeaderChanged()
     const QSignalBlocker quietHelp(m_HelpOption);
     m_ShowOption->setChecked(m_model->header().VISIBLE == u"-1");
     m_HelpOption->setChecked(m_model->header().HELP == u"-1");
+    // The shown toolbar's list entry shows its description.
+    const int row = m_values.CurrentToolbarIndex;
+    if (toolbarShown() && row >= 0 && row < m_ToolBarList->count())
+        m_ToolBarList->item(row)->setText(ToolbarListLabel(m_model->header().DESC, m_arrays.ToolbarPaths.value(row)));
 }
 
 // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, wherever the focus is in the

@@ -156,6 +156,17 @@ private:
     void onTrashDrop(int kind, int index);
     void showButtonMenu(int index, QPoint globalPos);
     void showToolMenu(int k, QPoint globalPos);
+    void connectFileCommands();
+    bool fileListKey(QObject *watched, QEvent *event);
+    void openFileList(QListWidget *list, const QStringList &rows);
+    void closeFileList(QListWidget *list);
+    void onCreateClick();
+    void onToolBarListDoubleClick();
+    void onRemoveClick();
+    void onRemoveChoice(int row);
+    void onUndoRemoveClick();
+    void onUndoChoice(int row);
+    void relistFolder();
     void onTBtnGotFocus(int index);
 
     StartupValues &m_values;

@@ -125,13 +125,14 @@ void ToolBarForm::buildControls()
     m_undobutton = command("undobutton", QStringLiteral("Undo Remove"), 80);
     m_CancelCommand = command("CancelCommand", QStringLiteral("Restore"), 104);
     m_CancelCommand->setToolTip(QStringLiteral(" Restore, cancel edits"));
-    // Creating, removing and undoing come with the file commands.
-    for (QPushButton *b : {m_Command2, m_removebutton, m_undobutton})
-        b->setEnabled(false);
     m_removebox = named(new QListWidget(this), "removebox");
+    m_removebox->setAccessibleName(QStringLiteral("Toolbar to remove"));
     m_removebox->hide();
+    m_removebox->setEnabled(false);
     m_undobox = named(new QListWidget(this), "undobox");
+    m_undobox->setAccessibleName(QStringLiteral("Removed toolbar to restore"));
     m_undobox->hide();
+    m_undobox->setEnabled(false);
 
     // Toolbar options with their pictures.
     m_ShowOption = named(new QCheckBox(QStringLiteral("Show"), this), "ShowOption");

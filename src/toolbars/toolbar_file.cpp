@@ -119,13 +119,17 @@ QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays
     const QStringList files = listMatchingFiles(folder, QStringLiteral("*.def"));
     for (const QString &file : files) {
         const QString path = JoinPath(folder, file);
-        QString label = ReadProfileString(path, kSection, QStringLiteral("DESC"), QString(), kCapacity);
-        if (label.isEmpty())
-            label = baseName(file);
+        const QString label =
+            ToolbarListLabel(ReadProfileString(path, kSection, QStringLiteral("DESC"), QString(), kCapacity), path);
         arrays.ToolbarPaths.append(path);
         labels.append(label);
     }
     return labels;
+}
+
+QString ToolbarListLabel(const QString &description, const QString &definitionPath)
+{
+    return description.isEmpty() ? baseName(definitionPath) : description;
 }
 
 QString NewToolbarPath(const QString &shownDirectory, const QStringList &toolbarPaths,

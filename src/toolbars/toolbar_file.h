@@ -40,6 +40,10 @@ void CollectPanel(const QStringList &panelTags, ToolbarArrays &arrays);
 // list, entry for entry with ToolbarPaths.
 QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays);
 
+// The label a listed definition file gets: its description, or, when that
+// is empty, its file name up to the first dot.
+QString ToolbarListLabel(const QString &description, const QString &definitionPath);
+
 // The path for a new toolbar file in the shown folder, numbered after the
 // listed ones; defaultDescription receives "Toolbar " and the number.
 QString NewToolbarPath(const QString &shownDirectory, const QStringList &toolbarPaths,

@@ -1,0 +1,153 @@
+#include "toolbars/toolbar_moves.h"
+
+#include "platform/atomic_file.h"
+#include "platform/file_names.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+// A toolbar's files are small; anything far larger is not one of them.
+constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
+
+struct FileState
+{
+    QString path;
+    std::optional<QByteArray> bytes; // nothing: no regular file there
+};
+
+FileState readState(const QString &path, QString *error)
+{
+    FileState state{resolveCasePath(path), std::nullopt};
+    const QFileInfo info(state.path);
+    if (!info.exists() && !info.isSymLink())
+        return state;
+    if (!info.isFile()) {
+        if (error)
+            *error = QStringLiteral("It is not a regular file.");
+        return state;
+    }
+    QFile f(state.path);
+    if (info.size() > kMaxFileBytes || !f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = info.size() > kMaxFileBytes ? QStringLiteral("It is too large for a toolbar file.")
+                                                 : f.errorString();
+        return state;
+    }
+    state.bytes = f.read(kMaxFileBytes);
+    return state;
+}
+
+bool sameBytes(const QString &path, const QByteArray &bytes)
+{
+    QString ignored;
+    const FileState now = readState(path, &ignored);
+    return now.bytes && *now.bytes == bytes;
+}
+
+// Puts a file back as it was: its bytes, or no file.
+void putBack(const FileState &state)
+{
+    if (state.bytes)
+        WriteFileAtomically(state.path, *state.bytes);
+    else if (QFileInfo(state.path).isFile())
+        QFile::remove(state.path);
+}
+
+} // namespace
+
+ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const QString &fromBmp,
+                             const QString &toDef, const QString &toBmp)
+{
+    ToolbarMove result;
+    const QString pairs[2][2] = {{base + fromDef, base + toDef}, {base + fromBmp, base + toBmp}};
+
+    // What is there now, under both names.
+    FileState sources[2];
+    FileState targets[2];
+    for (int i = 0; i < 2; ++i) {
+        QString error;
+        sources[i] = readState(pairs[i][0], &error);
+        if (!sources[i].bytes && !error.isEmpty()) {
+            result.failedFile = sources[i].path;
+            result.error = error;
+            return result;
+        }
+        error.clear();
+        targets[i] = readState(pairs[i][1], &error);
+        const QFileInfo targetInfo(targets[i].path);
+        if (sources[i].bytes && !targets[i].bytes && (targetInfo.exists() || targetInfo.isSymLink())) {
+            // Something that is not a plain file is in the way: it is not ours
+            // to replace.
+            result.failedFile = targets[i].path;
+            result.error = error.isEmpty() ? QStringLiteral("Something else is in the way.") : error;
+            return result;
+        }
+    }
+    if (!sources[0].bytes) {
+        result.failedFile = sources[0].path;
+        result.error = QStringLiteral("The file does not exist.");
+        return result;
+    }
+
+    const auto undoCopies = [&](int upTo) {
+        for (int i = 0; i <= upTo; ++i)
+            if (sources[i].bytes)
+                putBack(targets[i]);
+    };
+
+    // Copy and check both files first.
+    for (int i = 0; i < 2; ++i) {
+        if (!sources[i].bytes)
+            continue;
+        QString error;
+        if (!WriteFileAtomically(targets[i].path, *sources[i].bytes, &error)
+            || !sameBytes(targets[i].path, *sources[i].bytes)) {
+            undoCopies(i);
+            result.failedFile = targets[i].path;
+            result.error = error.isEmpty() ? QStringLiteral("The copy does not match the original.") : error;
+            return result;
+        }
+    }
+    // Then delete the originals; a failure puts back what was deleted and
+    // takes the copies away again.
+    for (int i = 0; i < 2; ++i) {
+        if (!sources[i].bytes)
+            continue;
+        QFile original(sources[i].path);
+        if (!original.remove()) {
+            for (int j = 0; j < i; ++j)
+                if (sources[j].bytes)
+                    WriteFileAtomically(sources[j].path, *sources[j].bytes);
+            undoCopies(1);
+            result.failedFile = sources[i].path;
+            result.error = original.errorString();
+            return result;
+        }
+    }
+    result.moved = true;
+    return result;
+}
+
+QString FreeToolbarPath(const QString &path)
+{
+    const auto taken = [](const QString &p) {
+        const QFileInfo info(resolveCasePath(p));
+        return info.exists() || info.isSymLink();
+    };
+    if (!taken(path))
+        return path;
+    const QFileInfo info(path);
+    static const QRegularExpression numbered(QStringLiteral("^toolbar(\\d+)\\.def$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = numbered.match(info.fileName());
+    qint64 n = m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    QString candidate = path;
+    while (taken(candidate))
+        candidate = info.path() + QStringLiteral("/toolbar") + QString::number(++n) + QStringLiteral(".def");
+    return candidate;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Moving a toolbar's two files between names: removing a toolbar moves
+// base.def and base.bmp to base.del and base.bmd; restoring moves them back.
+// A move copies, checks the copies and only then deletes the originals, so no
+// step deletes the only copy of a file. A toolbar without its strip moves
+// its definition alone.
+
+struct ToolbarMove
+{
+    bool moved = false;
+    QString failedFile; // the file that could not be written or deleted
+    QString error;      // why, for the user
+};
+
+// Moves base + fromDef / fromBmp to base + toDef / toBmp (extensions with
+// their dot). Files already under the new names are replaced. When any step
+// fails, everything done so far is undone: both files stay under their old
+// names, and files that were under the new names are put back as they were.
+ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const QString &fromBmp,
+                             const QString &toDef, const QString &toBmp);
+
+// A definition path in the folder that names no existing entry, whatever the
+// letter case: the path itself when it is free, else the same name with the
+// number after "toolbar" raised until it is.
+QString FreeToolbarPath(const QString &path);
