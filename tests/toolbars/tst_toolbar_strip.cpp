@@ -45,8 +45,8 @@ private slots:
         for (int i = 0; i < 50; ++i)
             QCOMPARE(ButtonImageOfStrip(strip, i), patterned(i));
         // Padding: the last column and the rows below the cells are white.
-        QVERIFY(allWhite(CutBlock(strip, 900, 0, 1, 23)));
-        QVERIFY(allWhite(CutBlock(strip, 0, 17, 901, 6)));
+        QVERIFY(allWhite(strip.copy(900, 0, 1, 23)));
+        QVERIFY(allWhite(strip.copy(0, 17, 901, 6)));
     }
 
     void independentReaderSeesTheSamePixels()
@@ -88,9 +88,9 @@ private slots:
         QCOMPARE(third.size(), QSize(18, 17));
         QCOMPARE(third.pixel(0, 0), strip.pixel(36, 0));
         QCOMPARE(third.pixel(3, 9), strip.pixel(39, 9));
-        QVERIFY(allWhite(CutBlock(third, 4, 0, 14, 17))); // beyond x = 40
-        QVERIFY(allWhite(CutBlock(third, 0, 10, 18, 7)));  // below y = 10
-        QVERIFY(!allWhite(CutBlock(third, 0, 0, 4, 10)));
+        QVERIFY(allWhite(third.copy(4, 0, 14, 17))); // beyond x = 40
+        QVERIFY(allWhite(third.copy(0, 10, 18, 7)));  // below y = 10
+        QVERIFY(!allWhite(third.copy(0, 0, 4, 10)));
         QVERIFY(allWhite(ButtonImageOfStrip(strip, 3)));
         QVERIFY(allWhite(ButtonImageOfStrip(QImage(), 0)));
     }
@@ -99,10 +99,10 @@ private slots:
     {
         const QImage strip = patterned(9, QSize(24 * 3, 22));
         const QImage cell = ToolCellOfStrip(strip, 2);
-        QCOMPARE(cell, CutBlock(strip, 48, 0, 24, 22));
+        QCOMPARE(cell, strip.copy(48, 0, 24, 22));
         const QImage button = ButtonImageOfTool(cell);
         QCOMPARE(button.size(), QSize(18, 17));
-        QCOMPARE(button, CutBlock(strip, 48 + 3, 2, 18, 17));
+        QCOMPARE(button, strip.copy(48 + 3, 2, 18, 17));
     }
 
     void unreadableStripsAreNull_data()
