@@ -1,8 +1,11 @@
-// Timings of reading a full toolbar and listing a large toolbar folder.
+// Timings of reading a full toolbar and listing a large toolbar folder, and
+// of reading files whose counts are corrupt (NUM far past any real toolbar
+// or catalogue), which the reader bounds so that they stay quick.
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPALIX_BUILD_BENCHMARKS=ON
 //   cmake --build build-bench && build-bench/bench/bench_toolbar_files
 
 #include "platform/file_names.h"
+#include "toolbars/tool_set_catalogue.h"
 #include "toolbars/toolbar_file.h"
 
 #include <QDir>
@@ -31,6 +34,8 @@ struct Fixture
     QTemporaryDir dir;
     QString toolbar;
     QString folder;
+    QString hugeNum;
+    QString catalogueData;
 
     Fixture()
     {
@@ -41,6 +46,16 @@ struct Fixture
         for (int i = 0; i < 1000; ++i)
             writeToolbar(folder + QStringLiteral("/toolbar%1.def").arg(i), 12,
                          "Toolbar " + QByteArray::number(i));
+        hugeNum = dir.filePath(QStringLiteral("huge-num.def"));
+        QFile h(hugeNum);
+        h.open(QIODevice::WriteOnly);
+        h.write("[TOOLBAR]\r\nNUM=99999999\r\n0=1,H=a,,\r\n");
+        h.close();
+        catalogueData = dir.filePath(QStringLiteral("catalogue"));
+        QDir().mkpath(catalogueData + QStringLiteral("/toolbar"));
+        QFile c(catalogueData + QStringLiteral("/toolbar/toolset.def"));
+        c.open(QIODevice::WriteOnly);
+        c.write("[TOOLSETS]\r\nNUM=2000000000\r\n");
     }
 };
 
@@ -78,6 +93,28 @@ void BM_ListToolbarsWithLabels1000(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ListToolbarsWithLabels1000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadToolbarFileHugeNum(benchmark::State &state)
+{
+    ToolbarArrays arrays;
+    for (auto _ : state) {
+        ReadToolbarFile(fixture().hugeNum, arrays);
+        benchmark::DoNotOptimize(arrays.ButtonDefinitions.size());
+    }
+}
+BENCHMARK(BM_ReadToolbarFileHugeNum)->Unit(benchmark::kMillisecond);
+
+void BM_ToolSetListHugeCount(benchmark::State &state)
+{
+    StartupValues values;
+    values.DataPath = fixture().catalogueData;
+    QStringList toolSets;
+    for (auto _ : state) {
+        const QStringList items = getfilelist(values, toolSets);
+        benchmark::DoNotOptimize(items.size());
+    }
+}
+BENCHMARK(BM_ToolSetListHugeCount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

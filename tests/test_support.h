@@ -1,15 +1,20 @@
 #pragma once
 
 // Small helpers shared by the test files: byte-exact file fixtures in a
-// temporary folder.
+// temporary folder, a second reader for the strips the program writes, and a
+// guard that puts environment variables back.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <optional>
 
 namespace testsupport {
 
@@ -45,5 +50,78 @@ inline QImage patterned(int seed, QSize size = {18, 17})
             image.setPixel(x, y, qRgb((seed * 37 + x * 13) % 256, (seed * 11 + y * 7) % 256, (x * y + seed) % 256));
     return image;
 }
+
+// A BMP file as Qt's own image reader decodes it: a reader apart from the
+// program's, for checking what the program wrote.
+inline QImage decodedByQt(const QString &path)
+{
+    const QImage image = QImage::fromData(readBytes(path), "BMP");
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+// What differs between a saved toolbar strip and the button images it should
+// hold, 18 x 17 each: the file is 18 N + 1 by 23 pixels, image i at (18 i, 0),
+// white everywhere else. Empty when they agree.
+inline QString stripDifference(const QString &path, const QList<QImage> &images)
+{
+    const QImage strip = decodedByQt(path);
+    if (strip.isNull())
+        return QStringLiteral("%1 is not a readable BMP").arg(path);
+    const QSize expectedSize(18 * int(images.size()) + 1, 23);
+    if (strip.size() != expectedSize)
+        return QStringLiteral("%1 is %2 x %3, not %4 x %5")
+            .arg(path)
+            .arg(strip.width())
+            .arg(strip.height())
+            .arg(expectedSize.width())
+            .arg(expectedSize.height());
+    for (const QImage &image : images)
+        if (image.size() != QSize(18, 17))
+            return QStringLiteral("a button image is %1 x %2").arg(image.width()).arg(image.height());
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x) {
+            const int cell = x / 18;
+            const QRgb expected = cell < images.size() && y < 17 ? images[cell].pixel(x % 18, y) | 0xff000000u
+                                                                 : qRgb(255, 255, 255);
+            const QRgb seen = strip.pixel(x, y);
+            if (seen != expected)
+                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(seen & 0xffffff, 6, 16, QLatin1Char('0'))
+                    .arg(expected & 0xffffff, 6, 16, QLatin1Char('0'));
+        }
+    return {};
+}
+
+// Sets an environment variable for as long as it lives, then puts back what
+// was there before (unset when it was unset), also when a check fails
+// part-way through a test.
+class EnvironmentGuard
+{
+public:
+    explicit EnvironmentGuard(const char *name) : m_name(name)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            m_old = qgetenv(name);
+    }
+    EnvironmentGuard(const char *name, const QByteArray &value) : EnvironmentGuard(name) { set(value); }
+    ~EnvironmentGuard()
+    {
+        if (m_old)
+            qputenv(m_name, *m_old);
+        else
+            qunsetenv(m_name);
+    }
+    EnvironmentGuard(const EnvironmentGuard &) = delete;
+    EnvironmentGuard &operator=(const EnvironmentGuard &) = delete;
+
+    void set(const QByteArray &value) const { qputenv(m_name, value); }
+    void unset() const { qunsetenv(m_name); }
+
+private:
+    const char *m_name;
+    std::optional<QByteArray> m_old;
+};
 
 } // namespace testsupport

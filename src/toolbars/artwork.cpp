@@ -6,8 +6,16 @@
 
 namespace {
 
+std::optional<QStringList> &replacedFolders()
+{
+    static std::optional<QStringList> folders;
+    return folders;
+}
+
 QStringList candidateFolders()
 {
+    if (replacedFolders())
+        return *replacedFolders();
     QStringList folders;
     const QString env = qEnvironmentVariable("PALIX_DATA_DIR");
     if (!env.isEmpty())
@@ -19,6 +27,11 @@ QStringList candidateFolders()
 }
 
 } // namespace
+
+void SetArtworkFolders(std::optional<QStringList> folders)
+{
+    replacedFolders() = std::move(folders);
+}
 
 QString ArtworkFolder()
 {

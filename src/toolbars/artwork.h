@@ -2,12 +2,21 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // The program's installed artwork (tool-set bitmaps, default images, icons,
 // the sample toolbar), found without a fixed path. Looked up in order:
 //   1. $PALIX_DATA_DIR, when set;
 //   2. <folder of the executable>/../share/palix (an installed program);
 //   3. the source tree's data/ folder (a program run from its build tree).
+
+// Replaces the folders looked in, in order, for as long as it is set; an
+// empty optional goes back to the order above. Tests use it to see what the
+// program does when a file is missing, which the source tree's data/ folder
+// would otherwise always provide.
+void SetArtworkFolders(std::optional<QStringList> folders);
 
 // The first of those folders that exists, or empty.
 QString ArtworkFolder();

@@ -77,7 +77,9 @@ inline QString sha1(const QString &path)
 class EditorWorld
 {
 public:
-    EditorWorld() { qputenv("XDG_DATA_HOME", m_dir.path().toUtf8()); }
+    EditorWorld() { m_dataHome.set(m_dir.path().toUtf8()); }
+    // Runs however the test ends, a failed check included: nothing stays
+    // mounted and XDG_DATA_HOME is what it was before.
     ~EditorWorld()
     {
         form.reset();
@@ -105,12 +107,14 @@ public:
     bool mountTmpfs(const QString &folder, const QString &size)
     {
         QDir().mkpath(folder);
+        // Listed before mounting: a mount that outlives a timed-out wait is
+        // still undone.
+        m_mounts.prepend(folder);
         QProcess mount;
         mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                                               QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder});
         if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
             return false;
-        m_mounts.prepend(folder);
         return true;
     }
     static bool remountReadOnly(const QString &folder)
@@ -139,6 +143,7 @@ public:
     std::unique_ptr<ToolBarForm> form;
 
 private:
+    testsupport::EnvironmentGuard m_dataHome{"XDG_DATA_HOME"};
     QTemporaryDir m_dir;
     QStringList m_mounts;
 };

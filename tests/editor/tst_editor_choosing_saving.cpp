@@ -54,7 +54,28 @@ struct Editor
         return t;
     }
     void pressSave() const { click(control<QPushButton>(form, "Command1")); }
+    // The button images the panel shows, as the window's model holds them.
+    QList<QImage> shownImages() const
+    {
+        QList<QImage> images;
+        for (int i = 0; i < form->model()->count(); ++i)
+            images << form->model()->button(i).image;
+        return images;
+    }
 };
+
+// The pictures writeToolbar puts into the strip of a toolbar whose
+// description starts with `initial`, one per button.
+QList<QImage> fixtureImages(char initial, int buttons)
+{
+    QList<QImage> images;
+    for (int i = 0; i < buttons; ++i)
+        images << buttonImage(initial + i);
+    return images;
+}
+
+const QByteArray alphaHeader = "[TOOLBAR]\r\nNUM=2\r\nDESC=Alpha\r\nVISIBLE=-1\r\nHELP=-1\r\n";
+const QByteArray betaHeader = "[TOOLBAR]\r\nNUM=3\r\nDESC=Beta\r\nVISIBLE=-1\r\nHELP=-1\r\n";
 
 QStringList tagged(const QStringList &definitions)
 {
@@ -117,6 +138,8 @@ private slots:
             QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))),
                      QByteArray("[TOOLBAR]\r\nNUM=2\r\nDESC=Alpha\r\nVISIBLE=-1\r\nHELP=-1\r\n"
                                 "0=1,H=/A1,Edited,Alpha full\r\n1=2,W=a.exe,Alpha two,\r\n"));
+            const QString stripError = testsupport::stripDifference(e.file(QStringLiteral("a.bmp")), fixtureImages('A', 2));
+            QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
         } else {
             QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), oldAlpha);
         }
@@ -368,7 +391,11 @@ private slots:
         e.form->close();
         QCOMPARE(boxes.seen.size(), 3);
         QVERIFY(!e.form->isVisible());
-        QVERIFY(readBytes(e.file(QStringLiteral("a.def"))).contains("0=1,H=/A1,Kept,Alpha full\r\n"));
+        QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))),
+                 alphaHeader + "0=1,H=/A1,Kept,Alpha full\r\n1=2,W=a.exe,Alpha two,\r\n");
+        QCOMPARE(e.shownImages(), fixtureImages('A', 2));
+        const QString stripError = testsupport::stripDifference(e.file(QStringLiteral("a.bmp")), e.shownImages());
+        QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
         QCOMPARE(boxes.unexpected, 0);
     }
 
@@ -426,9 +453,8 @@ private slots:
         boxes.expect({QStringLiteral("OK")});
         e.pressSave();
         QCOMPARE(boxes.seen.size(), 1);
-        const QImage strip = ReadStrip(e.file(QStringLiteral("c.bmp")));
-        QCOMPARE(strip.size(), QSize(19, 23));
-        QCOMPARE(strip.copy(0, 0, ButtonImageWidth, ButtonImageHeight).convertToFormat(QImage::Format_RGB32), white);
+        const QString stripError = testsupport::stripDifference(e.file(QStringLiteral("c.bmp")), {white});
+        QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
         QCOMPARE(readBytes(e.file(QStringLiteral("c.def"))),
                  QByteArray("[TOOLBAR]\r\nNUM=1\r\nDESC=Empty\r\nVISIBLE=\r\nHELP=-1\r\n0=,,,\r\n"));
     }
@@ -452,8 +478,11 @@ private slots:
         e.pressSave();
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, savedText(polish));
-        QVERIFY(readBytes(polish).startsWith("[TOOLBAR]\r\nNUM=2\r\nDESC=Alpha\r\n"));
-        QCOMPARE(ReadStrip(e.world.path(QStringLiteral("\u0142\u00f3d\u017a/x.bmp"))).width(), 37);
+        QCOMPARE(readBytes(polish), alphaHeader + "0=1,H=/A1,Alpha one,Alpha full\r\n1=2,W=a.exe,Alpha two,\r\n");
+        QCOMPARE(e.shownImages(), fixtureImages('A', 2));
+        const QString stripError = testsupport::stripDifference(
+            e.world.path(QStringLiteral("\u0142\u00f3d\u017a/x.bmp")), e.shownImages());
+        QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
     }
 
     // A definition that cannot be stored (a line break put into a button by
@@ -521,7 +550,11 @@ private slots:
         QCOMPARE(boxes.seen[0].buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(boxes.seen[0].title, QStringLiteral("PALIX"));
         QCOMPARE(boxes.seen[0].text, savedText(e.file(QStringLiteral("b.def"))));
-        QVERIFY(readBytes(e.file(QStringLiteral("b.def"))).contains("0=5,S=b.wav,Active edit,Beta full\r\n"));
+        QCOMPARE(readBytes(e.file(QStringLiteral("b.def"))),
+                 betaHeader + "0=5,S=b.wav,Active edit,Beta full\r\n1=6,m=Hi,Beta two,\r\n2=7,T=HIDE,Beta three,\r\n");
+        QCOMPARE(e.shownImages(), fixtureImages('B', 3));
+        QString stripError = testsupport::stripDifference(e.file(QStringLiteral("b.bmp")), e.shownImages());
+        QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
 
         QCOMPARE(manager.receivedCount(), 1);
         QCOMPARE(manager.lines(),
@@ -536,7 +569,11 @@ private slots:
         e.pressSave();
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].text, savedText(e.file(QStringLiteral("a.def"))));
-        QVERIFY(readBytes(e.file(QStringLiteral("a.def"))).contains("0=1,H=/A1,Other edit,Alpha full\r\n"));
+        QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))),
+                 alphaHeader + "0=1,H=/A1,Other edit,Alpha full\r\n1=2,W=a.exe,Alpha two,\r\n");
+        QCOMPARE(e.shownImages(), fixtureImages('A', 2));
+        stripError = testsupport::stripDifference(e.file(QStringLiteral("a.bmp")), e.shownImages());
+        QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
         QCOMPARE(manager.receivedCount(), 1);
 
         // Saved: closing asks nothing.
@@ -556,8 +593,11 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].kind, QStringLiteral("plain"));
         QCOMPARE(boxes.seen[0].text, savedText(e.file(QStringLiteral("a.def"))));
-        QVERIFY(readBytes(e.file(QStringLiteral("a.def"))).contains("0=1,H=/A1,Alpha one,No one listens\r\n"));
-        QCOMPARE(ReadStrip(e.file(QStringLiteral("a.bmp"))).width(), 18 * 2 + 1);
+        QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))),
+                 alphaHeader + "0=1,H=/A1,Alpha one,No one listens\r\n1=2,W=a.exe,Alpha two,\r\n");
+        QCOMPARE(e.shownImages(), fixtureImages('A', 2));
+        const QString stripError = testsupport::stripDifference(e.file(QStringLiteral("a.bmp")), e.shownImages());
+        QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
         e.form->close();
         QCOMPARE(boxes.seen.size(), 1);
     }

@@ -2,7 +2,7 @@
 // closing asks to save.
 
 #include "editor_harness.h"
-#include "toolbars/button_definition.h"
+#include "editor/model/toolbar_model.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -92,11 +92,12 @@ private slots:
         QVERIFY(control<QCheckBox>(form, "HelpOption")->isChecked());
 
         // The first button's attributes.
-        const ButtonAttributes first = ParseButtonDefinition(buttons[0]);
-        QCOMPARE(control<QLineEdit>(form, "Group")->text(), first.group);
-        QCOMPARE(control<QLineEdit>(form, "ReturnValue")->text(), first.returnValue);
-        QCOMPARE(control<QLineEdit>(form, "BubbleHelp")->text(), first.bubbleHelp);
-        QCOMPARE(control<QLineEdit>(form, "FullHelp")->text(), first.fullHelp);
+        const QStringList first = row == 0 ? QStringList{"1", "", "Alpha one", "Alpha help one"}
+                                           : QStringList{"5", "ding.wav", "Beta one", "Beta full"};
+        QCOMPARE(control<QLineEdit>(form, "Group")->text(), first[0]);
+        QCOMPARE(control<QLineEdit>(form, "ReturnValue")->text(), first[1]);
+        QCOMPARE(control<QLineEdit>(form, "BubbleHelp")->text(), first[2]);
+        QCOMPARE(control<QLineEdit>(form, "FullHelp")->text(), first[3]);
         QCOMPARE(control<QLabel>(form, "ToolNumber")->text(), QStringLiteral("0"));
         QCOMPARE(control<QListWidget>(form, "TypeList")->currentItem()->text(),
                  row == 0 ? QStringLiteral("Host") : QStringLiteral("Sound"));
@@ -107,8 +108,7 @@ private slots:
 
         // Closing right away asks nothing and writes nothing.
         form->close();
-        QTest::qWait(50);
-        QVERIFY(!form->isVisible());
+        QTRY_VERIFY(!form->isVisible());
         QCOMPARE(boxes.seen.size(), 0);
         QCOMPARE(readBytes(dir + QStringLiteral("/a.def")), aBytes);
         QCOMPARE(readBytes(dir + QStringLiteral("/b.def")), bBytes);
@@ -184,16 +184,21 @@ private slots:
         if (noButtons) {
             // The blank first slot: NUM 1, one empty definition, one white cell.
             QCOMPARE(readBytes(def), QByteArray("[TOOLBAR]\r\nNUM=1\r\nDESC=Alpha\r\nVISIBLE=-1\r\nHELP=-1\r\n0=,,,\r\n"));
-            QCOMPARE(ReadStrip(strip).width(), 18 * 1 + 1);
+            QImage white(ButtonImageWidth, ButtonImageHeight, QImage::Format_RGB32);
+            white.fill(Qt::white);
+            const QString stripError = testsupport::stripDifference(strip, {white});
+            QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
             return;
         }
         QCOMPARE(readBytes(def), QByteArray("[TOOLBAR]\r\nNUM=2\r\nDESC=Alpha\r\nVISIBLE=-1\r\nHELP=-1\r\n"
                                             "0=1,H=,Changed here,Alpha help one\r\n"
                                             "1=2,W=notepad.exe,Alpha two,\r\n"));
-        const QImage written = ReadStrip(strip);
-        QCOMPARE(written.width(), 18 * 2 + 1);
-        QCOMPARE(ButtonImageOfStrip(written, 0), buttonImage(1));
-        QCOMPARE(ButtonImageOfStrip(written, 1), buttonImage(2));
+        // The two pictures the panel showed, cell for cell; the third is gone.
+        const QList<QImage> shown{form->model()->button(0).image, form->model()->button(1).image};
+        QCOMPARE(form->model()->count(), 2);
+        QCOMPARE(shown, (QList<QImage>{buttonImage(1), buttonImage(2)}));
+        const QString stripError = testsupport::stripDifference(strip, shown);
+        QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
     }
 
     // Enter in a text box presses the hidden Exit button, which closes the
@@ -243,8 +248,11 @@ private slots:
             QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
         else
             QTest::keyClick(target, Qt::Key_Return);
-        QTest::qWait(50);
 
+        if (prompt)
+            QTRY_COMPARE(boxes.seen.size(), 1);
+        if (closes)
+            QTRY_VERIFY(!form->isVisible());
         QCOMPARE(!form->isVisible(), closes);
         QCOMPARE(boxes.seen.size(), prompt ? 1 : 0);
         if (prompt && closes)

@@ -1,5 +1,6 @@
 #include "editor/available_tool_panel.h"
 #include "editor/tb_panel.h"
+#include "toolbars/artwork.h"
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_strip.h"
 
@@ -53,8 +54,12 @@ private slots:
         const QString definition = m_dir.filePath(QStringLiteral("saved.def"));
         QString error;
         QVERIFY2(first.WriteToolbarBitmap(definition, &error), qPrintable(error));
-        const QImage written = ReadStrip(m_dir.filePath(QStringLiteral("saved.bmp")));
-        QCOMPARE(written.size(), QSize(18 * 30 + 1, 23));
+        QList<QImage> shown;
+        for (int i = 0; i < first.TBtnCount(); ++i)
+            shown << first.TBtn(i)->image();
+        QCOMPARE(shown, images);
+        const QString stripError = testsupport::stripDifference(m_dir.filePath(QStringLiteral("saved.bmp")), shown);
+        QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
 
         ToolbarPanel second;
         second.LoadButtons(toolbar("30", definitions(30)), m_dir.filePath(QStringLiteral("saved.bmp")));
@@ -121,11 +126,19 @@ private slots:
         QFile::remove(path);
         if (exists)
             QVERIFY(writeBytes(path, bytes));
+        // The "no image" picture from artwork the test knows: the 18 x 17
+        // block at (3, 2) of its top-left 24 x 22 cell.
+        const QImage art = patterned(11, QSize(30, 30));
+        QTemporaryDir artwork;
+        QVERIFY(QDir().mkpath(artwork.filePath(QStringLiteral("images"))));
+        QVERIFY(art.save(artwork.filePath(QStringLiteral("images/default.png"))));
+        SetArtworkFolders(QStringList{artwork.path()});
+        const auto restore = qScopeGuard([] { SetArtworkFolders(std::nullopt); });
         ToolbarPanel panel;
         panel.LoadButtons(toolbar("3", definitions(3)), path);
         QCOMPARE(panel.TBtnCount(), 3);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(panel.TBtn(i)->image(), DefaultButtonImage());
+            QCOMPARE(panel.TBtn(i)->image(), art.copy(3, 2, 18, 17));
     }
 
     void shortStripGivesWhiteForMissingCells()
@@ -242,7 +255,10 @@ private slots:
         ToolbarPanel panel;
         const QString definition = m_dir.filePath(QStringLiteral("blank.def"));
         QVERIFY(panel.WriteToolbarBitmap(definition));
-        QCOMPARE(ReadStrip(m_dir.filePath(QStringLiteral("blank.bmp"))).size(), QSize(19, 23));
+        QImage white(18, 17, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        const QString stripError = testsupport::stripDifference(m_dir.filePath(QStringLiteral("blank.bmp")), {white});
+        QVERIFY2(stripError.isEmpty(), qPrintable(stripError));
     }
 
     void failedBitmapWriteIsReported()
@@ -295,14 +311,20 @@ private slots:
 
     void unreadableToolSetShowsDefaultImages()
     {
+        const QImage art = patterned(12, QSize(30, 30));
+        QTemporaryDir artwork;
+        QVERIFY(QDir().mkpath(artwork.filePath(QStringLiteral("images"))));
+        QVERIFY(art.save(artwork.filePath(QStringLiteral("images/default.png"))));
+        SetArtworkFolders(QStringList{artwork.path()});
+        const auto restore = qScopeGuard([] { SetArtworkFolders(std::nullopt); });
         AvailableToolPanel panel;
         const QString path = m_dir.filePath(QStringLiteral("notabitmap.bmp"));
         QVERIFY(writeBytes(path, "hello"));
         panel.ShowTools({path, 3});
         for (int k = 0; k < 3; ++k)
-            QCOMPARE(panel.imgBtn(k)->image(), DefaultImage());
+            QCOMPARE(panel.imgBtn(k)->image(), art.copy(0, 0, 24, 22));
         panel.ShowTools({m_dir.filePath(QString()), 2}); // an empty name: the folder
-        QCOMPARE(panel.imgBtn(1)->image(), DefaultImage());
+        QCOMPARE(panel.imgBtn(1)->image(), art.copy(0, 0, 24, 22));
     }
 
     void toolSetChosenByListItem()

@@ -119,8 +119,7 @@ private slots:
         QFETCH(QString, expected);
 
         QTemporaryDir home;
-        const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        const testsupport::EnvironmentGuard dataHome("XDG_DATA_HOME", home.path().toLocal8Bit());
         const QString common = home.path() + QStringLiteral("/Quenmark Software");
         if (!settings.isEmpty())
             QVERIFY(writeBytes(common + QStringLiteral("/zorel.ini"), settings));
@@ -129,9 +128,7 @@ private slots:
         QVERIFY(writeBytes(common + QStringLiteral("/QNS/messagepool/") + poolName, pool.readAll()));
 
         StartupValues v;
-        const bool read = ReadStartupValues(v);
-        qputenv("XDG_DATA_HOME", oldHome);
-        QVERIFY(read);
+        QVERIFY(ReadStartupValues(v));
         QCOMPARE(v.MessagePoolFound, found);
         QCOMPARE(GetMessageText(v, QStringLiteral("TBMM00001"), QStringLiteral("Save Toolbar")),
                  expected);

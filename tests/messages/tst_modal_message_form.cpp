@@ -1,4 +1,5 @@
 #include "messages/modal_message_form.h"
+#include "toolbars/artwork.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -233,18 +234,21 @@ private slots:
 
         // One line of text: the box is one line height taller than the
         // designed margins and button.
-        using F = ModalMessageForm;
         QCOMPARE(v.size.height(), TwipsToPixels(360 + v.lineHeight * 15 + 375));
-        // One row, each button 1.1 button widths right of the one before.
+        // One row of 65 x 25 pixel buttons from x = 64, each 1.1 button
+        // widths (1072.5 twips) right of the one before.
+        const QList<int> lefts{64, 136, 207};
+        QVERIFY(v.buttons.size() <= lefts.size());
         for (int i = 0; i < v.buttons.size(); ++i) {
             QCOMPARE(v.buttons[i].top(), v.buttons[0].top());
-            QCOMPARE(v.buttons[i].left(), TwipsToPixels(F::ButtonLeft + i * 1.1 * F::ButtonWidth));
-            QCOMPARE(v.buttons[i].size(), QSize(TwipsToPixels(F::ButtonWidth), TwipsToPixels(F::ButtonHeight)));
+            QCOMPARE(v.buttons[i].left(), lefts[i]);
+            QCOMPARE(v.buttons[i].size(), QSize(65, 25));
         }
     }
 
     // Each icon comes from its artwork file, or is drawn when that file is
-    // missing, so an icon digit of 1 to 4 never shows an empty holder.
+    // missing, so an icon digit of 1 to 4 never shows an empty holder. The
+    // artwork is looked for only in the test's own folder.
     void iconArtwork_data()
     {
         QTest::addColumn<bool>("withArtwork");
@@ -261,27 +265,53 @@ private slots:
             QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("images"))));
             QVERIFY(question.save(data.filePath(QStringLiteral("images/icon-question.png"))));
         }
-        const QByteArray old = qgetenv("PALIX_DATA_DIR");
-        qputenv("PALIX_DATA_DIR", data.path().toLocal8Bit());
+        SetArtworkFolders(QStringList{data.path()});
+        const auto restore = qScopeGuard([] { SetArtworkFolders(std::nullopt); });
         BoxView v;
         const qint16 code = answer(QStringLiteral("Icon"), 32, QString(), keyPress(Qt::Key_Return), &v);
-        qputenv("PALIX_DATA_DIR", old);
         QCOMPARE(code, qint16(1));
         QVERIFY(v.iconShown);
         QCOMPARE(v.icon.size(), QSize(32, 32));
+        QCOMPARE(v.iconImages.size(), 4);
+        const QImage shown = v.icon.convertToFormat(QImage::Format_ARGB32);
         if (withArtwork) {
-            QCOMPARE(v.icon.convertToFormat(QImage::Format_ARGB32).pixelColor(16, 16), QColor(0, 200, 0));
-        } else {
-            for (int i = 0; i < 4; ++i) {
-                QCOMPARE(v.iconImages[i].size(), QSize(32, 32));
-                for (int j = 0; j < i; ++j)
-                    QVERIFY(v.iconImages[i] != v.iconImages[j]);
-            }
-            // The stop sign is a red disc: red in the middle of an edge, clear in a corner.
-            const QImage stop = v.iconImages[0].convertToFormat(QImage::Format_ARGB32);
-            QVERIFY(stop.pixelColor(16, 4).red() > 150 && stop.pixelColor(16, 4).green() < 80);
-            QCOMPARE(stop.pixelColor(0, 0).alpha(), 0);
+            QCOMPARE(shown.pixelColor(16, 16), QColor(0, 200, 0));
+            QCOMPARE(shown.pixelColor(0, 0), QColor(0, 200, 0));
+            return;
         }
+        // Style 32 shows the second icon, the question bubble.
+        QCOMPARE(shown, v.iconImages[1].convertToFormat(QImage::Format_ARGB32));
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(v.iconImages[i].size(), QSize(32, 32));
+            for (int j = 0; j < i; ++j)
+                QVERIFY(v.iconImages[i] != v.iconImages[j]);
+        }
+        QList<QImage> drawn;
+        for (const QImage &image : v.iconImages)
+            drawn << image.convertToFormat(QImage::Format_ARGB32);
+        const QColor clear(0, 0, 0, 0);
+        // Stop: a red disc crossed in white, clear in its corners.
+        QCOMPARE(drawn[0].pixelColor(16, 4), QColor(0xE0, 0, 0));
+        QCOMPARE(drawn[0].pixelColor(16, 16), QColor(Qt::white));
+        QCOMPARE(drawn[0].pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(drawn[0].pixelColor(31, 31).alpha(), 0);
+        // Question and information: a white bubble with a blue sign in it.
+        // Exclamation: a yellow triangle with clear corners above it.
+        for (int i : {1, 3}) {
+            QCOMPARE(drawn[i].pixelColor(5, 13), QColor(Qt::white));
+            QCOMPARE(drawn[i].pixelColor(31, 31).alpha(), 0);
+            int blue = 0;
+            for (int y = 4; y < 24; ++y)
+                for (int x = 6; x < 26; ++x) {
+                    const QColor c = drawn[i].pixelColor(x, y);
+                    blue += c.blue() > 150 && c.red() < 100 && c.green() < 100;
+                }
+            QVERIFY2(blue > 5, qPrintable(QStringLiteral("icon %1 has %2 blue pixels").arg(i).arg(blue)));
+        }
+        QCOMPARE(drawn[2].pixelColor(5, 27), QColor(0xFF, 0xE0, 0));
+        QCOMPARE(drawn[2].pixelColor(27, 27), QColor(0xFF, 0xE0, 0));
+        QCOMPARE(drawn[2].pixelColor(0, 0), clear);
+        QCOMPARE(drawn[2].pixelColor(31, 0), clear);
     }
 
     void titleAndTrim()
@@ -410,7 +440,7 @@ private slots:
         ModalMessageForm box;
         const QFontMetrics fm(box.MessagePanel->font());
         const int panelWidth = box.MessagePanel->width();
-        QCOMPARE(panelWidth, TwipsToPixels(ModalMessageForm::PanelWidth));
+        QCOMPARE(panelWidth, 201); // 3015 twips
         if (text == u"WIDE") {
             text = QStringLiteral("W");
             while (fm.horizontalAdvance(text) < 2 * panelWidth + 2)
@@ -430,7 +460,7 @@ private slots:
         const int h = v.lineHeight;
         QVERIFY(h > 0);
         QCOMPARE(v.size.height(), TwipsToPixels(360 + 5 * h * 15 + 375));
-        QCOMPARE(v.size.width(), TwipsToPixels(ModalMessageForm::FormWidth));
+        QCOMPARE(v.size.width(), 380); // 5700 twips
         QCOMPARE(v.buttons[0].top(), TwipsToPixels(240 + 5 * h * 15));
         QCOMPARE(v.panelText, QStringLiteral("The toolbar has changed.\n\nUpdate?"));
         // Every button lies fully inside the box.

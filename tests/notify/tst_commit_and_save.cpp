@@ -77,8 +77,9 @@ private slots:
         // Shrunk from 5 to 3: the keys 3 and 4 stay in the file, unread.
         QCOMPARE(readBytes(m_def), QByteArray("[TOOLBAR]\r\nNUM=3\r\nDESC=Main\r\nVISIBLE=-1\r\nHELP=-1\r\n"
                                               "0=a,H=,,\r\n1=b,H=,,\r\n2=z,W=x.exe,,\r\n3=d,H=,,\r\n4=e,H=,,\r\n"));
-        QCOMPARE(m_arrays.ButtonDefinitions, m_arrays.EditButtons);
-        QCOMPARE(m_arrays.ToolbarHeader, m_arrays.EditHeader);
+        // The work arrays hold what was written.
+        QCOMPARE(m_arrays.ButtonDefinitions, (QStringList{"a,H=,,", "b,H=,,", "z,W=x.exe,,"}));
+        QCOMPARE(m_arrays.ToolbarHeader, (ToolbarHeaderTexts{"3", "Main", "-1", "-1"}));
     }
 
     void activeToolbarNotifiesOnceAfterBothFiles()
@@ -119,12 +120,14 @@ private slots:
         const SaveResult r = CommitAndSave(m_values, m_arrays, elsewhere, 0, stripOf("new strip"));
         QVERIFY(r.saved);
         QCOMPARE(readBytes(m_def), before);
-        QVERIFY(readBytes(elsewhere).contains("2=z,W=x.exe,,"));
+        QCOMPARE(readBytes(elsewhere), QByteArray("[TOOLBAR]\r\nNUM=3\r\nDESC=Main\r\nVISIBLE=-1\r\nHELP=-1\r\n"
+                                                  "0=a,H=,,\r\n1=b,H=,,\r\n2=z,W=x.exe,,\r\n"));
         QCOMPARE(readBytes(StripPathOfDefinition(elsewhere)), QByteArray("new strip"));
         // The work arrays are read back from the selected entry, so the
         // editor still counts the toolbar as changed.
-        QCOMPARE(m_arrays.ToolbarHeader.NUM, QStringLiteral("5"));
-        QVERIFY(m_arrays.ButtonDefinitions != m_arrays.EditButtons);
+        QCOMPARE(m_arrays.ToolbarHeader, (ToolbarHeaderTexts{"5", "Main", "-1", "-1"}));
+        QCOMPARE(m_arrays.ButtonDefinitions, (QStringList{"a,H=,,", "b,H=,,", "c,H=,,", "d,H=,,", "e,H=,,"}));
+        QCOMPARE(m_arrays.EditButtons, (QStringList{"a,H=,,", "b,H=,,", "z,W=x.exe,,"}));
     }
 
     void failedWritesLoseNothing()

@@ -36,7 +36,9 @@ private slots:
         const QString mountPoint = m_dir.filePath(QStringLiteral("small"));
         QVERIFY(QDir().mkpath(mountPoint));
         if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint}) != 0)
-            QSKIP("cannot mount a small tmpfs here (needs root)");
+            QSKIP("needs root: mounting a small tmpfs (for a full disk) was refused");
+        // Unmounted however the test ends, a failed check included.
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint}); });
         const QString path = mountPoint + QStringLiteral("/strip.bmp");
         // Nearly full; the new bytes are few enough to wait in the write
         // buffer, so only flushing it finds the disk full.
@@ -44,7 +46,6 @@ private slots:
         QString error;
         const bool written = WriteFileAtomically(path, QByteArray(10 * 1024, 'n'), &error);
         const QByteArray after = readBytes(path);
-        QProcess::execute(QStringLiteral("umount"), {mountPoint});
         QVERIFY(!written);
         QVERIFY(!error.isEmpty());
         QCOMPARE(after, QByteArray(56 * 1024, 'o'));

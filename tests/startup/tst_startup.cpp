@@ -12,6 +12,8 @@ class TestStartup : public QObject
 {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_home;
+    // XDG_DATA_HOME points into m_home during each test and is put back after it.
+    std::optional<testsupport::EnvironmentGuard> m_xdgDataHome;
 
     QString settingsFile() const { return m_home->path() + QStringLiteral("/Quenmark Software/zorel.ini"); }
     QString root() const { return m_home->path(); }
@@ -20,8 +22,9 @@ private slots:
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+        m_xdgDataHome.emplace("XDG_DATA_HOME", m_home->path().toLocal8Bit());
     }
+    void cleanup() { m_xdgDataHome.reset(); }
 
     void withoutSettings()
     {
@@ -147,16 +150,14 @@ private slots:
 
     void specialFolder()
     {
-        qputenv("XDG_DATA_HOME", "relative/path");
-        qputenv("HOME", m_home->path().toLocal8Bit());
+        const testsupport::EnvironmentGuard home("HOME", m_home->path().toLocal8Bit());
+        m_xdgDataHome->set("relative/path");
         QCOMPARE(GetSpecialFolder(SpecialFolder::CommonAppData), m_home->path() + QStringLiteral("/.local/share/"));
-        const QByteArray home = qgetenv("HOME");
-        qunsetenv("XDG_DATA_HOME");
-        qunsetenv("HOME");
+        m_xdgDataHome->unset();
+        home.unset();
         QVERIFY(GetSpecialFolder(SpecialFolder::CommonAppData).isEmpty());
         StartupValues v;
         QVERIFY(!ReadStartupValues(v));
-        qputenv("HOME", home);
     }
 };
 

@@ -64,11 +64,14 @@ private slots:
         QCOMPARE(toolSets.size(), 15); // one spare position
         QCOMPARE(toolSets[4], DefaultToolSetEntry(4));
         QVERIFY(toolSets[14].isEmpty());
-        QCOMPARE(items.size(), 14);
-        QStringList sorted = items;
-        SortFileListItems(sorted);
-        QCOMPARE(items, sorted);
-        QVERIFY(items.contains(FileListItemText(QStringLiteral("fkeys.bmp"), 4)));
+        // Sorted by name, each with its entry number out of sight.
+        QStringList expectedItems;
+        for (const auto &[name, k] : std::initializer_list<std::pair<const char *, int>>{
+                 {"companion", 0}, {"expansion", 3}, {"fkeys", 4}, {"primary", 5}, {"recorder", 6},
+                 {"screen", 1}, {"screenmod", 2}, {"wpdocfmt", 7}, {"wpedit", 8}, {"wpfile", 9},
+                 {"wpformat", 10}, {"wpinsert", 11}, {"wptools", 12}, {"wpview", 13}})
+            expectedItems << QStringLiteral("%1.bmp\t\t\t\t\t<=>%2").arg(QLatin1String(name)).arg(k);
+        QCOMPARE(items, expectedItems);
 
         // Every default bitmap is copied beside the catalogue and holds at
         // least its tool count of cells.
@@ -160,10 +163,8 @@ private slots:
         QVERIFY(writeBytes(v.DataPath + QStringLiteral("/toolbar/toolset.def"),
                            "[TOOLSETS]\r\nNUM=2000000000\r\n"));
         QStringList toolSets;
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(getfilelist(v, toolSets).size(), MaxToolSetEntries);
-        QVERIFY(timer.elapsed() < 10000);
+        QCOMPARE(toolSets.size(), MaxToolSetEntries + 1); // and the spare position
     }
 
     void unwritableDataFolderGivesNoEntries()

@@ -78,10 +78,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("num.def"));
         QVERIFY(writeBytes(path, "[TOOLBAR]\r\nNUM=" + num + "\r\n0=1,H=a,,\r\n"));
         ToolbarArrays a;
-        QElapsedTimer t;
-        t.start();
         ReadToolbarFile(path, a);
-        QVERIFY2(t.elapsed() < 2000, "reading must not crawl");
         QCOMPARE(a.ButtonDefinitions.size(), buttons);
         QCOMPARE(a.ToolbarHeader.NUM, QString::fromLatin1(num));
     }
@@ -130,13 +127,33 @@ private slots:
         QCOMPARE(QFileInfo(huge).size(), bytes.size());
     }
 
+    // Every value is read into room for 254 characters: longer ones lose
+    // their end, header and button keys alike.
+    void longValuesAreCutTo254_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("254 fits") << 254 << 254;
+        QTest::newRow("255 loses one") << 255 << 254;
+        QTest::newRow("256 loses two") << 256 << 254;
+        QTest::newRow("300") << 300 << 254;
+    }
     void longValuesAreCutTo254()
     {
+        QFETCH(int, length);
+        QFETCH(int, kept);
+        // A value whose every character tells its place, so a cut at the
+        // wrong end or one character off shows.
+        QByteArray value;
+        for (int i = 0; i < length; ++i)
+            value.append(char('a' + i % 26));
         const QString path = m_dir.filePath(QStringLiteral("long.def"));
-        QVERIFY(writeBytes(path, "[TOOLBAR]\r\nNUM=1\r\n0=" + QByteArray(300, 'b') + "\r\n"));
+        QVERIFY(writeBytes(path, "[TOOLBAR]\r\nNUM=1\r\nDESC=" + value + "\r\n0=" + value + "\r\n"));
         ToolbarArrays a;
         ReadToolbarFile(path, a);
-        QCOMPARE(a.ButtonDefinitions.value(0).size(), 254);
+        const QString expected = QString::fromLatin1(value.left(kept));
+        QCOMPARE(a.ButtonDefinitions, QStringList{expected});
+        QCOMPARE(a.ToolbarHeader.DESC, expected);
     }
 
     // A file's NUM always names the keys written with it: a toolbar past the
@@ -212,15 +229,19 @@ private slots:
         QCOMPARE(a.EditHeader, (ToolbarHeaderTexts{num, "desc", "-1", "0"}));
     }
 
+    // The edit copies take the work arrays' values; the work arrays keep theirs.
     void copyWorkArrays()
     {
         ToolbarArrays a;
         a.ToolbarHeader = {"2", "d", "-1", "0"};
         a.ButtonDefinitions = {"a", "b"};
+        a.EditHeader = {"9", "old", "0", "-1"};
         a.EditButtons = {"x", "y", "z"};
         CopyWorkArrays(a);
-        QCOMPARE(a.EditHeader, a.ToolbarHeader);
-        QCOMPARE(a.EditButtons, a.ButtonDefinitions);
+        QCOMPARE(a.EditHeader, (ToolbarHeaderTexts{"2", "d", "-1", "0"}));
+        QCOMPARE(a.EditButtons, (QStringList{"a", "b"}));
+        QCOMPARE(a.ToolbarHeader, (ToolbarHeaderTexts{"2", "d", "-1", "0"}));
+        QCOMPARE(a.ButtonDefinitions, (QStringList{"a", "b"}));
     }
 
     void listingLabelsAndPaths()

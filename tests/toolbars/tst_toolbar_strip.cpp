@@ -1,3 +1,4 @@
+#include "toolbars/artwork.h"
 #include "toolbars/bmp_file.h"
 #include "toolbars/panel_layout.h"
 #include "toolbars/toolbar_strip.h"
@@ -44,8 +45,8 @@ private slots:
         for (int i = 0; i < 50; ++i)
             QCOMPARE(ButtonImageOfStrip(strip, i), patterned(i));
         // Padding: the last column and the rows below the cells are white.
-        QVERIFY(allWhite(CutBlock(strip, 900, 0, 1, 23)));
-        QVERIFY(allWhite(CutBlock(strip, 0, 17, 901, 6)));
+        QVERIFY(allWhite(strip.copy(900, 0, 1, 23)));
+        QVERIFY(allWhite(strip.copy(0, 17, 901, 6)));
     }
 
     void independentReaderSeesTheSamePixels()
@@ -55,6 +56,8 @@ private slots:
         QVERIFY(WriteStripFile(path, buttons, nullptr));
 
         // Debian's Python with Pillow (python3-pil) decodes it on its own.
+        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import PIL")}) != 0)
+            QSKIP("needs /usr/bin/python3 with Pillow (python3-pil, installed by scripts/deps.sh)");
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral("-c"),
@@ -85,9 +88,9 @@ private slots:
         QCOMPARE(third.size(), QSize(18, 17));
         QCOMPARE(third.pixel(0, 0), strip.pixel(36, 0));
         QCOMPARE(third.pixel(3, 9), strip.pixel(39, 9));
-        QVERIFY(allWhite(CutBlock(third, 4, 0, 14, 17))); // beyond x = 40
-        QVERIFY(allWhite(CutBlock(third, 0, 10, 18, 7)));  // below y = 10
-        QVERIFY(!allWhite(CutBlock(third, 0, 0, 4, 10)));
+        QVERIFY(allWhite(third.copy(4, 0, 14, 17))); // beyond x = 40
+        QVERIFY(allWhite(third.copy(0, 10, 18, 7)));  // below y = 10
+        QVERIFY(!allWhite(third.copy(0, 0, 4, 10)));
         QVERIFY(allWhite(ButtonImageOfStrip(strip, 3)));
         QVERIFY(allWhite(ButtonImageOfStrip(QImage(), 0)));
     }
@@ -96,10 +99,10 @@ private slots:
     {
         const QImage strip = patterned(9, QSize(24 * 3, 22));
         const QImage cell = ToolCellOfStrip(strip, 2);
-        QCOMPARE(cell, CutBlock(strip, 48, 0, 24, 22));
+        QCOMPARE(cell, strip.copy(48, 0, 24, 22));
         const QImage button = ButtonImageOfTool(cell);
         QCOMPARE(button.size(), QSize(18, 17));
-        QCOMPARE(button, CutBlock(strip, 48 + 3, 2, 18, 17));
+        QCOMPARE(button, strip.copy(48 + 3, 2, 18, 17));
     }
 
     void unreadableStripsAreNull_data()
@@ -142,11 +145,47 @@ private slots:
         QCOMPARE(testsupport::readBytes(blocker), QByteArray("a file, not a folder"));
     }
 
-    void defaultImageHasCellSize()
+    // "No image" is the top-left tool cell of the installed default.png, or
+    // a drawn card with a red cross when that file is missing.
+    void defaultImage_data()
     {
-        QCOMPARE(DefaultImage().size(), QSize(24, 22));
-        QCOMPARE(DefaultButtonImage(), ButtonImageOfTool(DefaultImage()));
-        QVERIFY(!allWhite(DefaultButtonImage()));
+        QTest::addColumn<bool>("withArtwork");
+        QTest::newRow("artwork installed") << true;
+        QTest::newRow("artwork missing") << false;
+    }
+    void defaultImage()
+    {
+        QFETCH(bool, withArtwork);
+        QTemporaryDir artwork;
+        const QImage art = patterned(4, QSize(30, 26));
+        if (withArtwork) {
+            QVERIFY(QDir().mkpath(artwork.filePath(QStringLiteral("images"))));
+            QVERIFY(art.save(artwork.filePath(QStringLiteral("images/default.png"))));
+        }
+        SetArtworkFolders(QStringList{artwork.path()});
+        const auto restore = qScopeGuard([] { SetArtworkFolders(std::nullopt); });
+        const QImage cell = DefaultImage().convertToFormat(QImage::Format_RGB32);
+        const QImage button = DefaultButtonImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(cell.size(), QSize(24, 22));
+        QCOMPARE(button.size(), QSize(18, 17));
+        if (withArtwork) {
+            QCOMPARE(cell, art.copy(0, 0, 24, 22));
+            QCOMPARE(button, art.copy(3, 2, 18, 17));
+            return;
+        }
+        // Grey around a white card framed in grey, crossed in red.
+        QCOMPARE(cell.pixel(0, 0), qRgb(192, 192, 192));
+        QCOMPARE(cell.pixel(23, 21), qRgb(192, 192, 192));
+        QCOMPARE(button.pixel(0, 0), qRgb(128, 128, 128));
+        QCOMPARE(button.pixel(17, 16), qRgb(128, 128, 128));
+        QCOMPARE(button.pixel(2, 2), qRgb(255, 255, 255));
+        QCOMPARE(button.pixel(8, 1), qRgb(255, 255, 255));
+        int red = 0;
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 18; ++x)
+                red += button.pixel(x, y) == qRgb(200, 0, 0);
+        QVERIFY2(red >= 20, qPrintable(QString::number(red)));
+        QCOMPARE(button, cell.copy(3, 2, 18, 17));
     }
 
     void buttonsFollow40TwipsApartAndWrap()
