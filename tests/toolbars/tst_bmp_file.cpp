@@ -113,7 +113,7 @@ private slots:
             return b;
         };
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("not a bitmap") << QByteArray("\x89PNG\r\n\x1a\n and more bytes here", 30);
+        QTest::newRow("not a bitmap") << QByteArrayLiteral("\x89PNG\r\n\x1a\n and more bytes here");
         QTest::newRow("header only") << good.left(20);
         QTest::newRow("zero width") << patched(18, 0);
         QByteArray huge = patched(18, 70000);
