@@ -1,6 +1,7 @@
 #include "toolbars/bmp_file.h"
 
-#include <QFile>
+#include "platform/regular_file.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -355,10 +356,14 @@ qint64 BmpBytesUsed(const QByteArray &head)
 
 QImage ReadBmpFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxBmpFileBytes)
+    RegularFile file(path);
+    QByteArray bytes = file.read(BmpHeadBytes);
+    const qint64 used = BmpBytesUsed(bytes);
+    if (used > bytes.size())
+        bytes += file.read(used - bytes.size());
+    if (file.failed())
         return {};
-    return DecodeBmp(file.readAll());
+    return DecodeBmp(bytes);
 }
 
 QByteArray EncodeBmp24(const QImage &source)
