@@ -5,9 +5,12 @@
 
 #include "fuzz_support.h"
 
+#include "platform/ansi_codec.h"
 #include "toolbars/toolbar_file.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,8 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     const QString copy = savedFolder + QStringLiteral("/copy.def");
     ::unlink(QFile::encodeName(copy).constData());
+    // A new file is written in Windows-1252; a text read from a UTF-8 file
+    // may hold characters it cannot, and the save must then fail with a
+    // reason rather than write something else.
+    bool representable = true;
+    for (const QString *text : {&h.NUM, &h.DESC, &h.VISIBLE, &h.HELP})
+        representable = representable && isAnsiRepresentable(*text);
+    for (qsizetype i = 0; i < std::min<qsizetype>(ButtonCount(h.NUM), arrays.ButtonDefinitions.size()); ++i)
+        representable = representable && isAnsiRepresentable(arrays.ButtonDefinitions[i]);
     QString error;
-    FUZZ_CHECK(WriteToolbarFile(copy, arrays, &error));
+    const bool saved = WriteToolbarFile(copy, arrays, &error);
+    FUZZ_CHECK(saved == representable);
+    if (!saved) {
+        FUZZ_CHECK(!error.isEmpty());
+        FUZZ_CHECK(!QFile::exists(copy));
+        return 0;
+    }
     ToolbarArrays again;
     ReadToolbarFile(copy, again);
     const ToolbarHeaderTexts &h2 = again.ToolbarHeader;
