@@ -15,6 +15,12 @@ packages=(
   hyperfine
 )
 
+# scripts/fuzz.sh and scripts/sanitize.sh also need clang and its runtime
+# libraries (libFuzzer, the sanitizers): `scripts/deps.sh --fuzz`.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -16,6 +16,13 @@
 
 #include <optional>
 
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 inline bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -123,5 +130,37 @@ private:
     const char *m_name;
     std::optional<QByteArray> m_old;
 };
+
+// Runs check in a child process allowed `seconds` of time and 1 GiB more
+// address space than the test had: true when it returned true in time. For
+// checks whose fault would be a hang or an endless read, so that the fault
+// fails the test instead of stalling it or exhausting the machine's memory.
+inline bool passesInChild(const std::function<bool()> &check, unsigned seconds = 10)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        ::alarm(seconds);
+        unsigned long long pages = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%llu", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        if (pages > 0) {
+            const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+            const rlimit cap{limit, limit};
+            ::setrlimit(RLIMIT_AS, &cap);
+        }
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace testsupport

@@ -3,23 +3,24 @@
 #include "notify/toolbar_manager.h"
 #include "platform/atomic_file.h"
 #include "platform/file_names.h"
+#include "platform/regular_file.h"
 #include "startup/startup.h"
+#include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <optional>
 
 namespace {
 
+// The strip as it is before the save, to put back when the definition file
+// then fails; nothing when there is no such regular file (or none the reader
+// would take).
 std::optional<QByteArray> currentBytes(const QString &path)
 {
-    QFile f(resolveCasePath(path));
-    if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return f.readAll();
+    return ReadRegularFile(resolveCasePath(path), MaxBmpFileBytes);
 }
 
 void putBack(const QString &path, const std::optional<QByteArray> &bytes)

@@ -1,5 +1,7 @@
 #include "toolbars/artwork.h"
 
+#include "platform/regular_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +13,9 @@ std::optional<QStringList> &replacedFolders()
     static std::optional<QStringList> folders;
     return folders;
 }
+
+// Far above any picture installed with the program.
+constexpr qint64 kMaxArtworkBytes = 16 * 1024 * 1024;
 
 QStringList candidateFolders()
 {
@@ -54,6 +59,8 @@ QString ArtworkFile(const QString &relativePath)
 
 QImage ArtworkImage(const QString &relativePath)
 {
-    const QString path = ArtworkFile(relativePath);
-    return path.isEmpty() ? QImage() : QImage(path);
+    // The data folder can be named from outside (PALIX_DATA_DIR): the file
+    // is read as bounded bytes, never handed to the image loader by name.
+    const std::optional<QByteArray> bytes = ReadRegularFile(ArtworkFile(relativePath), kMaxArtworkBytes);
+    return bytes ? QImage::fromData(*bytes) : QImage();
 }

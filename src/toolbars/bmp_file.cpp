@@ -1,6 +1,7 @@
 #include "toolbars/bmp_file.h"
 
-#include <QFile>
+#include "platform/regular_file.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <cstdint>
 
 namespace {
-
-constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
 
 enum Compression : quint32 { BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiAlphaBitfields = 6 };
 
@@ -31,17 +30,19 @@ quint16 le16(const QByteArray &b, qint64 at)
 }
 
 // Extracts one colour channel through a bit mask and scales it to 0..255.
+// The scale is the largest value the mask can give, so a mask with gaps in
+// it still gives values in range.
 struct Channel
 {
     quint32 mask = 0;
     int shift = 0;
-    int bits = 0;
+    quint64 max = 0;
 
     explicit Channel(quint32 m = 0) : mask(m)
     {
         if (m) {
             shift = std::countr_zero(m);
-            bits = std::min(std::popcount(m >> shift), 32);
+            max = m >> shift;
         }
     }
     int value(quint32 pixel) const
@@ -49,7 +50,6 @@ struct Channel
         if (!mask)
             return 0;
         const quint64 v = (pixel & mask) >> shift;
-        const quint64 max = (bits >= 32) ? 0xFFFFFFFFull : ((1ull << bits) - 1);
         return int((v * 255 + max / 2) / max);
     }
 };
@@ -59,15 +59,13 @@ class Decoder
 public:
     explicit Decoder(const QByteArray &bytes) : b(bytes) {}
 
-    QImage run()
+    // Reads the file header, the bitmap header, the bit-field masks and the
+    // palette. False when they do not describe a picture we can decode.
+    bool readHeader()
     {
         if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M')
-            return {};
+            return false;
         const quint32 headerSize = le32(b, 14);
-        qint64 width = 0;
-        qint64 height = 0;
-        int bpp = 0;
-        quint32 compression = BiRgb;
         quint32 colorsUsed = 0;
         int paletteEntrySize = 4;
         std::array<quint32, 3> masks = {0, 0, 0};
@@ -81,7 +79,7 @@ public:
         } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64
                    || headerSize == 108 || headerSize == 124) {
             if (b.size() < 14 + 40)
-                return {};
+                return false;
             width = qint32(le32(b, 18));
             height = qint32(le32(b, 22));
             bpp = le16(b, 28);
@@ -92,42 +90,42 @@ public:
                 masksInHeader = true;
             }
         } else {
-            return {};
+            return false;
         }
 
-        const bool topDown = height < 0;
+        topDown = height < 0;
         height = qAbs(height);
         if (width <= 0 || height <= 0 || width * height > MaxBmpPixels)
-            return {};
+            return false;
 
         const bool paletted = bpp == 1 || bpp == 4 || bpp == 8;
         switch (compression) {
         case BiRgb:
             if (!paletted && bpp != 16 && bpp != 24 && bpp != 32)
-                return {};
+                return false;
             break;
         case BiRle8:
             if (bpp != 8)
-                return {};
+                return false;
             break;
         case BiRle4:
             if (bpp != 4)
-                return {};
+                return false;
             break;
         case BiBitfields:
         case BiAlphaBitfields:
             if (bpp != 16 && bpp != 32)
-                return {};
+                return false;
             break;
         default:
-            return {}; // JPEG or PNG inside a BMP, or unknown
+            return false; // JPEG or PNG inside a BMP, or unknown
         }
 
-        qint64 afterHeader = 14 + qint64(headerSize);
+        tablesEnd = 14 + qint64(headerSize);
         if (compression == BiBitfields || compression == BiAlphaBitfields) {
             if (!masksInHeader) {
-                masks = {le32(b, afterHeader), le32(b, afterHeader + 4), le32(b, afterHeader + 8)};
-                afterHeader += compression == BiAlphaBitfields ? 16 : 12;
+                masks = {le32(b, tablesEnd), le32(b, tablesEnd + 4), le32(b, tablesEnd + 8)};
+                tablesEnd += compression == BiAlphaBitfields ? 16 : 12;
             }
         } else if (bpp == 16) {
             masks = {0x7C00, 0x03E0, 0x001F};
@@ -143,38 +141,70 @@ public:
             const quint32 count = (colorsUsed == 0 || colorsUsed > full) ? full : colorsUsed;
             palette.fill(qRgb(0, 0, 0), full);
             for (quint32 i = 0; i < count; ++i) {
-                const qint64 at = afterHeader + qint64(i) * paletteEntrySize;
+                const qint64 at = tablesEnd + qint64(i) * paletteEntrySize;
                 if (at + 3 > b.size())
                     break;
                 const auto *p = reinterpret_cast<const uchar *>(b.constData()) + at;
                 palette[i] = qRgb(p[2], p[1], p[0]);
             }
-            afterHeader += qint64(count) * paletteEntrySize;
+            tablesEnd += qint64(count) * paletteEntrySize;
         }
+        offsetField = le32(b, 10);
+        return true;
+    }
 
-        qint64 offset = le32(b, 10);
+    // The most bytes of the file the picture can use: the tables, and the
+    // pixel data from its offset on.
+    qint64 bytesUsed() const
+    {
+        const qint64 data = (compression == BiRle8 || compression == BiRle4) ? rleBytes()
+                                                                              : stride() * height;
+        // An offset beyond any file we read is broken; the data is then taken
+        // to follow the tables.
+        const qint64 start = (offsetField >= 14 + 12 && offsetField <= MaxBmpFileBytes) ? offsetField
+                                                                                        : tablesEnd;
+        return std::max(tablesEnd, start + data);
+    }
+
+    QImage decode()
+    {
+        qint64 offset = offsetField;
         if (offset < 14 + 12 || offset > b.size())
-            offset = afterHeader; // a broken offset: assume the data follows the tables
+            offset = tablesEnd; // a broken offset: assume the data follows the tables
 
         image = QImage(int(width), int(height), QImage::Format_RGB32);
         if (image.isNull())
             return {};
         image.fill(qRgb(255, 255, 255));
-        this->topDown = topDown;
 
         if (compression == BiRle8 || compression == BiRle4)
             decodeRle(offset, compression == BiRle4);
         else
-            decodeRows(offset, bpp);
+            decodeRows(offset);
         return image;
     }
 
 private:
     const QByteArray &b;
+    qint64 width = 0;
+    qint64 height = 0;
+    int bpp = 0;
+    quint32 compression = BiRgb;
+    bool topDown = false;
+    qint64 tablesEnd = 0; // the end of the header, masks and palette
+    qint64 offsetField = 0; // where the file header says the pixel data starts
     QImage image;
     QVector<QRgb> palette;
     Channel red, green, blue;
-    bool topDown = false;
+
+    // Bytes per uncompressed row: padded to a multiple of four.
+    qint64 stride() const { return ((width * bpp + 31) / 32) * 4; }
+
+    // The most compressed data read: four bytes a pixel (no encoder spends
+    // more: a run of one pixel takes two bytes, a delta over one pixel four),
+    // an end-of-line mark a line and the end-of-picture mark. Data beyond it
+    // is ignored, which also bounds the work a crafted file can ask for.
+    qint64 rleBytes() const { return (4 * width + 2) * height + 2; }
 
     QRgb *scanLine(qint64 fileRow)
     {
@@ -187,10 +217,10 @@ private:
         return index < palette.size() ? palette[index] : qRgb(0, 0, 0);
     }
 
-    void decodeRows(qint64 offset, int bpp)
+    void decodeRows(qint64 offset)
     {
         const int w = image.width();
-        const qint64 stride = ((qint64(w) * bpp + 31) / 32) * 4;
+        const qint64 stride = this->stride();
         const auto *data = reinterpret_cast<const uchar *>(b.constData());
         for (qint64 row = 0; row < image.height(); ++row) {
             const qint64 start = offset + row * stride;
@@ -233,27 +263,36 @@ private:
         }
     }
 
+    // RLE4 and RLE8 data. The column never moves past the right edge: pixels
+    // of a run or a delta beyond it are dropped, so no count in the file can
+    // push the position outside the row (or, summed over one line, outside
+    // the range of an int), and the work per run is bounded by the width.
     void decodeRle(qint64 offset, bool four)
     {
         const auto *data = reinterpret_cast<const uchar *>(b.constData());
-        const qint64 end = b.size();
+        const qint64 end = std::min<qint64>(b.size(), offset + rleBytes());
         const int w = image.width();
         const int h = image.height();
         qint64 pos = offset;
         int x = 0;
         int row = 0; // counted in file order
-        auto put = [&](int index) {
-            if (x < w && row < h)
-                scanLine(row)[x] = paletteColor(index);
-            ++x;
+        // Paints n pixels from column x on (those that fit), the i-th with
+        // colour index indexAt(i), and moves the column on by n.
+        auto paint = [&](int n, auto indexAt) {
+            const int fit = std::min(n, w - x);
+            if (fit > 0) {
+                QRgb *line = scanLine(row);
+                for (int i = 0; i < fit; ++i)
+                    line[x + i] = paletteColor(indexAt(i));
+            }
+            x = n < w - x ? x + n : w;
         };
         while (pos + 2 <= end && row < h) {
             const int count = data[pos];
             const int value = data[pos + 1];
             pos += 2;
             if (count > 0) { // an encoded run
-                for (int i = 0; i < count; ++i)
-                    put(four ? ((i % 2) ? value & 0xF : value >> 4) : value);
+                paint(count, [&](int i) { return four ? ((i % 2) ? value & 0xF : value >> 4) : value; });
                 continue;
             }
             switch (value) {
@@ -266,19 +305,21 @@ private:
             case 2: // delta: skipped pixels stay white
                 if (pos + 2 > end)
                     return;
-                x += data[pos];
+                x = std::min(x + int(data[pos]), w);
                 row += data[pos + 1];
                 pos += 2;
                 break;
             default: { // an absolute run of `value` pixels, padded to a word
                 const int n = value;
                 const qint64 bytes = four ? (n + 1) / 2 : n;
-                for (int i = 0; i < n; ++i) {
-                    const qint64 at = pos + (four ? i / 2 : i);
-                    if (at >= end)
-                        return;
-                    put(four ? ((i % 2) ? data[at] & 0xF : data[at] >> 4) : data[at]);
+                const uchar *p = data + pos;
+                auto indexAt = [&](int i) { return four ? ((i % 2) ? p[i / 2] & 0xF : p[i / 2] >> 4) : p[i]; };
+                if (pos + bytes > end) { // cut short: what is there, the rest stays white
+                    const qint64 left = end - pos;
+                    paint(int(four ? 2 * left : left), indexAt);
+                    return;
                 }
+                paint(n, indexAt);
                 pos += bytes + (bytes & 1);
                 break;
             }
@@ -303,15 +344,26 @@ void put32(QByteArray &out, quint32 v)
 
 QImage DecodeBmp(const QByteArray &bytes)
 {
-    return Decoder(bytes).run();
+    Decoder decoder(bytes);
+    return decoder.readHeader() ? decoder.decode() : QImage();
+}
+
+qint64 BmpBytesUsed(const QByteArray &head)
+{
+    Decoder decoder(head);
+    return decoder.readHeader() ? std::min(decoder.bytesUsed(), MaxBmpFileBytes) : 0;
 }
 
 QImage ReadBmpFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    RegularFile file(path);
+    QByteArray bytes = file.read(BmpHeadBytes);
+    const qint64 used = BmpBytesUsed(bytes);
+    if (used > bytes.size())
+        bytes += file.read(used - bytes.size());
+    if (file.failed())
         return {};
-    return DecodeBmp(file.readAll());
+    return DecodeBmp(bytes);
 }
 
 QByteArray EncodeBmp24(const QImage &source)

@@ -12,6 +12,13 @@
 // treated as broken rather than allocating gigabytes.
 inline constexpr qint64 MaxBmpPixels = 16 * 1024 * 1024;
 
+// The most bytes of a BMP file ever read.
+inline constexpr qint64 MaxBmpFileBytes = 256 * 1024 * 1024;
+
+// Enough of the start of a BMP file to hold every header, the bit-field
+// masks and the largest palette.
+inline constexpr qint64 BmpHeadBytes = 14 + 124 + 16 + 256 * 4;
+
 // Decodes a BMP file held in memory: 1, 4 and 8 bit paletted (also RLE4 and
 // RLE8 compressed), 16 and 32 bit (plain or with bit-field masks) and 24 bit,
 // bottom-up or top-down, with the core, info, V4 or V5 header. The result is
@@ -20,8 +27,16 @@ inline constexpr qint64 MaxBmpPixels = 16 * 1024 * 1024;
 // bytes are not a BMP or its header is unusable.
 QImage DecodeBmp(const QByteArray &bytes);
 
-// DecodeBmp on a file's contents; null when the file is missing, unreadable
-// or larger than any strip could be.
+// How many bytes from the start of a BMP file its picture can use (tables
+// and pixel data as its header describes them, at most MaxBmpFileBytes),
+// judged from its first BmpHeadBytes bytes (or all of it, when shorter).
+// DecodeBmp gives the same picture for those bytes as for the whole file.
+// 0 when the header is unusable.
+qint64 BmpBytesUsed(const QByteArray &head);
+
+// DecodeBmp on a file's contents, of which at most BmpBytesUsed bytes are
+// read. Null when the file is missing, unreadable, not a regular file (a
+// pipe or a device is never opened for reading) or not a usable bitmap.
 QImage ReadBmpFile(const QString &path);
 
 // Encodes an image as a 24-bit, bottom-up, uncompressed BMP with a

@@ -117,7 +117,9 @@ QStringList getfilelist(StartupValues &values, QStringList &ToolSets)
 
 int EntryNumberOfItem(const QString &itemText)
 {
-    const qsizetype at = itemText.indexOf(QStringLiteral("\t<=>"));
+    // The marker that ends the text: a bitmap name read from the catalogue
+    // may hold a TAB and "<=>" itself.
+    const qsizetype at = itemText.lastIndexOf(QStringLiteral("\t<=>"));
     if (at < 0)
         return 0;
     return WholeNumber(QStringView(itemText).mid(at + 4));

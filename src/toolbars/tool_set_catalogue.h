@@ -54,7 +54,7 @@ QString FileListItemText(const QString &name, int k);
 // then bytewise, so equal texts in other cases keep a fixed order.
 void SortFileListItems(QStringList &items);
 
-// The entry number hidden in a list item text: the number after the first
+// The entry number hidden in a list item text: the number after the last
 // TAB followed by "<=>"; 0 for an empty text or one without the marker.
 int EntryNumberOfItem(const QString &itemText);
 

@@ -28,6 +28,31 @@ quint32 le32(const QByteArray &b, int at)
            | quint32(uchar(b[at + 3])) << 24;
 }
 
+void putLe32(QByteArray &b, int at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// The header of a w x h RLE picture (RLE8 with 8 bits, RLE4 with 4) whose
+// palette holds one colour, red; the compressed data follows at byte 58.
+QByteArray rleHeader(int bpp, qint32 w, qint32 h)
+{
+    QByteArray b(58, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    putLe32(b, 10, 58);
+    putLe32(b, 14, 40);
+    putLe32(b, 18, quint32(w));
+    putLe32(b, 22, quint32(h));
+    b[26] = 1;
+    b[28] = char(bpp);
+    putLe32(b, 30, bpp == 8 ? 1 : 2);
+    putLe32(b, 46, 1); // colours used
+    b[56] = char(0xFF); // palette entry 0: blue, green, red, 0
+    return b;
+}
+
 } // namespace
 
 class TestBmpFile : public QObject
@@ -113,7 +138,7 @@ private slots:
             return b;
         };
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("not a bitmap") << QByteArray("\x89PNG\r\n\x1a\n and more bytes here", 30);
+        QTest::newRow("not a bitmap") << QByteArrayLiteral("\x89PNG\r\n\x1a\n and more bytes here");
         QTest::newRow("header only") << good.left(20);
         QTest::newRow("zero width") << patched(18, 0);
         QByteArray huge = patched(18, 70000);
@@ -155,6 +180,79 @@ private slots:
             const QImage image = DecodeBmp(bytes);
             if (!image.isNull())
                 QVERIFY(qint64(image.width()) * image.height() <= MaxBmpPixels);
+        }
+    }
+
+    void rleRunsPastTheRightEdgeAreDropped_data()
+    {
+        // Each case paints the first pixel of a 1-pixel-wide picture red and
+        // then keeps the column moving right on that line: by runs adding up
+        // past the range of a 32-bit int, by deltas, and by absolute runs. The
+        // picture is tall enough that all of this data is within what the
+        // decoder reads for it.
+        QTest::addColumn<int>("bpp");
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray firstPixel("\x01\x00", 2);
+        const QByteArray end("\x00\x01", 2);
+        // 8,421,505 runs of 255 pixels: 2^31 + 128 pixels on one line.
+        const QByteArray runs = QByteArray("\xFF\x00", 2).repeated(8421505);
+        QTest::newRow("RLE8 runs past the int range") << 8 << firstPixel + runs + firstPixel + end;
+        QTest::newRow("RLE4 runs past the int range") << 4 << firstPixel + runs + firstPixel + end;
+        const QByteArray deltas = QByteArray("\x00\x02\xFF\x00", 4).repeated(8421505);
+        QTest::newRow("RLE8 deltas past the int range") << 8 << firstPixel + deltas + firstPixel + end;
+        const QByteArray absolute = QByteArray("\x00\x03\x00\x00\x00\x00", 6).repeated(1000);
+        QTest::newRow("RLE8 absolute runs past the edge") << 8 << firstPixel + absolute + end;
+    }
+    void rleRunsPastTheRightEdgeAreDropped()
+    {
+        QFETCH(int, bpp);
+        QFETCH(QByteArray, data);
+        const int height = 6000000;
+        const QImage image = DecodeBmp(rleHeader(bpp, 1, height) + data);
+        QCOMPARE(image.size(), QSize(1, height));
+        QCOMPARE(image.pixel(0, height - 1), qRgb(255, 0, 0)); // first in the file: bottom row
+        QCOMPARE(image.pixel(0, height - 2), qRgb(255, 255, 255));
+    }
+
+    void bytesUsedAreWhatTheHeaderDescribes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("used");
+        const QByteArray plain = EncodeBmp24(QImage(2, 2, QImage::Format_RGB32)); // 54 + 2 rows of 8
+        auto withOffset = [](QByteArray b, quint32 offset) {
+            putLe32(b, 10, offset);
+            return b;
+        };
+        QTest::newRow("24 bit") << plain + QByteArray(5000, 'x') << qint64(54 + 16);
+        QTest::newRow("data at 1000") << withOffset(plain, 1000) << qint64(1000 + 16);
+        QTest::newRow("offset inside the file header") << withOffset(plain, 3) << qint64(54 + 16);
+        QTest::newRow("offset past any file") << withOffset(plain, 0xFFFFFF00u) << qint64(54 + 16);
+        QTest::newRow("offset at the cap") << withOffset(plain, quint32(MaxBmpFileBytes))
+                                           << MaxBmpFileBytes;
+        // Header, one palette entry, then four bytes a pixel, an end-of-line
+        // mark per line and the end mark.
+        QTest::newRow("RLE8 3 x 2") << rleHeader(8, 3, 2) + QByteArray(500, '\0')
+                                    << qint64(58 + (4 * 3 + 2) * 2 + 2);
+        QTest::newRow("not a bitmap") << QByteArray(2000, 'B') << qint64(0);
+    }
+    void bytesUsedAreWhatTheHeaderDescribes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, used);
+        QCOMPARE(BmpBytesUsed(bytes.left(BmpHeadBytes)), used);
+    }
+
+    void bytesUsedHoldTheWholePicture()
+    {
+        // Decoding only the bytes the header says are used gives the same
+        // picture, for every variant.
+        const QStringList files = QDir(fixture(QStringLiteral("bmp"))).entryList({"*.bmp"});
+        QVERIFY(files.size() >= 11);
+        for (const QString &name : files) {
+            const QByteArray bytes = readBytes(fixture(QStringLiteral("bmp/") + name));
+            const qint64 used = BmpBytesUsed(bytes.left(BmpHeadBytes));
+            QVERIFY2(used > 0, qPrintable(name));
+            QCOMPARE(pixels(DecodeBmp(bytes.left(used))), pixels(DecodeBmp(bytes)));
         }
     }
 

@@ -119,6 +119,7 @@ private slots:
         QTest::newRow("fraction rounds") << QByteArray("e.bmp,4.6,3") << "e.bmp" << 5;
         QTest::newRow("absurd count is bounded") << QByteArray("f.bmp,99999999,3") << "f.bmp" << MaxToolsPerSet;
         QTest::newRow("negative") << QByteArray("g.bmp,-4,3") << "g.bmp" << 0;
+        QTest::newRow("name holding the list's marker") << QByteArray("h\t<=>7.bmp,6,3") << "h\t<=>7.bmp" << 6;
     }
     void entriesAsTheUserWroteThem()
     {

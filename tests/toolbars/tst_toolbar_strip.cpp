@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
+using testsupport::passesInChild;
 using testsupport::patterned;
 using testsupport::writeBytes;
 
@@ -119,6 +122,34 @@ private slots:
         QVERIFY(writeBytes(path, bytes));
         QVERIFY(ReadStrip(path).isNull());
         QVERIFY(ReadStrip(m_dir.filePath(QStringLiteral("missing.bmp"))).isNull());
+    }
+
+    void stripsThatAreNotFilesReadAsNoneAtOnce_data()
+    {
+        // A pipe nobody writes to would block the reader; /dev/zero never
+        // ends. Either as a strip must give no picture at once, so the caller
+        // shows the default image and start-up goes on.
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("fifo") << "fifo.bmp" << "fifo.bmp";
+        QTest::newRow("fifo named in other letters") << "Pipe.BMP" << "pipe.bmp";
+        QTest::newRow("link to /dev/zero") << "zero.bmp" << "zero.bmp";
+    }
+    void stripsThatAreNotFilesReadAsNoneAtOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, asked);
+        const QString made = m_dir.filePath(name);
+        if (!QFileInfo::exists(made)) {
+            if (name.startsWith(u'z'))
+                QVERIFY(QFile::link(QStringLiteral("/dev/zero"), made));
+            else
+                QCOMPARE(::mkfifo(QFile::encodeName(made).constData(), 0600), 0);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(passesInChild([&] { return ReadStrip(m_dir.filePath(asked)).isNull(); }, 10));
+        QVERIFY(timer.elapsed() < 5000);
     }
 
     void stripPathFollowsLetterCase()
