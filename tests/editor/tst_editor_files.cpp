@@ -1,0 +1,353 @@
+// The file commands through the window: create, rename, remove and undo
+// remove, with the standard boxes answered by pressing their buttons, and
+// failures that must lose no file.
+
+#include "editor_harness.h"
+#include "editor/model/toolbar_model.h"
+
+#include <QInputDialog>
+#include <QUndoStack>
+
+using namespace editortest;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+struct Editor
+{
+    EditorWorld world;
+    ToolBarForm *form = nullptr;
+    QString folder;
+    QStringList typed; // texts typed into the input boxes, in order
+    BoxAnswerer boxes;
+
+    // Toolbars named a, b, c ... in the fallback folder, described Alpha,
+    // Bravo, Charlie ...
+    explicit Editor(int toolbars = 3)
+    {
+        folder = world.fallbackFolder();
+        static const char *names[] = {"Alpha", "Bravo", "Charlie"};
+        for (int i = 0; i < toolbars; ++i)
+            writeToolbar(file(QString(QChar(u'a' + i)) + QStringLiteral(".def")), QString::fromLatin1(names[i]),
+                         {QStringLiteral("%1,H=/%1,One,").arg(i), QStringLiteral("%1,H=/%1,Two,").arg(i)});
+        QDir().mkpath(folder);
+        world.writeSettings();
+        boxes.whenShown = [this] {
+            if (auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                inputDefault = input->textValue();
+                if (!typed.isEmpty())
+                    input->setTextValue(typed.takeFirst());
+            }
+        };
+    }
+    bool start()
+    {
+        form = world.start();
+        return form != nullptr;
+    }
+    QString file(const QString &name) const { return folder + u'/' + name; }
+    bool exists(const QString &name) const { return QFileInfo::exists(file(name)); }
+    QListWidget *list(const char *name = "ToolBarList") const { return control<QListWidget>(form, name); }
+    QStringList entries(const char *name = "ToolBarList") const
+    {
+        QStringList e;
+        for (int i = 0; i < list(name)->count(); ++i)
+            e << list(name)->item(i)->text();
+        return e;
+    }
+    QString description() const { return control<QLineEdit>(form, "ToolBarDescription")->text(); }
+    void press(const char *button) const { click(control<QPushButton>(form, button)); }
+    // Opens the remove list and chooses a row by a click.
+    void removeRow(int row) const
+    {
+        press("removebutton");
+        clickEntry(list("removebox"), row);
+    }
+    void undoRow(int row) const
+    {
+        press("undobutton");
+        clickEntry(list("undobox"), row);
+    }
+    QString firstBubble() const { return form->model()->count() ? form->model()->button(0).definition : QString(); }
+    QString inputDefault;
+};
+
+} // namespace
+
+class TestEditorFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The first toolbar of an empty folder: no Keep question, the default
+    // description with the number 0, file toolbar0.def, nothing written.
+    void firstToolbarOfAnEmptyFolder()
+    {
+        Editor e(0);
+        QVERIFY(e.start());
+        e.typed = {QStringLiteral("Mine")};
+        e.boxes.expect({QStringLiteral("OK")});
+        e.press("Command2");
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("QInputDialog"));
+        QCOMPARE(e.inputDefault, QStringLiteral("Toolbar Definition  0"));
+        QCOMPARE(e.entries(), QStringList{QStringLiteral("Mine")});
+        QCOMPARE(e.description(), e.file(QStringLiteral("toolbar0.def")));
+        QVERIFY(!e.exists(QStringLiteral("toolbar0.def")));
+        // The new toolbar is offered for saving, and saves with its
+        // description and options off.
+        e.boxes.expect({QStringLiteral("OK")});
+        e.press("Command1");
+        QCOMPARE(readBytes(e.file(QStringLiteral("toolbar0.def"))),
+                 QByteArray("[TOOLBAR]\r\nNUM=1\r\nDESC=Mine\r\nVISIBLE=0\r\nHELP=0\r\n0=,,,\r\n"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // Keep answered Yes: the pair is written at once with the shown buttons
+    // and the old description; the list shows the typed one; switching then
+    // offers to save the new toolbar. No: an empty panel, nothing written.
+    void create_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("keep the buttons") << true;
+        QTest::newRow("start empty") << false;
+    }
+    void create()
+    {
+        QFETCH(bool, keep);
+        Editor e;
+        QVERIFY(e.start());
+        const QStringList alpha = {e.form->model()->button(0).definition, e.form->model()->button(1).definition};
+        e.typed = {QStringLiteral("New one")};
+        e.boxes.expect({keep ? QStringLiteral("Yes") : QStringLiteral("No"), QStringLiteral("OK")});
+        if (keep)
+            e.boxes.expect({QStringLiteral("OK")}); // the save's confirmation
+        e.press("Command2");
+        QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("question"));
+        QCOMPARE(e.boxes.seen[0].title, QStringLiteral("Create New Toolbar"));
+        QCOMPARE(e.boxes.seen[0].text, QStringLiteral("Keep Current Buttons?"));
+        QCOMPARE(e.inputDefault, QStringLiteral("Toolbar Definition  3"));
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New one"}));
+        QCOMPARE(e.list()->currentRow(), 3);
+        QCOMPARE(e.description(), e.file(QStringLiteral("toolbar3.def")));
+        if (keep) {
+            QCOMPARE(readBytes(e.file(QStringLiteral("toolbar3.def"))),
+                     "[TOOLBAR]\r\nNUM=2\r\nDESC=Alpha\r\nVISIBLE=-1\r\nHELP=-1\r\n0=" + alpha[0].toLatin1() + "\r\n1="
+                         + alpha[1].toLatin1() + "\r\n");
+            QVERIFY(e.exists(QStringLiteral("toolbar3.bmp")));
+            QCOMPARE(e.form->model()->count(), 2);
+        } else {
+            QVERIFY(!e.exists(QStringLiteral("toolbar3.def")));
+            QVERIFY(!e.exists(QStringLiteral("toolbar3.bmp")));
+            QCOMPARE(e.form->model()->count(), 0);
+        }
+        QVERIFY(!e.form->undoStack()->canUndo());
+        const int seen = int(e.boxes.seen.size());
+        e.boxes.expect({QStringLiteral("No")});
+        clickEntry(e.list(), 0);
+        QCOMPARE(e.boxes.seen.size(), seen + 1);
+        QCOMPARE(e.boxes.seen.last().kind, QStringLiteral("modal"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // A double click offers the entry's own text; Cancel and the same text
+    // change nothing; a new text renames the entry, is undoable and reaches
+    // DESC with the next save.
+    void rename()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        const auto doubleClick = [&] {
+            // A double click as the mouse gives it: a click, then the second
+            // press that makes it double.
+            QListWidget *l = e.list();
+            const QPoint at = l->visualItemRect(l->item(0)).center();
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        };
+        e.boxes.expect({QStringLiteral("Cancel")});
+        doubleClick();
+        QCOMPARE(e.inputDefault, QStringLiteral("Alpha"));
+        e.boxes.expect({QStringLiteral("OK")});
+        doubleClick();
+        QCOMPARE(e.entries()[0], QStringLiteral("Alpha"));
+        QVERIFY(!e.form->undoStack()->canUndo());
+        e.typed = {QStringLiteral("Renamed")};
+        e.boxes.expect({QStringLiteral("OK")});
+        doubleClick();
+        QCOMPARE(e.entries()[0], QStringLiteral("Renamed"));
+        e.form->undoStack()->undo();
+        QCOMPARE(e.entries()[0], QStringLiteral("Alpha"));
+        e.form->undoStack()->redo();
+        e.boxes.expect({QStringLiteral("OK")});
+        e.press("Command1");
+        QVERIFY(readBytes(e.file(QStringLiteral("a.def"))).startsWith("[TOOLBAR]\r\nNUM=2\r\nDESC=Renamed\r\n"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // Removing the second of three: its files move to .del and .bmd byte for
+    // byte, the lists shift, the first toolbar is shown, its edits not
+    // offered for saving.
+    void removeSecondOfThree()
+    {
+        Editor e;
+        QVERIFY(writeBytes(e.file(QStringLiteral("b.del")), "an older removed b"));
+        QVERIFY(writeBytes(e.file(QStringLiteral("b.bmd")), "its strip"));
+        const QByteArray def = readBytes(e.file(QStringLiteral("b.def")));
+        const QByteArray bmp = readBytes(e.file(QStringLiteral("b.bmp")));
+        QVERIFY(e.start());
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Unsaved"));
+        e.removeRow(2);
+        QCOMPARE(e.boxes.seen.size(), 0);
+        QVERIFY(!e.exists(QStringLiteral("b.def")));
+        QVERIFY(!e.exists(QStringLiteral("b.bmp")));
+        QCOMPARE(readBytes(e.file(QStringLiteral("b.del"))), def);
+        QCOMPARE(readBytes(e.file(QStringLiteral("b.bmd"))), bmp);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Charlie"}));
+        QCOMPARE(e.world.arrays.ToolbarPaths, (QStringList{e.file("a.def"), e.file("c.def")}));
+        QCOMPARE(e.list()->currentRow(), 0);
+        QCOMPARE(e.description(), e.file(QStringLiteral("a.def")));
+        QCOMPARE(e.firstBubble(), QStringLiteral("0,H=/0,One,")); // the edit was not kept
+        QVERIFY(control<QListWidget>(e.form, "removebox")->isHidden());
+        QVERIFY(control<QPushButton>(e.form, "removebutton")->isVisible());
+        QVERIFY(!e.form->undoStack()->canUndo());
+    }
+
+    // "<none>" closes either list and changes nothing; the selection made on
+    // opening acts on nothing; by keyboard, Escape closes and Enter chooses.
+    void noneAndKeyboard()
+    {
+        Editor e;
+        QVERIFY(QFile::copy(e.file(QStringLiteral("c.def")), e.file(QStringLiteral("z.del"))));
+        QVERIFY(e.start());
+        e.press("removebutton");
+        auto *removebox = e.list("removebox");
+        QVERIFY(removebox->isVisible());
+        QCOMPARE(e.entries("removebox"), (QStringList{"<none>", "Alpha", "Bravo", "Charlie"}));
+        QCOMPARE(removebox->currentRow(), 0);
+        clickEntry(removebox, 0);
+        QVERIFY(removebox->isHidden());
+        e.undoRow(0);
+        QVERIFY(e.list("undobox")->isHidden());
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        QVERIFY(e.exists(QStringLiteral("z.del")));
+
+        e.press("removebutton");
+        QTest::keyClick(removebox, Qt::Key_Escape);
+        QVERIFY(removebox->isHidden());
+        e.press("removebutton");
+        QTest::keyClick(removebox, Qt::Key_Down);
+        QTest::keyClick(removebox, Qt::Key_Down);
+        QTest::keyClick(removebox, Qt::Key_Down);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"})); // moving chooses nothing
+        QTest::keyClick(removebox, Qt::Key_Return);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo"}));
+        QVERIFY(e.exists(QStringLiteral("c.del")));
+        QCOMPARE(e.boxes.seen.size(), 0);
+    }
+
+    // Restoring: listed last and not loaded; over a name now taken, "File
+    // Already Exists" and the removed files stay; without removed files the
+    // list does not open.
+    void undoRemove()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        e.press("undobutton");
+        QVERIFY(e.list("undobox")->isHidden());
+        e.removeRow(1); // Alpha
+        QCOMPARE(e.entries(), (QStringList{"Bravo", "Charlie"}));
+        e.undoRow(1);
+        QCOMPARE(e.entries(), (QStringList{"Bravo", "Charlie", "Alpha"}));
+        QCOMPARE(e.world.arrays.ToolbarPaths.last(), e.file(QStringLiteral("a.def")));
+        QVERIFY(e.exists(QStringLiteral("a.def")) && e.exists(QStringLiteral("a.bmp")));
+        QVERIFY(!e.exists(QStringLiteral("a.del")) && !e.exists(QStringLiteral("a.bmd")));
+        QCOMPARE(e.description(), e.file(QStringLiteral("b.def"))); // the shown toolbar stays
+
+        e.removeRow(2); // Charlie
+        QVERIFY(writeToolbar(e.file(QStringLiteral("c.def")), QStringLiteral("New Charlie"), {}));
+        e.boxes.expect({QStringLiteral("OK")});
+        e.undoRow(1);
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("plain"));
+        QCOMPARE(e.boxes.seen[0].text, QStringLiteral("File Already Exists"));
+        QVERIFY(e.exists(QStringLiteral("c.del")));
+        QVERIFY(readBytes(e.file(QStringLiteral("c.def"))).contains("New Charlie"));
+    }
+
+    // A step that fails halfway (something in the way of the strip's new
+    // name) puts back what was moved and says which file and why.
+    void failedRemoveLosesNothing()
+    {
+        Editor e;
+        QVERIFY(QDir().mkpath(e.file(QStringLiteral("b.bmd"))));
+        const QByteArray def = readBytes(e.file(QStringLiteral("b.def")));
+        QVERIFY(e.start());
+        e.boxes.expect({QStringLiteral("OK")});
+        e.removeRow(2);
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QVERIFY2(e.boxes.seen[0].text.startsWith(QStringLiteral("Error Deleting file")), qPrintable(e.boxes.seen[0].text));
+        QVERIFY2(e.boxes.seen[0].text.contains(e.file(QStringLiteral("b.bmd"))), qPrintable(e.boxes.seen[0].text));
+        QCOMPARE(readBytes(e.file(QStringLiteral("b.def"))), def);
+        QVERIFY(e.exists(QStringLiteral("b.bmp")));
+        QVERIFY(!e.exists(QStringLiteral("b.del")));
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+    }
+
+    // A toolbar without its strip is removed and restored with what it has.
+    void toolbarWithoutStrip()
+    {
+        Editor e;
+        QVERIFY(QFile::remove(e.file(QStringLiteral("c.bmp"))));
+        QVERIFY(e.start());
+        e.removeRow(3);
+        QVERIFY(e.exists(QStringLiteral("c.del")));
+        QVERIFY(!e.exists(QStringLiteral("c.bmd")));
+        e.undoRow(1);
+        QVERIFY(e.exists(QStringLiteral("c.def")));
+        QVERIFY(!e.exists(QStringLiteral("c.bmp")));
+        QCOMPARE(e.boxes.seen.size(), 0);
+    }
+
+    // After the last toolbar goes, the editor holds none: Save says so and
+    // writes nothing.
+    void removingTheLastToolbar()
+    {
+        Editor e(1);
+        QVERIFY(e.start());
+        e.removeRow(1);
+        QVERIFY(e.entries().isEmpty());
+        QVERIFY(e.description().isEmpty());
+        QCOMPARE(e.world.values.CurrentToolbarIndex, qint16(-1));
+        QVERIFY(e.form->panel()->TBtn(0)->isHidden());
+        e.boxes.expect({QStringLiteral("OK")});
+        e.press("Command1");
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QCOMPARE(e.boxes.seen[0].text, QStringLiteral("No toolbar is shown. Choose a toolbar from the list first."));
+        QVERIFY(!e.exists(QStringLiteral("a.def")));
+        QCOMPARE(QDir(e.folder).entryList(QDir::Files), (QStringList{"a.bmd", "a.del"}));
+        e.form->close();
+        QCOMPARE(e.boxes.seen.size(), 1);
+    }
+
+    // The host's active toolbar is removed only after a question.
+    void activeToolbarIsAskedAbout()
+    {
+        Editor e;
+        QVERIFY(e.world.writeSettings(e.file(QStringLiteral("b.def"))));
+        QVERIFY(e.start());
+        e.boxes.expect({QStringLiteral("No")});
+        e.removeRow(2);
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("question"));
+        QVERIFY(e.exists(QStringLiteral("b.def")));
+        e.boxes.expect({QStringLiteral("Yes")});
+        e.removeRow(2);
+        QVERIFY(!e.exists(QStringLiteral("b.def")));
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Charlie"}));
+    }
+};
+
+QTEST_MAIN(TestEditorFiles)
+#include "tst_editor_files.moc"
