@@ -3,7 +3,7 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPALIX_BUILD_BENCHMARKS=ON
 //   cmake --build build-bench --target bench_profile_file && build-bench/bench/bench_profile_file
 
-#include "startup/profile_document.h"
+#include "profiles/profile_document.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -11,7 +11,7 @@
 #include "editor/tb_panel.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"
-#include "startup/profile_file.h"
+#include "profiles/profile_file.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_moves.h"
 

@@ -1,6 +1,6 @@
 #include "messages/message_pool.h"
 
-#include "startup/profile_file.h"
+#include "profiles/profile_file.h"
 
 namespace {
 const QString PoolSection = QStringLiteral("PALIX");

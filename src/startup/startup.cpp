@@ -2,7 +2,7 @@
 
 #include "platform/file_names.h"
 #include "platform/special_folder.h"
-#include "startup/profile_file.h"
+#include "profiles/profile_file.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 

@@ -1,8 +1,8 @@
 #include "toolbars/toolbar_file.h"
 
 #include "platform/file_names.h"
-#include "startup/profile_document.h"
-#include "startup/profile_file.h"
+#include "profiles/profile_document.h"
+#include "profiles/profile_file.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/numeric_value.h"
 #include "toolbars/split_off_field.h"

@@ -1,4 +1,4 @@
-#include "startup/profile_document.h"
+#include "profiles/profile_document.h"
 #include "startup/startup.h"
 #include "toolbars/artwork.h"
 #include "toolbars/default_data.h"

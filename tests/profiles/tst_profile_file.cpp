@@ -1,5 +1,5 @@
-#include "startup/profile_file.h"
-#include "startup/profile_document.h"
+#include "profiles/profile_file.h"
+#include "profiles/profile_document.h"
 
 #include "test_support.h"
 
