@@ -9,6 +9,7 @@
 #include "notify/commit_and_save.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
+#include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QLineEdit>
@@ -57,8 +58,9 @@ bool ToolBarForm::SaveToolbar()
         return false;
     const SaveResult result = CommitAndSave(
         m_values, m_arrays, target, m_ToolBarList->currentRow(),
-        [this](const QString &stripPath, QString *error) {
-            return WriteStripFile(stripPath, m_model->stripImages(), error);
+        [this](QByteArray *bytes, QString *) {
+            *bytes = EncodeBmp24(ComposeStrip(m_model->stripImages()));
+            return true;
         });
     if (!result.saved)
         showSaveFailure(result.failedFile, result.error);

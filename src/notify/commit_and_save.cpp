@@ -1,61 +1,42 @@
 #include "notify/commit_and_save.h"
 
 #include "notify/toolbar_manager.h"
-#include "platform/atomic_file.h"
+#include "platform/file_group.h"
 #include "platform/file_names.h"
-#include "platform/regular_file.h"
 #include "startup/startup.h"
-#include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
-#include <QFile>
-
-#include <optional>
-
-namespace {
-
-// The strip as it is before the save, to put back when the definition file
-// then fails; nothing when there is no such regular file (or none the reader
-// would take).
-std::optional<QByteArray> currentBytes(const QString &path)
-{
-    return ReadRegularFile(resolveCasePath(path), MaxBmpFileBytes);
-}
-
-void putBack(const QString &path, const std::optional<QByteArray> &bytes)
-{
-    const QString resolved = resolveCasePath(path);
-    if (!bytes) {
-        QFile::remove(resolved);
-        return;
-    }
-    WriteFileAtomically(resolved, *bytes);
-}
-
-} // namespace
-
 SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QString &targetPath,
-                         int selectedListIndex, const StripWriter &writeStrip)
+                         int selectedListIndex, const StripBytes &stripBytes)
 {
     SaveResult result;
     arrays.ToolbarHeader = arrays.EditHeader;
     arrays.ButtonDefinitions = arrays.EditButtons;
 
-    const QString stripPath = StripPathOfDefinition(targetPath);
-    const std::optional<QByteArray> oldStrip = currentBytes(stripPath);
+    // Both files are made in full first; then they replace the old pair
+    // together, so that no crash leaves a new strip beside an old definition.
+    const QString stripPath = resolveCasePath(StripPathOfDefinition(targetPath));
+    QByteArray strip;
+    QByteArray definition;
+    QString definitionPath;
     QString error;
-    if (!writeStrip(stripPath, &error)) {
+    if (!stripBytes(&strip, &error)) {
         result.failedFile = stripPath;
         result.error = error;
-    } else if (!WriteToolbarFile(targetPath, arrays, &error)) {
-        putBack(stripPath, oldStrip);
+    } else if (!ToolbarFileBytes(targetPath, arrays, &definition, &definitionPath, &error)) {
         result.failedFile = targetPath;
         result.error = error;
     } else {
-        result.saved = true;
-        if (targetPath == values.ActiveToolbarPath)
-            result.notified = NotifyToolbarManager();
+        const FileGroupWrite written = ReplaceFilesTogether({{stripPath, strip}, {definitionPath, definition}});
+        if (!written.written) {
+            result.failedFile = written.failedFile;
+            result.error = written.error;
+        } else {
+            result.saved = true;
+            if (targetPath == values.ActiveToolbarPath)
+                result.notified = NotifyToolbarManager();
+        }
     }
 
     LoadActiveToolbar(values, arrays, selectedListIndex);

@@ -15,15 +15,15 @@ struct SaveResult
     QString error;             // why, for the user
 };
 
-// Writes the strip of the panel's images to the path given; false with a
-// reason when it could not be written (the old file then stays as it was).
-using StripWriter = std::function<bool(const QString &stripPath, QString *error)>;
+// Makes the bytes of the strip to save; false with a reason when it cannot.
+using StripBytes = std::function<bool(QByteArray *bytes, QString *error)>;
 
-// The save: the work arrays take the edit copy, the strip and then the
-// definition file are written at the target, the manager is told when the
-// target is the active toolbar (exact text), and the work arrays are read back
-// from the list's selected entry. When a file cannot be written, nothing is
-// left half done: the old strip is put back when the definition fails, the
-// manager is not told, and the work arrays are read back as stored.
+// The save: the work arrays take the edit copy, the strip and the definition
+// file are made in full and then replace the old pair at the target together
+// (a crash leaves the old pair or the new one, see ReplaceFilesTogether), the
+// manager is told when the target is the active toolbar (exact text), and the
+// work arrays are read back from the list's selected entry. When a file
+// cannot be written, the old pair stays as it was, the manager is not told,
+// and the work arrays are read back as stored.
 SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QString &targetPath,
-                         int selectedListIndex, const StripWriter &writeStrip);
+                         int selectedListIndex, const StripBytes &stripBytes);

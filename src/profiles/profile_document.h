@@ -45,6 +45,13 @@ bool WriteProfileStrings(const QString &file, const QString &section,
                          const QList<std::pair<QString, QString>> &keyValues,
                          QString *error = nullptr);
 
+// What WriteProfileStrings would write, without writing it: the file's new
+// bytes in *bytes and its path as found on disk in *path. False, with the
+// reason in *error, when the write would be refused.
+bool ProfileBytesWithStrings(const QString &file, const QString &section,
+                             const QList<std::pair<QString, QString>> &keyValues, QByteArray *bytes,
+                             QString *path, QString *error = nullptr);
+
 // Helpers shared by the reader and the writer.
 namespace profile {
 QString asciiLower(QStringView text);

@@ -569,6 +569,16 @@ struct AddedLines
 bool WriteProfileStrings(const QString &file, const QString &section,
                          const QList<std::pair<QString, QString>> &keyValues, QString *error)
 {
+    QByteArray bytes;
+    QString path;
+    return ProfileBytesWithStrings(file, section, keyValues, &bytes, &path, error)
+           && WriteFileAtomically(path, bytes, error);
+}
+
+bool ProfileBytesWithStrings(const QString &file, const QString &section,
+                             const QList<std::pair<QString, QString>> &keyValues, QByteArray *result,
+                             QString *resultPath, QString *error)
+{
     const auto fail = [error](const QString &why) {
         if (error)
             *error = why;
@@ -687,7 +697,9 @@ bool WriteProfileStrings(const QString &file, const QString &section,
         }
     }
 
-    return WriteFileAtomically(path, out, error);
+    *result = std::move(out);
+    *resultPath = path;
+    return true;
 }
 
 bool WriteProfileString(const QString &file, const QString &section, const QString &key,

@@ -1,5 +1,7 @@
 #include "toolbars/toolbar_file.h"
 
+#include "platform/atomic_file.h"
+#include "platform/file_group.h"
 #include "platform/file_names.h"
 #include "profiles/profile_document.h"
 #include "profiles/profile_file.h"
@@ -31,6 +33,9 @@ int ButtonCount(const QString &num)
 
 void ReadToolbarFile(const QString &path, ToolbarArrays &arrays)
 {
+    // A save of this folder cut short is finished or undone before reading.
+    if (!path.isEmpty())
+        RecoverInterruptedReplacements(QFileInfo(resolveCasePath(path)).path());
     arrays.ToolbarHeader = {};
     arrays.ButtonDefinitions.clear();
 
@@ -49,6 +54,14 @@ void ReadToolbarFile(const QString &path, ToolbarArrays &arrays)
 }
 
 bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays, QString *error)
+{
+    QByteArray bytes;
+    QString resolved;
+    return ToolbarFileBytes(path, arrays, &bytes, &resolved, error) && WriteFileAtomically(resolved, bytes, error);
+}
+
+bool ToolbarFileBytes(const QString &path, const ToolbarArrays &arrays, QByteArray *bytes, QString *resolvedPath,
+                      QString *error)
 {
     const ToolbarHeaderTexts &h = arrays.ToolbarHeader;
     QList<std::pair<QString, QString>> values = {
@@ -75,7 +88,7 @@ bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays, QString 
     const int n = ButtonCount(h.NUM);
     for (int i = 0; i < n; ++i)
         values.append({QString::number(i), arrays.ButtonDefinitions[i]});
-    return WriteProfileStrings(path, kSection, values, error);
+    return ProfileBytesWithStrings(path, kSection, values, bytes, resolvedPath, error);
 }
 
 void ReadSelectedToolbar(int selectedIndex, ToolbarArrays &arrays)
@@ -115,7 +128,10 @@ QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays
     arrays.ToolbarPaths.clear();
     QStringList labels;
     // Paths as they are on disk, whatever letter case the folder was named in.
+    // A save that was cut short is finished or undone first, so that every
+    // listed toolbar is a matching pair.
     const QString folder = resolveCasePath(shownDirectory);
+    RecoverInterruptedReplacements(folder);
     const QStringList files = listMatchingFiles(folder, QStringLiteral("*.def"));
     for (const QString &file : files) {
         const QString path = JoinPath(folder, file);

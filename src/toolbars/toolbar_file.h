@@ -24,6 +24,11 @@ void ReadToolbarFile(const QString &path, ToolbarArrays &arrays);
 // untouched.
 bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays, QString *error = nullptr);
 
+// What WriteToolbarFile would write, without writing: the new bytes of the
+// definition file and its path as found on disk.
+bool ToolbarFileBytes(const QString &path, const ToolbarArrays &arrays, QByteArray *bytes, QString *resolvedPath,
+                      QString *error = nullptr);
+
 // ReadToolbarFile on ToolbarPaths at the list's selected index; nothing when
 // no entry is selected.
 void ReadSelectedToolbar(int selectedIndex, ToolbarArrays &arrays);

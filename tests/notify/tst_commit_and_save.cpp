@@ -23,15 +23,12 @@ QString sha1(const QString &path)
                : QStringLiteral("missing");
 }
 
-// Writes a recognisable strip; the real strip composer is tested on its own.
-StripWriter stripOf(const QByteArray &bytes)
+// A recognisable strip; the real strip composer is tested on its own.
+StripBytes stripOf(const QByteArray &bytes)
 {
-    return [bytes](const QString &path, QString *error) {
-        QSaveFile f(path);
-        if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
-            return true;
-        *error = f.errorString();
-        return false;
+    return [bytes](QByteArray *out, QString *) {
+        *out = bytes;
+        return true;
     };
 }
 
@@ -138,7 +135,7 @@ private slots:
 
         // The strip cannot be written: the definition is not touched.
         SaveResult r = CommitAndSave(m_values, m_arrays, m_def, 0,
-                                     [](const QString &, QString *error) { *error = QStringLiteral("disk full"); return false; });
+                                     [](QByteArray *, QString *error) { *error = QStringLiteral("disk full"); return false; });
         QVERIFY(!r.saved);
         QCOMPARE(r.failedFile, StripPathOfDefinition(m_def));
         QCOMPARE(r.error, QStringLiteral("disk full"));

@@ -1,0 +1,152 @@
+#include "platform/file_group.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kNewSuffix = QStringLiteral(".palix-new");
+const QString kMarkerSuffix = QStringLiteral(".palix-commit");
+
+QString hiddenBeside(const QString &path, const QString &suffix)
+{
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.") + info.fileName() + suffix;
+}
+
+// Writes the bytes to a new file and flushes them to the disk.
+bool writeDurably(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
+        *error = f.error() != QFileDevice::NoError ? f.errorString() : QString::fromLocal8Bit(std::strerror(errno));
+        f.close();
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool renameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files)
+{
+    FileGroupWrite result;
+    if (files.isEmpty()) {
+        result.written = true;
+        return result;
+    }
+    const QString folder = QFileInfo(files.first().first).path();
+    QStringList written;
+    const auto fail = [&](const QString &target, const QString &why) {
+        for (const QString &path : std::as_const(written))
+            QFile::remove(path);
+        result.failedFile = target;
+        result.error = why;
+        return result;
+    };
+    for (const auto &[path, bytes] : files) {
+        const QFileInfo target(path);
+        if (!target.dir().exists())
+            return fail(path, QStringLiteral("The folder %1 does not exist.").arg(target.absolutePath()));
+        if ((target.exists() || target.isSymLink()) && !target.isFile())
+            return fail(path, QStringLiteral("%1 is not a file.").arg(path));
+        const QString fresh = hiddenBeside(path, kNewSuffix);
+        QString error;
+        if (!writeDurably(fresh, bytes, &error))
+            return fail(path, error);
+        written.append(fresh);
+    }
+    syncFolder(folder);
+
+    // From here on the new files are complete: the marker says so.
+    QByteArray names;
+    for (const auto &file : files)
+        names += QFile::encodeName(QFileInfo(file.first).fileName()) + '\n';
+    // Written whole under another name first, so that a marker is never
+    // found with only part of its list.
+    const QString marker = hiddenBeside(files.first().first, kMarkerSuffix);
+    const QString markerPart = marker + QStringLiteral("-part");
+    QString error;
+    if (!writeDurably(markerPart, names, &error))
+        return fail(files.first().first, error);
+    if (!renameOver(markerPart, marker)) {
+        QFile::remove(markerPart);
+        return fail(files.first().first, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    syncFolder(folder);
+
+    for (int i = 0; i < files.size(); ++i) {
+        if (!renameOver(written[i], files[i].first)) {
+            // The marker stays: the next start puts the rest in place.
+            result.failedFile = files[i].first;
+            result.error = QString::fromLocal8Bit(std::strerror(errno));
+            return result;
+        }
+    }
+    syncFolder(folder);
+    QFile::remove(marker);
+    syncFolder(folder);
+    result.written = true;
+    return result;
+}
+
+bool RecoverInterruptedReplacements(const QString &folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return false;
+    bool recovered = false;
+    const QDir::Filters hidden = QDir::Files | QDir::Hidden | QDir::System;
+    for (const QString &markerName : dir.entryList({QStringLiteral(".*") + kMarkerSuffix}, hidden)) {
+        const QString marker = dir.filePath(markerName);
+        QFile f(marker);
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : f.read(64 * 1024).split('\n')) {
+                const QString name = QFile::decodeName(line);
+                if (name.isEmpty() || name.contains(u'/'))
+                    continue;
+                const QString target = dir.filePath(name);
+                const QString fresh = hiddenBeside(target, kNewSuffix);
+                if (QFileInfo(fresh).isFile())
+                    renameOver(fresh, target);
+            }
+        }
+        QFile::remove(marker);
+        recovered = true;
+    }
+    for (const QString &leftover :
+         dir.entryList({QStringLiteral(".*") + kNewSuffix, QStringLiteral(".*") + kMarkerSuffix + QStringLiteral("-part")},
+                       hidden)) {
+        QFile::remove(dir.filePath(leftover));
+        recovered = true;
+    }
+    if (recovered)
+        syncFolder(folder);
+    return recovered;
+}

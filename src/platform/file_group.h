@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// Replacing files that belong together (a toolbar's definition and strip) so
+// that a crash, a kill or a power cut never leaves one new beside the other
+// old. Every file is first written in full beside its target as a hidden
+// ".NAME.palix-new" and flushed to disk; a hidden marker
+// ".NAME.palix-commit" (after the first file) then records that all are
+// complete, the new files take their places one after the other, and the
+// marker goes. A start that finds a marker finishes the replacement; new
+// files without a marker are the leftovers of one that never completed, and
+// are deleted.
+
+struct FileGroupWrite
+{
+    bool written = false;
+    QString failedFile; // the target that could not be written
+    QString error;      // why, for the user
+};
+
+// The files (path, new bytes) in one folder, replaced together. On failure
+// before the marker nothing of the old files has changed.
+FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files);
+
+// Finishes the replacements a marker in the folder records and deletes new
+// files left without a marker. True when there was anything to recover.
+bool RecoverInterruptedReplacements(const QString &folder);
