@@ -79,6 +79,11 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
 
 ToolBarForm::~ToolBarForm()
 {
+    // The controls go after this part of the window: nothing they signal on
+    // the way out (a field losing the focus) may reach the handlers.
+    qApp->removeEventFilter(this);
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     delete m_ExitButton;
 }
 
