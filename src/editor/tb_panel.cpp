@@ -247,15 +247,11 @@ void ToolbarPanel::markInsertion(int target)
     m_insertionMark->raise();
 }
 
+// Only the program's own payloads are taken: anything else shows the
+// no-drop cursor. Where a drop would land is marked as the drag moves.
 void ToolbarPanel::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (DragKindOf(event->mimeData()) == DragKind::None) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    markInsertion(buttonAt(event->position().toPoint()));
-    emit dragHovering(event->position().toPoint());
+    dragMoveEvent(event);
 }
 
 void ToolbarPanel::dragMoveEvent(QDragMoveEvent *event)

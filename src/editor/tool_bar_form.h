@@ -167,6 +167,9 @@ private:
     void onUndoRemoveClick();
     void onUndoChoice(int row);
     void relistFolder();
+    void showMoveFailure(const QString &file, const QString &error);
+    void listToolbars(const QString &folder);
+    void addToolbarEntry(const QString &label, const QString &path);
     void onTBtnGotFocus(int index);
 
     StartupValues &m_values;

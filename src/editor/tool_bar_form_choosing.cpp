@@ -50,14 +50,25 @@ void ToolBarForm::onDirectoryChange(const QString &path)
     }
     m_listedFolder = path;
     const QSignalBlocker quiet(m_ToolBarList);
-    m_ToolBarList->clear();
-    const QStringList labels = gettoolbardescs(path, m_arrays);
-    for (int i = 0; i < labels.size(); ++i) {
-        auto *item = new QListWidgetItem(labels[i], m_ToolBarList);
-        // A long description is shown whole in the tooltip, with its file.
-        item->setToolTip(labels[i] + u'\n' + m_arrays.ToolbarPaths.value(i));
-    }
+    listToolbars(path);
     m_ToolBarList->setCurrentRow(-1);
+}
+
+// The toolbar list and ToolbarPaths from the folder's definition files.
+void ToolBarForm::listToolbars(const QString &folder)
+{
+    m_ToolBarList->clear();
+    const QStringList labels = gettoolbardescs(folder, m_arrays);
+    for (int i = 0; i < labels.size(); ++i)
+        addToolbarEntry(labels[i], m_arrays.ToolbarPaths.value(i));
+}
+
+// An entry at the end of the list; a long description is shown whole in its
+// tooltip, with its file.
+void ToolBarForm::addToolbarEntry(const QString &label, const QString &path)
+{
+    auto *item = new QListWidgetItem(label, m_ToolBarList);
+    item->setToolTip(label + u'\n' + path);
 }
 
 // A click on an entry loads it, unless it is the toolbar already shown. After

@@ -138,12 +138,7 @@ void ToolBarForm::onRemoveChoice(int row)
     const ToolbarMove move = MoveToolbarFiles(def.chopped(4), QStringLiteral(".def"), QStringLiteral(".bmp"),
                                               QStringLiteral(".del"), QStringLiteral(".bmd"));
     if (!move.moved) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
-                        GetMessageText(m_values, QStringLiteral("TBMX00002"), QStringLiteral("Error Deleting file"))
-                            + QStringLiteral("\n\n") + move.failedFile + u'\n' + move.error,
-                        QMessageBox::Ok, this);
-        box.exec();
-        relistFolder();
+        showMoveFailure(move.failedFile, move.error);
         return;
     }
     delete m_ToolBarList->takeItem(i);
@@ -171,18 +166,23 @@ void ToolBarForm::onRemoveChoice(int row)
     }
 }
 
-// After a failed move the lists show the files as they are on disk; the
-// shown toolbar stays.
+// A move that failed halfway was undone: the user learns which file and why,
+// and the list shows the files as they are on disk, the shown toolbar kept.
+void ToolBarForm::showMoveFailure(const QString &file, const QString &error)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
+                    GetMessageText(m_values, QStringLiteral("TBMX00002"), QStringLiteral("Error Deleting file"))
+                        + QStringLiteral("\n\n") + file + u'\n' + error,
+                    QMessageBox::Ok, this);
+    box.exec();
+    relistFolder();
+}
+
 void ToolBarForm::relistFolder()
 {
     const QString shown = m_toolbarOnPanel ? m_arrays.ToolbarPaths.value(m_values.CurrentToolbarIndex) : QString();
     const QSignalBlocker quiet(m_ToolBarList);
-    m_ToolBarList->clear();
-    const QStringList labels = gettoolbardescs(m_Dir1->path(), m_arrays);
-    for (int i = 0; i < labels.size(); ++i) {
-        auto *item = new QListWidgetItem(labels[i], m_ToolBarList);
-        item->setToolTip(labels[i] + u'\n' + m_arrays.ToolbarPaths.value(i));
-    }
+    listToolbars(m_Dir1->path());
     const int at = int(m_arrays.ToolbarPaths.indexOf(shown));
     m_ToolBarList->setCurrentRow(at);
     if (m_toolbarOnPanel)
@@ -217,12 +217,7 @@ void ToolBarForm::onUndoChoice(int row)
     const ToolbarMove move = MoveToolbarFiles(base, QStringLiteral(".del"), QStringLiteral(".bmd"),
                                               QStringLiteral(".def"), QStringLiteral(".bmp"));
     if (!move.moved) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
-                        GetMessageText(m_values, QStringLiteral("TBMX00002"), QStringLiteral("Error Deleting file"))
-                            + QStringLiteral("\n\n") + move.failedFile + u'\n' + move.error,
-                        QMessageBox::Ok, this);
-        box.exec();
-        relistFolder();
+        showMoveFailure(move.failedFile, move.error);
         return;
     }
     // Listed at the end, not loaded.
@@ -231,8 +226,7 @@ void ToolBarForm::onUndoChoice(int row)
                                                       QString(), 255),
                                     restored);
     const QSignalBlocker quiet(m_ToolBarList);
-    auto *item = new QListWidgetItem(label, m_ToolBarList);
-    item->setToolTip(label + u'\n' + restored);
+    addToolbarEntry(label, restored);
     m_arrays.ToolbarPaths.append(restored);
     if (m_toolbarOnPanel)
         m_ToolBarList->setCurrentRow(m_values.CurrentToolbarIndex);
@@ -268,8 +262,7 @@ void ToolBarForm::onCreateClick()
     m_arrays.ToolbarPaths.append(path);
     {
         const QSignalBlocker quiet(m_ToolBarList);
-        auto *item = new QListWidgetItem(ToolbarListLabel(description, path), m_ToolBarList);
-        item->setToolTip(item->text() + u'\n' + path);
+        addToolbarEntry(ToolbarListLabel(description, path), path);
         m_ToolBarList->setCurrentRow(n);
     }
     m_ToolBarDescription->setText(path);

@@ -53,11 +53,7 @@ void TrashPicture::keyPressEvent(QKeyEvent *event)
 // enters, moves over or leaves it; only a panel button can be dropped.
 void TrashPicture::dragEnterEvent(QDragEnterEvent *event)
 {
-    setLook(Look::OnFire);
-    if (DragKindOf(event->mimeData()) != DragKind::None)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void TrashPicture::dragMoveEvent(QDragMoveEvent *event)

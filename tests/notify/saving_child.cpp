@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
     if (argc < 2)
@@ -30,5 +32,10 @@ int main(int argc, char **argv)
         });
         if (!r.saved)
             return 1;
+        if (round == 0) {
+            // Tells the killer that a whole save is on disk.
+            std::fputs("saved\n", stdout);
+            std::fflush(stdout);
+        }
     }
 }

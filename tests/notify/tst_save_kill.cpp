@@ -28,13 +28,13 @@ private slots:
         QRandomGenerator random(20261216);
         const int kills = 300;
         int recovered = 0;
-        int saved = 0;
         for (int k = 0; k < kills; ++k) {
             QProcess child;
             child.start(QStringLiteral(SAVING_CHILD), {definition});
             QVERIFY(child.waitForStarted());
-            // Let it get well into its saves, then kill it wherever it is.
-            QThread::usleep(3000 + random.bounded(30000));
+            // Once its first save is complete, kill it wherever it is.
+            QVERIFY(child.waitForReadyRead(60000));
+            QThread::usleep(random.bounded(20000));
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished());
 
@@ -42,9 +42,7 @@ private slots:
                 ++recovered;
             const QStringList hidden = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
             QVERIFY2(hidden.isEmpty() || hidden == QStringList({"kill.bmp", "kill.def"}), qPrintable(hidden.join(u' ')));
-            if (!QFileInfo::exists(definition))
-                continue; // killed before its first save was complete
-            ++saved;
+            QVERIFY(QFileInfo::exists(definition));
             ToolbarArrays arrays;
             ReadToolbarFile(definition, arrays);
             const QImage strip = ReadStrip(StripPathOfDefinition(definition));
@@ -57,8 +55,7 @@ private slots:
                 QCOMPARE(strip.pixel(18 * i + 9, 8), expected);
             }
         }
-        qInfo("%d kills, %d left a toolbar, %d needed recovery", kills, saved, recovered);
-        QVERIFY(saved > kills / 2);
+        qInfo("%d kills, %d needed recovery", kills, recovered);
     }
 };
 
