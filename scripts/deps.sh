@@ -13,6 +13,7 @@ packages=(
   python3 python3-pil
   fonts-dejavu-core
   hyperfine
+  appstream desktop-file-utils
 )
 
 missing=()

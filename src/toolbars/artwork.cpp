@@ -6,15 +6,32 @@
 
 namespace {
 
+// True when the folder is the build tree's or lies below it.
+bool insideBuildTree(const QString &folder)
+{
+    const QString build = QDir::cleanPath(QStringLiteral(PALIX_BUILD_DIR));
+    const QString clean = QDir::cleanPath(folder);
+    return clean == build || clean.startsWith(build + u'/');
+}
+
 QStringList candidateFolders()
 {
     QStringList folders;
     const QString env = qEnvironmentVariable("PALIX_DATA_DIR");
     if (!env.isEmpty())
         folders << env;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/palix");
-    folders << QStringLiteral(PALIX_SOURCE_DATA_DIR);
+    // An installed program must not pick up the source tree's data (which may
+    // have changed or gone since): only a program run from its build tree,
+    // or code running without an application object, reads it.
+    bool fromBuildTree = true;
+    if (QCoreApplication::instance()) {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        folders << programFolder + QStringLiteral("/../share/palix");
+        fromBuildTree = insideBuildTree(programFolder);
+    }
+    if (fromBuildTree)
+        folders << QStringLiteral(PALIX_SOURCE_DATA_DIR);
+    folders << QStringLiteral(PALIX_INSTALL_DATADIR);
     return folders;
 }
 
