@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 
@@ -59,5 +60,12 @@ QString ArtworkFile(const QString &relativePath)
 QImage ArtworkImage(const QString &relativePath)
 {
     const QString path = ArtworkFile(relativePath);
-    return path.isEmpty() ? QImage() : QImage(path);
+    if (path.isEmpty())
+        return {};
+    // Our own files, named by their format: read them with the built-in
+    // reader of that format. Guessing the format loads every image-format
+    // plug-in first, which costs start-up time for nothing.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
