@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (Ninja, RelWithDebInfo).
+#
+#   build.sh [--target NAME]... [cmake configure options]
+#
+# Without --target, builds everything the configuration enables (the program
+# and the tests); with it, only those targets and what they need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+targets=()
+while [ $# -ge 2 ] && [ "$1" = --target ]; do
+  targets+=(--target "$2")
+  shift 2
+done
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build build --parallel "$(nproc)"
+cmake --build build "${targets[@]}" --parallel "$(nproc)"

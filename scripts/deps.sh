@@ -1,25 +1,42 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
 # only when some are missing.
+#
+#   deps.sh                 what building and testing need (CI, scripts/test.sh)
+#   deps.sh --program-only  only what building and running the program need
+#   deps.sh --benchmarks    also what the benchmarks need (-DPALIX_BUILD_BENCHMARKS=ON)
 set -euo pipefail
 
-packages=(
+build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libglib2.0-dev
-  libbenchmark-dev
+  fonts-dejavu-core
+)
+test_packages=(
   xvfb xauth xdotool imagemagick
   dbus dbus-daemon
   python3 python3-pil
-  fonts-dejavu-core
+  appstream desktop-file-utils
+)
+benchmark_packages=(
+  libbenchmark-dev
   hyperfine
 )
 
 # scripts/fuzz.sh and scripts/sanitize.sh also need clang and its runtime
-# libraries (libFuzzer, the sanitizers): `scripts/deps.sh --fuzz`.
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+# libraries (libFuzzer, the sanitizers): `--fuzz`.
+packages=("${build_packages[@]}")
+with_tests=1
+for option in "$@"; do
+  case "$option" in
+    --program-only) with_tests=0 ;;
+    --benchmarks) packages+=("${benchmark_packages[@]}") ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
+[ "$with_tests" -eq 0 ] || packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,20 +1,60 @@
 #include "editor/tool_bar_form.h"
 #include "messages/message_pool.h"
 #include "messages/screen_translation.h"
+#include "startup/command_line.h"
 #include "startup/startup.h"
 #include "toolbars/default_data.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTimer>
 
-// Start-up: place the settings and the data, read the active toolbar, show
-// the editor (its load sequence runs as it is built), translate its texts
-// when a message pool was found, and run its events until it is closed.
+#include <cstdio>
+
+namespace {
+
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+void setApplicationNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("PALIX"));
+    QCoreApplication::setApplicationVersion(ProgramVersion());
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quenmark.palix"));
+}
+
+} // namespace
+
+// Start-up: answer --help and --version, place the settings and the data,
+// read the active toolbar (or the one the command line names), show the
+// editor (its load sequence runs as it is built), translate its texts when a
+// message pool was found, and run its events until it is closed.
 int main(int argc, char *argv[])
 {
+    QCommandLineParser parser;
+    AddCommandLineOptions(parser);
+    if (AsksForHelpOrVersion(argumentList(argc, argv))) {
+        // Answered without a display; process() prints and exits.
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
+        parser.process(core);
+        return 0;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("PALIX"));
+    setApplicationNames();
+    parser.process(app); // unknown options end the program here, with a message
+    CommandLineRequest request = ReadCommandLine(parser);
+    if (!request.Error.isEmpty()) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(request.Error), qPrintable(parser.helpText()));
+        return 1;
+    }
 
     StartupValues values;
     ToolbarArrays arrays;
@@ -27,6 +67,20 @@ int main(int argc, char *argv[])
                                                             "nor HOME names an absolute folder.")));
         return 1;
     }
+    // A file that cannot be shown gets a message over the usual start.
+    QString fileMessage;
+    if (!request.ToolbarFile.isEmpty()) {
+        const QString problem = ToolbarFileProblem(request.ToolbarFile);
+        if (problem.isEmpty()) {
+            values.CommandLineToolbarPath = request.ToolbarFile;
+        } else {
+            fileMessage = GetMessageText(values, QStringLiteral("TBMX00906"),
+                                         QStringLiteral("The toolbar %1 cannot be shown: %2. "
+                                                        "The editor starts with its usual toolbar."))
+                              .arg(request.ToolbarFile, problem);
+            std::fprintf(stderr, "%s\n", qPrintable(fileMessage));
+        }
+    }
     // A new data folder gets the sample toolbar; a failure only means the
     // editor starts without it.
     InstallDefaultData(values);
@@ -36,9 +90,19 @@ int main(int argc, char *argv[])
     form.show();
     if (values.MessagePoolFound)
         TranslateEditor(&form, values);
+    if (!fileMessage.isEmpty()) {
+        // Not modal and not waited for: the editor is usable beside it.
+        auto *box = new QMessageBox(QMessageBox::Warning, form.windowTitle(), fileMessage, QMessageBox::Ok, &form);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    }
 #ifdef PALIX_EXIT_WHEN_SHOWN
-    // Start-up timing build: leave as soon as the window has been shown.
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    request.ExitWhenShown = true;
 #endif
+    if (request.ExitWhenShown) {
+        // Start-up checks and timing: leave as soon as the window has been shown.
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    }
     return QApplication::exec();
 }

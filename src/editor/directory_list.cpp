@@ -34,6 +34,10 @@ public:
     explicit FolderIconProvider(QIcon icon) : m_icon(std::move(icon)) {}
     QIcon icon(IconType) const override { return m_icon; }
     QIcon icon(const QFileInfo &) const override { return m_icon; }
+    // The tree shows no type column. The default looks every entry's MIME
+    // type up, opening files to sniff their contents, for each folder the
+    // tree reads (all of /tmp at start-up, say).
+    QString type(const QFileInfo &) const override { return {}; }
 
 private:
     QIcon m_icon;

@@ -53,10 +53,14 @@ void LoadActiveToolbar(StartupValues &values, ToolbarArrays &arrays, int selecte
         const QString configured = ReadProfileString(values.SettingsFile, QStringLiteral("RIREV"),
                                                      QStringLiteral("ToolBarName"), QString(), 255,
                                                      &length);
-        if (length > 0) {
-            values.LoadedToolbarPath = configured;
+        if (length > 0)
             values.ActiveToolbarPath = configured;
-            values.ToolbarDirectory = configured.left(configured.lastIndexOf(u'/') + 1);
+        QString chosen = values.CommandLineToolbarPath;
+        if (chosen.isEmpty() && length > 0)
+            chosen = configured;
+        if (!chosen.isEmpty()) {
+            values.LoadedToolbarPath = chosen;
+            values.ToolbarDirectory = chosen.left(chosen.lastIndexOf(u'/') + 1);
         } else {
             const QString fallback = values.DataPath + QStringLiteral("/toolbar/zevuvu/");
             const QString first = firstMatchingFile(fallback, QStringLiteral("*.def"));

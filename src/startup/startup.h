@@ -19,7 +19,9 @@ inline const QString StartupMarker = QStringLiteral("startup");
 bool ReadStartupValues(StartupValues &values);
 
 // Resolves the toolbar to read and reads it into the work arrays. The first
-// call (LoadedToolbarPath is the start-up marker) takes the configured active
-// toolbar or the first definition file of the fallback folder; every later
+// call (LoadedToolbarPath is the start-up marker) takes the toolbar named on
+// the command line, else the configured active toolbar, else the first
+// definition file of the fallback folder; the folder of the first two becomes
+// the shown folder. ActiveToolbarPath is always the configured one. Every later
 // call takes ToolbarPaths at the toolbar list's selected index.
 void LoadActiveToolbar(StartupValues &values, ToolbarArrays &arrays, int selectedListIndex);

@@ -15,7 +15,11 @@ struct StartupValues
     bool MessagePoolFound = false;
     QString ToolbarFolder;
     QString ToolbarDirectory;
+    // The host's active toolbar, as the settings name it.
     QString ActiveToolbarPath;
+    // A toolbar named on the command line: the first load shows it and its
+    // folder in place of the active toolbar, which stays what it is.
+    QString CommandLineToolbarPath;
     QString LoadedToolbarPath;
     QString ToolbarBitmapPath;
     qint16 CurrentToolbarIndex = -1;

@@ -3,8 +3,10 @@
 #include "platform/regular_file.h"
 
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 
@@ -17,6 +19,14 @@ std::optional<QStringList> &replacedFolders()
 // Far above any picture installed with the program.
 constexpr qint64 kMaxArtworkBytes = 16 * 1024 * 1024;
 
+// True when the folder is the build tree's or lies below it.
+bool insideBuildTree(const QString &folder)
+{
+    const QString build = QDir::cleanPath(QStringLiteral(PALIX_BUILD_DIR));
+    const QString clean = QDir::cleanPath(folder);
+    return clean == build || clean.startsWith(build + u'/');
+}
+
 QStringList candidateFolders()
 {
     if (replacedFolders())
@@ -25,9 +35,18 @@ QStringList candidateFolders()
     const QString env = qEnvironmentVariable("PALIX_DATA_DIR");
     if (!env.isEmpty())
         folders << env;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/palix");
-    folders << QStringLiteral(PALIX_SOURCE_DATA_DIR);
+    // An installed program must not pick up the source tree's data (which may
+    // have changed or gone since): only a program run from its build tree,
+    // or code running without an application object, reads it.
+    bool fromBuildTree = true;
+    if (QCoreApplication::instance()) {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        folders << programFolder + QStringLiteral("/../share/palix");
+        fromBuildTree = insideBuildTree(programFolder);
+    }
+    if (fromBuildTree)
+        folders << QStringLiteral(PALIX_SOURCE_DATA_DIR);
+    folders << QStringLiteral(PALIX_INSTALL_DATADIR);
     return folders;
 }
 
@@ -61,6 +80,18 @@ QImage ArtworkImage(const QString &relativePath)
 {
     // The data folder can be named from outside (PALIX_DATA_DIR): the file
     // is read as bounded bytes, never handed to the image loader by name.
-    const std::optional<QByteArray> bytes = ReadRegularFile(ArtworkFile(relativePath), kMaxArtworkBytes);
-    return bytes ? QImage::fromData(*bytes) : QImage();
+    const QString path = ArtworkFile(relativePath);
+    if (path.isEmpty())
+        return {};
+    std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxArtworkBytes);
+    if (!bytes)
+        return {};
+    // Our own files, named by their format: read them with the built-in
+    // reader of that format. Guessing the format loads every image-format
+    // plug-in first, which costs start-up time for nothing.
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }

@@ -10,7 +10,8 @@
 // the sample toolbar), found without a fixed path. Looked up in order:
 //   1. $PALIX_DATA_DIR, when set;
 //   2. <folder of the executable>/../share/palix (an installed program);
-//   3. the source tree's data/ folder (a program run from its build tree).
+//   3. the source tree's data/ folder, for a program run from its build tree;
+//   4. the data folder of the configured install prefix (PALIX_INSTALL_DATADIR).
 
 // Replaces the folders looked in, in order, for as long as it is set; an
 // empty optional goes back to the order above. Tests use it to see what the

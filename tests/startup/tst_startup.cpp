@@ -111,6 +111,50 @@ private slots:
         QVERIFY(a.ButtonDefinitions.isEmpty());
     }
 
+    // A toolbar named on the command line is what the first load shows, in
+    // its own folder, whether or not the settings name an active toolbar; the
+    // active toolbar (the one whose save notifies the host) stays the
+    // configured one, and the settings file is not touched.
+    void commandLineToolbar_data()
+    {
+        QTest::addColumn<bool>("configured");
+        QTest::newRow("settings name an active toolbar") << true;
+        QTest::newRow("no active toolbar configured") << false;
+    }
+    void commandLineToolbar()
+    {
+        QFETCH(bool, configured);
+        const QString active = root() + QStringLiteral("/active/main.def");
+        const QString other = root() + QStringLiteral("/other/");
+        QVERIFY(writeBytes(active, "[TOOLBAR]\r\nNUM=1\r\nDESC=Main\r\n0=1,H=a,b,c\r\n"));
+        QVERIFY(writeBytes(other + QStringLiteral("given.def"), "[TOOLBAR]\r\nNUM=1\r\nDESC=Given\r\n0=7,W=g,h,i\r\n"));
+        QVERIFY(writeBytes(root() + QStringLiteral("/d/toolbar/zevuvu/fallback.def"), "[TOOLBAR]\r\nNUM=0\r\n"));
+        QByteArray settings = "[GENERAL]\r\ndatapath=" + (root() + QStringLiteral("/d")).toLocal8Bit() + "\r\n";
+        if (configured)
+            settings += "[RIREV]\r\nToolBarName=" + active.toLocal8Bit() + "\r\n";
+        QVERIFY(writeBytes(settingsFile(), settings));
+
+        StartupValues v;
+        QVERIFY(ReadStartupValues(v));
+        v.CommandLineToolbarPath = other + QStringLiteral("given.def");
+        ToolbarArrays a;
+        LoadActiveToolbar(v, a, -1);
+        QCOMPARE(v.CurrentToolbarIndex, qint16(0));
+        QCOMPARE(v.LoadedToolbarPath, other + QStringLiteral("given.def"));
+        QCOMPARE(v.ToolbarDirectory, other);
+        QCOMPARE(v.ToolbarBitmapPath, other + QStringLiteral("given.bmp"));
+        QCOMPARE(a.ToolbarHeader.DESC, QStringLiteral("Given"));
+        QCOMPARE(a.ButtonDefinitions, QStringList{QStringLiteral("7,W=g,h,i")});
+        QCOMPARE(v.ActiveToolbarPath, configured ? active : QString());
+        QCOMPARE(testsupport::readBytes(settingsFile()), settings);
+
+        // Later loads take the list's entry, as without a command line.
+        a.ToolbarPaths = {active};
+        LoadActiveToolbar(v, a, 0);
+        QCOMPARE(v.LoadedToolbarPath, active);
+        QCOMPARE(a.ToolbarHeader.DESC, QStringLiteral("Main"));
+    }
+
     void configuredToolbarThatDoesNotExist()
     {
         QVERIFY(writeBytes(settingsFile(), "[RIREV]\r\nToolBarName=/nowhere/gone.def\r\n"));

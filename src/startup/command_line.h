@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+// What the command line asks of this run.
+struct CommandLineRequest
+{
+    // The definition file to show first, as an absolute path; empty when none
+    // was given.
+    QString ToolbarFile;
+    // Quit as soon as the window is shown (start-up checks and timing).
+    bool ExitWhenShown = false;
+    // Why the arguments cannot be used; empty when they can.
+    QString Error;
+};
+
+// The program's version, as the build gives it.
+QString ProgramVersion();
+
+// Declares the program's options on the parser: --help, --version, the
+// hidden --exit-when-shown, and one optional toolbar file.
+void AddCommandLineOptions(QCommandLineParser &parser);
+
+// True when the arguments ask for --help or --version, which are answered
+// without opening a window (and so without a display).
+bool AsksForHelpOrVersion(const QStringList &arguments);
+
+// The request of a parser set up by AddCommandLineOptions that has parsed
+// the arguments. Relative file paths are taken from the current folder.
+CommandLineRequest ReadCommandLine(const QCommandLineParser &parser);
+
+// Why the file cannot be shown as a toolbar (it is missing, not a regular
+// file, not a .def file, or cannot be read), or empty when it can.
+QString ToolbarFileProblem(const QString &path);

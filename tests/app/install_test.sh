@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, as a packager would, and checks
+# what a desktop and a user get: the program, its data, the menu entry, the
+# icon and the AppStream description; then starts the installed program, which
+# must find its data next to itself (never in the source tree).
+#
+#   install_test.sh <build dir> <source dir> <project version> <configured data folder>
+set -euo pipefail
+
+build=$1
+source=$2
+version=$3
+configured_data=$4
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+desktop=$prefix/share/applications/com.quenmark.palix.desktop
+metainfo=$prefix/share/metainfo/com.quenmark.palix.metainfo.xml
+icon=$prefix/share/icons/hicolor/scalable/apps/palix.svg
+palix=$prefix/bin/palix
+
+# The files, the artwork and the tool sets byte for byte as in data/.
+for f in "$palix" "$desktop" "$metainfo" "$icon" "$prefix/share/palix/LICENSE.icons"; do
+    [ -f "$f" ] || fail "not installed: ${f#"$prefix"/}"
+done
+[ -x "$palix" ] || fail "bin/palix is not executable"
+for dir in images sample toolsets; do
+    diff -r "$source/data/$dir" "$prefix/share/palix/$dir" >/dev/null || fail "share/palix/$dir differs from data/$dir"
+done
+
+# The desktop entry starts the installed program on a file and names the
+# installed icon; the metainfo launches that entry and its newest release is
+# the program's version.
+grep -qx 'Exec=palix %f' "$desktop" || fail "desktop entry: Exec is not 'palix %f'"
+grep -qx 'Icon=palix' "$desktop" || fail "desktop entry: Icon is not 'palix'"
+grep -qx 'Name=PALIX' "$desktop" || fail "desktop entry: Name is not 'PALIX'"
+grep -q '<launchable type="desktop-id">com.quenmark.palix.desktop</launchable>' "$metainfo" \
+    || fail "metainfo: no launchable for com.quenmark.palix.desktop"
+newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)
+[ "$newest" = "$version" ] || fail "metainfo: newest release is '$newest', the program is $version"
+
+# --version and --help need no display.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$palix" --version)
+[ "$out" = "PALIX $version" ] || fail "--version printed '$out'"
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$palix" --help)
+grep -q 'Usage: .*palix \[options\] \[FILE\]' <<<"$help" || fail "--help has no usage line: $help"
+grep -q -- '--version' <<<"$help" || fail "--help does not list --version"
+
+# A first start on a new data folder: the window is built and shown, and the
+# sample toolbar and the default tool sets are copied from the installed data.
+# PALIX_DATA_DIR would override the lookup; it must not be what finds them.
+home=$tmp/home
+data="$home/Quenmark Software/QNS"
+run() { env -u PALIX_DATA_DIR XDG_DATA_HOME="$home" QT_QPA_PLATFORM=offscreen "$palix" --exit-when-shown "$@"; }
+run 2>"$tmp/first.err" || fail "the first start failed: $(cat "$tmp/first.err")"
+cmp -s "$data/toolbar/zevuvu/sample.def" "$prefix/share/palix/sample/sample.def" \
+    || fail "the sample toolbar was not copied from the installed data"
+cmp -s "$data/toolbar/zevuvu/sample.bmp" "$prefix/share/palix/sample/sample.bmp" \
+    || fail "the sample strip was not copied from the installed data"
+for set in "$prefix"/share/palix/toolsets/*.bmp; do
+    cmp -s "$set" "$data/toolbar/$(basename "$set")" || fail "tool set $(basename "$set") was not copied"
+done
+
+# Started on a file: no complaint. On a missing file: a clear message, and the
+# usual start all the same.
+run "$data/toolbar/zevuvu/sample.def" 2>"$tmp/file.err" || fail "the start on a file failed: $(cat "$tmp/file.err")"
+if grep -q 'cannot be shown' "$tmp/file.err"; then fail "the start on a good file complained: $(cat "$tmp/file.err")"; fi
+run "$tmp/missing.def" 2>"$tmp/missing.err" || fail "the start on a missing file failed: $(cat "$tmp/missing.err")"
+grep -q "The toolbar $tmp/missing.def cannot be shown: it does not exist" "$tmp/missing.err" \
+    || fail "no message for a missing file: $(cat "$tmp/missing.err")"
+
+# Without its installed data the program still starts, and does not fall back
+# on the source tree's data/ (which it was built from, and which may since have
+# changed or gone). Only checkable while the configured prefix holds no data.
+if [ ! -e "$configured_data" ]; then
+    mv "$prefix/share/palix" "$tmp/moved-data"
+    home=$tmp/home-without-data
+    run 2>"$tmp/nodata.err" || fail "the start without data failed: $(cat "$tmp/nodata.err")"
+    [ ! -e "$home/Quenmark Software/QNS/toolbar/zevuvu/sample.def" ] \
+        || fail "without installed data, the sample toolbar still came from somewhere"
+    mv "$tmp/moved-data" "$prefix/share/palix"
+else
+    echo "$configured_data exists: the start without installed data is not checked"
+fi
+
+# The validators of the desktop's own tools, where installed (CI has them).
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate refused the desktop entry"
+else
+    echo "desktop-file-validate not installed: desktop entry not validated"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refused the metainfo"
+    # The installed tree as a whole: file names, and the entry the metainfo launches.
+    appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli refused the installed tree"
+else
+    echo "appstreamcli not installed: metainfo not validated"
+fi
+echo "installed and started from $prefix"

@@ -1,0 +1,120 @@
+#include "startup/command_line.h"
+
+#include "test_support.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using testsupport::writeBytes;
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // after the program name
+        QTest::addColumn<QString>("file");          // relative to the current folder; empty: none
+        QTest::addColumn<bool>("exitWhenShown");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("nothing") << QStringList{} << "" << false << false;
+        QTest::newRow("absolute file") << QStringList{"/srv/tb/main.def"} << "/srv/tb/main.def" << false << false;
+        QTest::newRow("relative file") << QStringList{"tb/main.def"} << "tb/main.def" << false << false;
+        QTest::newRow("file that looks like an option") << QStringList{"--", "-x.def"} << "-x.def" << false << false;
+        QTest::newRow("start-up check") << QStringList{"--exit-when-shown", "a.def"} << "a.def" << true << false;
+        QTest::newRow("two files") << QStringList{"a.def", "b.def"} << "" << false << true;
+    }
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(bool, exitWhenShown);
+        QFETCH(bool, error);
+        QCommandLineParser parser;
+        AddCommandLineOptions(parser);
+        QVERIFY(parser.parse(QStringList{QStringLiteral("palix")} + arguments));
+        const CommandLineRequest request = ReadCommandLine(parser);
+        QCOMPARE(request.ToolbarFile, file.isEmpty() ? QString() : QDir::current().absoluteFilePath(file));
+        QCOMPARE(request.ExitWhenShown, exitWhenShown);
+        QCOMPARE(!request.Error.isEmpty(), error);
+    }
+
+    void unknownOptionIsRefused()
+    {
+        QCommandLineParser parser;
+        AddCommandLineOptions(parser);
+        QVERIFY(!parser.parse({QStringLiteral("palix"), QStringLiteral("--bogus")}));
+        QVERIFY(parser.errorText().contains(QStringLiteral("bogus")));
+    }
+
+    // --help and --version are answered before any window exists; a file
+    // named like them after "--" is a file.
+    void helpOrVersion_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("file") << QStringList{"a.def"} << false;
+        QTest::newRow("--help") << QStringList{"--help"} << true;
+        QTest::newRow("-h after a file") << QStringList{"a.def", "-h"} << true;
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << true;
+        QTest::newRow("--version") << QStringList{"--version"} << true;
+        QTest::newRow("-v") << QStringList{"-v"} << true;
+        QTest::newRow("after --") << QStringList{"--", "--help"} << false;
+    }
+    void helpOrVersion()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, asks);
+        QCOMPARE(AsksForHelpOrVersion(QStringList{QStringLiteral("palix")} + arguments), asks);
+    }
+
+    void version()
+    {
+        // The build's project version: three numbers.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(ProgramVersion()).hasMatch(),
+                 qPrintable(ProgramVersion()));
+    }
+
+    // Only an existing, readable regular .def file is shown; anything else
+    // gets a reason (and the usual start).
+    void toolbarFileProblem_data()
+    {
+        QTest::addColumn<QString>("name"); // below a fresh folder
+        QTest::addColumn<QString>("reason"); // a part of it; empty: no problem
+        QTest::newRow("definition file") << "tb/main.def" << "";
+        QTest::newRow("upper-case suffix") << "tb/MAIN.DEF" << "";
+        QTest::newRow("missing") << "tb/gone.def" << "does not exist";
+        QTest::newRow("dangling link") << "link.def" << "does not exist";
+        QTest::newRow("folder") << "tb" << "not a regular file";
+        QTest::newRow("folder named .def") << "dir.def" << "not a regular file";
+        QTest::newRow("pipe") << "pipe.def" << "not a regular file";
+        QTest::newRow("strip instead of definition") << "tb/main.bmp" << ".def";
+        QTest::newRow("no suffix") << "tb/main" << ".def";
+    }
+    void toolbarFileProblem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString base = dir.path() + u'/';
+        for (const char *file : {"tb/main.def", "tb/MAIN.DEF", "tb/main.bmp", "tb/main"})
+            QVERIFY(writeBytes(base + QLatin1String(file), "[TOOLBAR]\r\nNUM=0\r\n"));
+        QVERIFY(QDir().mkpath(base + QStringLiteral("dir.def")));
+        QVERIFY(QFile::link(base + QStringLiteral("nowhere.def"), base + QStringLiteral("link.def")));
+        QCOMPARE(mkfifo(QFile::encodeName(base + QStringLiteral("pipe.def")).constData(), 0600), 0);
+
+        const QString problem = ToolbarFileProblem(base + name);
+        if (reason.isEmpty())
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        else
+            QVERIFY2(problem.contains(reason), qPrintable(problem));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_command_line.moc"
