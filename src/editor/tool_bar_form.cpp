@@ -134,7 +134,6 @@ void ToolBarForm::Load()
     m_TrashPicture->raise();
     m_SingleFileImage->setFixedSize(24, 22);
     CenterForm(this);
-    m_ExitButton->move(width() + 1, m_ExitButton->y());
 
     m_state.WorkToolPath = m_values.DataPath + QStringLiteral("/toolbar/worktool.bmp");
     m_singleImage = DefaultImage();

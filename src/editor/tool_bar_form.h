@@ -88,10 +88,8 @@ public:
     // written.
     bool SaveToolbar();
 
-    // The panel's operations, each one undoable step. AppendButton returns
-    // the new button's index; MoveButton shows shownAfter; DeleteButton shows
-    // the last remaining button.
-    int AppendButton(const ToolbarButton &button);
+    // The panel's operations, each one undoable step. MoveButton shows
+    // shownAfter; DeleteButton shows the last remaining button.
     void MoveButton(int target, int source, int shownAfter);
     void DeleteButton(int index);
     void ToggleDeleteMode();
@@ -152,6 +150,7 @@ private:
     ToolbarButton newButtonFrom(int kind, int index) const;
     bool refusedAsFull();
     void addTool(int k, int before);
+    void addNewButton(int kind, int index, int before);
     void onPanelDrop(int kind, int index, int target);
     void onTrashDrop(int kind, int index);
     void showButtonMenu(int index, QPoint globalPos);

@@ -255,7 +255,6 @@ void ToolBarForm::buildControls()
     // It is never shown: it stays out of the window (and of what a screen
     // reader lists), while Enter still presses it.
     m_ExitButton = named(new QPushButton(QStringLiteral("Exit")), "ExitButton");
-    m_ExitButton->setGeometry(width() + 1, 0, 60, 22);
     m_ExitButton->setFocusPolicy(Qt::NoFocus);
 
     setTabOrder(m_ToolBarList, m_ToolBarDescription);

@@ -102,10 +102,16 @@ bool ToolBarForm::refusedAsFull()
     return true;
 }
 
-int ToolBarForm::AppendButton(const ToolbarButton &button)
+// A new button from a tool or the single image, before the button at
+// `before` (at the end when -1 or past the last): one undoable step, shown
+// and focused.
+void ToolBarForm::addNewButton(int kind, int index, int before)
 {
-    m_undo->push(new AddButtonCommand(m_model, m_model->count(), button));
-    return m_model->count() - 1;
+    if (refusedAsFull())
+        return;
+    const int at = before < 0 || before >= m_model->count() ? m_model->count() : before;
+    m_undo->push(new AddButtonCommand(m_model, at, newButtonFrom(kind, index)));
+    focusButton(at);
 }
 
 void ToolBarForm::MoveButton(int target, int source, int shownAfter)
@@ -143,12 +149,10 @@ void ToolBarForm::ToggleDeleteMode()
 // Adds tool k before the button at `before` (at the end when -1).
 void ToolBarForm::addTool(int k, int before)
 {
-    if (!toolbarShown() || !m_AvailableToolPanel->imgBtn(k) || refusedAsFull())
+    if (!toolbarShown() || !m_AvailableToolPanel->imgBtn(k))
         return;
     commitPendingEdits();
-    const int at = before < 0 || before >= m_model->count() ? m_model->count() : before;
-    m_undo->push(new AddButtonCommand(m_model, at, newButtonFrom(int(DragKind::Tool), k)));
-    focusButton(at);
+    addNewButton(int(DragKind::Tool), k, before);
 }
 
 void ToolBarForm::onPanelDrop(int kind, int index, int target)
@@ -173,11 +177,7 @@ void ToolBarForm::onPanelDrop(int kind, int index, int target)
         focusButton(to);
         return;
     }
-    if (refusedAsFull())
-        return;
-    const int at = target < 0 ? count : target;
-    m_undo->push(new AddButtonCommand(m_model, at, newButtonFrom(kind, index)));
-    focusButton(at);
+    addNewButton(kind, index, target);
 }
 
 // Only a panel button dropped on the trash is deleted; the trash shows its
