@@ -251,8 +251,7 @@ void ToolBarForm::buildControls()
     for (QWidget *w : std::initializer_list<QWidget *>{m_SingleFileName, m_GetImageButton, m_Command3D1, m_PBrushCommand, m_Command3D3})
         w->setEnabled(false);
 
-    // The hidden default button, just beyond the right edge.
-    // It is never shown: it stays out of the window (and of what a screen
+    // The window's default button (Exit). It is never shown: it stays out of the window (and of what a screen
     // reader lists), while Enter still presses it.
     m_ExitButton = named(new QPushButton(QStringLiteral("Exit")), "ExitButton");
     m_ExitButton->setFocusPolicy(Qt::NoFocus);
