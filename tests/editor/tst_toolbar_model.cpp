@@ -158,6 +158,36 @@ private slots:
         QCOMPARE(model.header(), header);
         QCOMPARE(model.buttons(), fiveButtons());
     }
+
+    // A button is found by its id wherever moves, deletes and their undos
+    // put it; a button equal in content is still another button.
+    void idsFollowTheButton()
+    {
+        ToolbarModel model;
+        model.reset({}, fiveButtons());
+        QUndoStack undo;
+        const quint64 c = model.button(2).id;
+        QVERIFY(c != 0);
+        undo.push(new MoveButtonCommand(&model, 0, 2, 0));
+        QCOMPARE(model.indexOfId(c), 0);
+        undo.push(new DeleteButtonCommand(&model, 0));
+        QCOMPARE(model.indexOfId(c), -1);
+        undo.undo();
+        QCOMPARE(model.indexOfId(c), 0);
+
+        undo.push(new AddButtonCommand(&model, 5, model.button(0)));
+        const quint64 copy = model.button(5).id;
+        QVERIFY(copy != c);
+        undo.undo();
+        QCOMPARE(model.indexOfId(copy), -1);
+        undo.redo();
+        QCOMPARE(model.indexOfId(copy), 5);
+
+        // A newly loaded toolbar has new buttons, even equal ones.
+        model.reset({}, fiveButtons());
+        QCOMPARE(model.indexOfId(c), -1);
+        QCOMPARE(model.indexOfId(0), -1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestToolbarModel)

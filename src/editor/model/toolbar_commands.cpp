@@ -20,6 +20,8 @@ AddButtonCommand::AddButtonCommand(ToolbarModel *model, int index, const Toolbar
 void AddButtonCommand::redo()
 {
     m_model->InsertButton(m_index, m_button);
+    // A redo brings back the same button, not a new one with the same content.
+    m_button.id = m_model->button(m_index).id;
     m_model->setShown(m_index);
 }
 

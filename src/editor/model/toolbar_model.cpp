@@ -23,6 +23,10 @@ void ToolbarModel::reset(const ToolbarHeaderTexts &header, const QList<ToolbarBu
 {
     m_header = header;
     m_buttons = buttons;
+    // A loaded toolbar's buttons are new ones, even where they equal those
+    // of the toolbar before.
+    for (ToolbarButton &b : m_buttons)
+        b.id = ++m_lastId;
     m_shown = -1;
     emit shownChanged(-1);
     emit headerChanged();
@@ -40,6 +44,16 @@ void ToolbarModel::setHeader(const ToolbarHeaderTexts &header)
 bool ToolbarModel::canAdd() const
 {
     return count() < MaxToolbarButtons;
+}
+
+int ToolbarModel::indexOfId(quint64 id) const
+{
+    if (id == 0)
+        return -1;
+    for (int i = 0; i < count(); ++i)
+        if (m_buttons[i].id == id)
+            return i;
+    return -1;
 }
 
 void ToolbarModel::setShown(int index)
@@ -61,7 +75,11 @@ int ToolbarModel::AppendButton(const ToolbarButton &button)
 void ToolbarModel::InsertButton(int index, const ToolbarButton &button)
 {
     index = std::clamp(index, 0, count());
+    // A copy of a button on the toolbar is a button of its own.
+    const bool keepsId = button.id != 0 && indexOfId(button.id) < 0;
     m_buttons.insert(index, button);
+    if (!keepsId)
+        m_buttons[index].id = ++m_lastId;
     emit buttonsChanged(index, -1);
 }
 

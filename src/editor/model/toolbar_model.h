@@ -13,6 +13,10 @@ struct ToolbarButton
 {
     QString definition;
     QImage image;
+    // Who the button is, whatever its place: given by the model when the
+    // button first enters it and kept through moves, and through a delete
+    // and its undo. Not part of the button's content.
+    quint64 id = 0;
 
     bool operator==(const ToolbarButton &other) const
     {
@@ -45,6 +49,9 @@ public:
     int count() const { return int(m_buttons.size()); }
     const QList<ToolbarButton> &buttons() const { return m_buttons; }
     const ToolbarButton &button(int i) const { return m_buttons.at(i); }
+    // The place of the button with that id, -1 when it is not on the
+    // toolbar (deleted, or the toolbar was replaced).
+    int indexOfId(quint64 id) const;
     // Room for one more button (the bound a definition file can hold).
     bool canAdd() const;
 
@@ -84,4 +91,5 @@ private:
     ToolbarHeaderTexts m_header;
     QList<ToolbarButton> m_buttons;
     int m_shown = -1;
+    quint64 m_lastId = 0;
 };
