@@ -70,6 +70,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     connectButton(0);
     connectPanel();
     connectFileCommands();
+    connectImageSources();
     m_Group->installEventFilter(this);
     m_SingleFileImage->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -82,6 +83,7 @@ ToolBarForm::~ToolBarForm()
     // The controls go after this part of the window: nothing they signal on
     // the way out (a field losing the focus) may reach the handlers.
     qApp->removeEventFilter(this);
+    releaseImageEditors();
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
     delete m_ExitButton;
@@ -137,6 +139,7 @@ void ToolBarForm::Load()
 
     m_state.WorkToolPath = m_values.DataPath + QStringLiteral("/toolbar/worktool.bmp");
     m_singleImage = DefaultImage();
+    m_singleSource = QImage();
     m_SingleFileImage->setPixmap(QPixmap::fromImage(m_singleImage));
     const QString oneTool = resolveCasePath(m_values.DataPath + QStringLiteral("/toolbar/onetool.bmp"));
     if (QFileInfo(oneTool).isFile()) {
@@ -251,6 +254,8 @@ void ToolBarForm::onExitCommand()
 bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (fileListKey(watched, event))
+        return true;
+    if (imageSourceEvent(watched, event))
         return true;
     // Leaving the group field stores the button's fields when they were
     // edited; passing through it changes nothing.

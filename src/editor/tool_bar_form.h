@@ -95,6 +95,18 @@ public:
     void ToggleDeleteMode();
     bool deleteMode() const { return m_deleteMode; }
 
+    // Image sources. Which editor edits an image: the desktop's default
+    // editor for BMP files (the built-in one when none is registered), or
+    // the built-in one.
+    enum class ImageEditor { Default, BuiltIn };
+    void chooseSingleImage();
+    void takeSingleImageFile(const QString &path);
+    // Sends a button's (kind Button), a tool's or the single image's picture
+    // to an editor; what comes back goes to that button, or to the single
+    // image.
+    void editImage(int kind, int index, ImageEditor editor);
+    void showImageHelp();
+
 signals:
     // A drag is about to start (its event loop runs until the drop).
     void dragStarting();
@@ -170,6 +182,14 @@ private:
     void listToolbars(const QString &folder);
     void addToolbarEntry(const QString &label, const QString &path);
     void onTBtnGotFocus(int index);
+    void connectImageSources();
+    bool imageSourceEvent(QObject *watched, QEvent *event);
+    void clearSingleImage();
+    void setSingleImage(const QImage &picture, const QString &name);
+    QImage singleSourcePicture() const;
+    void checkWorkFile();
+    void takeEditedImage(quint64 target, const QImage &picture, bool fromWorkFile);
+    void releaseImageEditors();
 
     StartupValues &m_values;
     ToolbarArrays &m_arrays;
@@ -183,6 +203,17 @@ private:
     bool m_deleteMode = false;
     // The picture of the single image file (the DefaultImage when none).
     QImage m_singleImage;
+    // The chosen file's whole picture (null until read).
+    mutable QImage m_singleSource;
+    bool m_choosingImage = false;
+    // The image editor round trip: the button (by id; 0 for the single
+    // image) whose picture is in the work file, the work file's content as
+    // last written or taken, and the editors started.
+    quint64 m_paintTarget = 0;
+    QByteArray m_paintBytes;
+    class QFileSystemWatcher *m_paintWatcher = nullptr;
+    class QTimer *m_paintSettle = nullptr;
+    QList<class QProcess *> m_paintProcesses;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     bool m_closing = false;

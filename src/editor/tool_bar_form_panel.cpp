@@ -78,7 +78,7 @@ ToolbarButton ToolBarForm::newButtonFrom(int kind, int index) const
     else if (DragKind(kind) == DragKind::SingleImage) {
         // The full, unscaled picture of the chosen file; the "no image"
         // picture when there is none or it cannot be read.
-        source = m_SingleFileName->text().isEmpty() ? QImage() : ReadStrip(m_SingleFileName->text());
+        source = singleSourcePicture();
         if (source.isNull())
             source = m_singleImage;
     }
@@ -251,6 +251,9 @@ void ToolBarForm::showButtonMenu(int index, QPoint globalPos)
     right->setEnabled(index + 1 < m_model->count());
     QAction *remove = menu.addAction(tr("Delete"), QKeySequence(Qt::Key_Delete));
     menu.addSeparator();
+    QAction *editOutside = menu.addAction(tr("Edit image..."));
+    QAction *editHere = menu.addAction(tr("Edit image here..."));
+    menu.addSeparator();
     menu.addAction(m_undoAction);
     menu.addAction(m_redoAction);
     QAction *chosen = menu.exec(globalPos);
@@ -260,6 +263,10 @@ void ToolBarForm::showButtonMenu(int index, QPoint globalPos)
         onTBtnCommandKey(index, Qt::Key_Right, Qt::ControlModifier);
     else if (chosen == remove)
         onTBtnCommandKey(index, Qt::Key_Delete, Qt::NoModifier);
+    else if (chosen == editOutside)
+        editImage(int(DragKind::Button), index, ImageEditor::Default);
+    else if (chosen == editHere)
+        editImage(int(DragKind::Button), index, ImageEditor::BuiltIn);
 }
 
 void ToolBarForm::showToolMenu(int k, QPoint globalPos)

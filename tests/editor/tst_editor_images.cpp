@@ -1,0 +1,406 @@
+// Button images from outside the toolbar, through the real window: the single
+// image file (chosen in the file dialog, copied into the data folder when
+// asked), the round trip through the desktop's image editor (a stand-in
+// registered for BMP files by the desktop's association files) and the
+// built-in editor, and the help text on image sources.
+
+#include "editor/drag_payload.h"
+#include "editor/model/toolbar_model.h"
+#include "editor/pixel_editor_dialog.h"
+#include "toolbars/bmp_file.h"
+
+#include "editor_harness.h"
+
+#include <QFileDialog>
+#include <QToolButton>
+#include <QUndoStack>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace editortest;
+
+namespace {
+
+const QRgb red = qRgb(255, 0, 0);
+
+// The folders the desktop's file associations are looked up in, all inside
+// the test's world, so that the machine's own registrations play no part.
+class Associations
+{
+public:
+    explicit Associations(const QString &root) : m_root(root)
+    {
+        m_config.set((root + QStringLiteral("/config")).toUtf8());
+        m_configDirs.set((root + QStringLiteral("/config-dirs")).toUtf8());
+        m_dataDirs.set((root + QStringLiteral("/data-dirs")).toUtf8());
+        m_desktop.set("");
+        QDir().mkpath(root + QStringLiteral("/config"));
+    }
+
+    // Registers the stand-in editor, run in the given mode, for BMP files.
+    bool registerEditor(const QString &mode, int delayMs = 0) const
+    {
+        const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+        const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Stand-in Paint\nExec=\"" STAND_IN_EDITOR
+                                 "\" --log \""
+                                 + log().toUtf8() + "\" --mode " + mode.toUtf8() + " --delay "
+                                 + QByteArray::number(delayMs) + " %f\nMimeType=image/bmp;\n";
+        return testsupport::writeBytes(applications + QStringLiteral("/palix-test-paint.desktop"), entry)
+               && testsupport::writeBytes(m_root + QStringLiteral("/config/mimeapps.list"),
+                                          "[Default Applications]\nimage/bmp=palix-test-paint.desktop\n");
+    }
+
+    QString log() const { return m_root + QStringLiteral("/editor.log"); }
+    QStringList logLines() const
+    {
+        QFile f(log());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    }
+
+private:
+    QString m_root;
+    testsupport::EnvironmentGuard m_config{"XDG_CONFIG_HOME"};
+    testsupport::EnvironmentGuard m_configDirs{"XDG_CONFIG_DIRS"};
+    testsupport::EnvironmentGuard m_dataDirs{"XDG_DATA_DIRS"};
+    testsupport::EnvironmentGuard m_desktop{"XDG_CURRENT_DESKTOP"};
+};
+
+// A world with one toolbar of three buttons, shown in the window.
+struct ImageWorld
+{
+    ImageWorld() : associations(world.path(QStringLiteral("xdg")))
+    {
+        toolbar = world.dataPath() + QStringLiteral("/toolbar/pics.def");
+        ok = world.isValid()
+             && writeToolbar(toolbar, QStringLiteral("Pics"),
+                             {QStringLiteral("1,H=A,Alpha,"), QStringLiteral("1,H=B,Beta,"),
+                              QStringLiteral("1,H=C,Gamma,")})
+             && world.writeSettings(toolbar) && world.start();
+        if (ok)
+            form = world.form.get();
+    }
+
+    QImage buttonImage(int i) const { return form->model()->button(i).image; }
+    void show(int i) const { click(form->panel()->TBtn(i)); }
+    QToolButton *paint() const { return control<QToolButton>(form, "PBrushCommand"); }
+
+    EditorWorld world;
+    Associations associations;
+    QString toolbar;
+    ToolBarForm *form = nullptr;
+    bool ok = false;
+};
+
+// A file of the given size that costs no disk space.
+bool sparseFile(const QString &path, qint64 size)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::ftruncate(fd, size) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Answers the file dialog by typing the path into its name field and
+// pressing Open; other boxes are left to the answerer's list.
+void chooseInDialog(BoxAnswerer &boxes, const QString &path)
+{
+    boxes.whenShown = [path] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+    };
+}
+
+} // namespace
+
+class TestEditorImages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The desktop's editor edits the shown button's picture and saves: the
+    // button takes it as one undoable step, and closing asks to save.
+    void editorRoundTrip()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        QVERIFY(w.associations.registerEditor(QStringLiteral("edit")));
+        const QImage before = w.buttonImage(1);
+        w.show(1);
+        click(w.paint());
+        QTRY_COMPARE_WITH_TIMEOUT(w.buttonImage(1).pixel(0, 0), red, 5000);
+        QCOMPARE(w.buttonImage(1).pixel(2, 0), red);
+        QCOMPARE(w.buttonImage(1).pixel(3, 0), before.pixel(3, 0));
+        QCOMPARE(w.buttonImage(0), w.world.form->model()->button(0).image);
+        // The editor got the work file as one argument.
+        QCOMPARE(w.associations.logLines(),
+                 QStringList({QStringLiteral("edit"), QStringLiteral("arg:") + w.world.dataPath()
+                                                          + QStringLiteral("/toolbar/worktool.bmp")}));
+        QVERIFY(w.form->state().ImageEditedFlag);
+
+        w.form->undoStack()->undo();
+        QCOMPARE(w.buttonImage(1), before);
+        w.form->undoStack()->redo();
+        QCOMPARE(w.buttonImage(1).pixel(0, 0), red);
+
+        BoxAnswerer boxes({QStringLiteral("No")});
+        w.form->close();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("modal"));
+    }
+
+    // An editor that exits at once without touching the file changes
+    // nothing, and closing asks nothing.
+    void editorThatChangesNothing()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        QVERIFY(w.associations.registerEditor(QStringLiteral("unchanged")));
+        const QList<ToolbarButton> before = w.form->model()->buttons();
+        w.show(0);
+        click(w.paint());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.associations.logLines().isEmpty(), 5000);
+        QTest::qWait(500);
+        QCOMPARE(w.form->model()->buttons(), before);
+        QCOMPARE(w.form->undoStack()->count(), 0);
+        BoxAnswerer boxes;
+        w.form->close();
+        QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    // An editor that hands the file to a copy already running exits before
+    // the user has edited anything; the copy's save later still reaches the
+    // button that was sent, wherever it has moved to meanwhile, and a button
+    // deleted meanwhile gives its picture to the single image instead.
+    void editedPictureFollowsItsButton()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        QVERIFY(w.associations.registerEditor(QStringLiteral("handoff"), 800));
+        const QImage sent = w.buttonImage(2);
+        w.show(2);
+        click(w.paint());
+        // Button 2 moves to the front before the picture comes back.
+        QTest::keyClick(w.form->panel()->TBtn(2), Qt::Key_Left, Qt::ControlModifier);
+        QTest::keyClick(w.form->panel()->TBtn(1), Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(w.buttonImage(0), sent);
+        QTRY_COMPARE_WITH_TIMEOUT(w.buttonImage(0).pixel(0, 0), red, 5000);
+        QCOMPARE(w.buttonImage(0).pixel(5, 5), sent.pixel(5, 5));
+        QVERIFY(w.buttonImage(1).pixel(0, 0) != red);
+        QVERIFY(w.buttonImage(2).pixel(0, 0) != red);
+
+        // Sent again, then deleted before the picture comes back.
+        const int buttonsBefore = w.form->model()->count();
+        w.show(1);
+        click(w.paint());
+        QTest::keyClick(w.form->panel()->TBtn(1), Qt::Key_Delete);
+        QCOMPARE(w.form->model()->count(), buttonsBefore - 1);
+        auto *name = control<QLineEdit>(w.form, "SingleFileName");
+        QTRY_COMPARE_WITH_TIMEOUT(name->text(), w.world.dataPath() + QStringLiteral("/toolbar/worktool.bmp"), 5000);
+        for (int i = 0; i < w.form->model()->count(); ++i)
+            QVERIFY2(i == 0 || w.buttonImage(i).pixel(0, 0) != red, "the picture went to another button");
+        // The single image now carries the edited picture onto the toolbar.
+        const QImage single = control<QLabel>(w.form, "SingleFileImage")->pixmap().toImage();
+        QCOMPARE(single.pixel(0, 0), red);
+    }
+
+    // A tool dropped on the editor's button comes back as the single image,
+    // never into a toolbar button.
+    void droppedToolComesBackAsSingleImage()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        QVERIFY(w.associations.registerEditor(QStringLiteral("edit")));
+        const QList<ToolbarButton> before = w.form->model()->buttons();
+        w.show(1);
+        QMimeData *payload = NewDragPayload(DragKind::Tool, 0);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.paint(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.paint(), &drop);
+        QVERIFY(drop.isAccepted());
+        delete payload;
+        auto *name = control<QLineEdit>(w.form, "SingleFileName");
+        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(w.form, "SingleFileImage")->pixmap().toImage().pixel(0, 0), red, 5000);
+        QCOMPARE(name->text(), w.world.dataPath() + QStringLiteral("/toolbar/worktool.bmp"));
+        QCOMPARE(w.form->model()->buttons(), before);
+        QVERIFY(!w.form->state().ImageEditedFlag);
+    }
+
+    // With no editor registered the built-in one opens; Cancel changes
+    // nothing, and a pixel painted there comes back like an external edit.
+    void builtInEditorWhenNoneIsRegistered()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        const QList<ToolbarButton> before = w.form->model()->buttons();
+        w.show(0);
+        {
+            BoxAnswerer cancel({QStringLiteral("Cancel")});
+            click(w.paint());
+            QCOMPARE(cancel.seen.size(), 1);
+            QCOMPARE(cancel.seen[0].kind, QStringLiteral("PixelEditorDialog"));
+            QCOMPARE(w.form->model()->buttons(), before);
+        }
+
+        BoxAnswerer ok({QStringLiteral("OK")});
+        ok.whenShown = [] {
+            auto *dialog = qobject_cast<PixelEditorDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            // Pencil at the first cell with the first colour swatch (black).
+            QWidget *canvas = nullptr;
+            for (QWidget *child : dialog->findChildren<QWidget *>())
+                if (child->accessibleName().startsWith(QStringLiteral("Picture")))
+                    canvas = child;
+            QVERIFY(canvas);
+            canvas->setFocus();
+            QTest::keyClick(canvas, Qt::Key_Space);
+        };
+        click(w.paint());
+        QCOMPARE(ok.seen.size(), 1);
+        QCOMPARE(w.form->undoStack()->count(), 1);
+        QVERIFY(w.buttonImage(0) != before[0].image);
+        QCOMPARE(w.buttonImage(1), before[1].image);
+        QVERIFY(w.form->state().ImageEditedFlag);
+    }
+
+    // A picture file chosen in the dialog becomes the single image. A file
+    // the suite cannot find by its bare name is offered for copying into the
+    // data folder; a refused copy, and a file that is no picture, leave the
+    // slot empty.
+    void singleImageFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("answers"); // after the dialog's Open
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("copy accepted") << "Star.PNG" << QStringList{"OK"} << true << true;
+        QTest::newRow("copy refused") << "Star.PNG" << QStringList{"Cancel"} << false << false;
+        QTest::newRow("not a picture") << "notes.bmp" << QStringList{"OK"} << false << false;
+        QTest::newRow("truncated bitmap") << "short.bmp" << QStringList{"OK"} << false << false;
+        QTest::newRow("100 MB file") << "huge.bmp" << QStringList{"OK"} << false << false;
+    }
+    void singleImageFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, taken);
+        QFETCH(bool, copied);
+        ImageWorld w;
+        QVERIFY(w.ok);
+        const QString folder = w.world.path(QStringLiteral("pictures"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + u'/' + file;
+        QImage star(32, 32, QImage::Format_RGB32);
+        star.fill(qRgb(0, 0, 255));
+        star.setPixel(3, 2, red);
+        if (file == QLatin1String("Star.PNG"))
+            QVERIFY(star.save(path, "PNG"));
+        else if (file == QLatin1String("notes.bmp"))
+            QVERIFY(testsupport::writeBytes(path, "These are notes, not a picture.\n"));
+        else if (file == QLatin1String("short.bmp"))
+            QVERIFY(testsupport::writeBytes(path, EncodeBmp24(star).left(100)));
+        else
+            QVERIFY(sparseFile(path, 100LL * 1024 * 1024));
+
+        BoxAnswerer boxes(QStringList{QStringLiteral("Open")} + answers);
+        chooseInDialog(boxes, path);
+        QElapsedTimer timer;
+        timer.start();
+        click(control<QToolButton>(w.form, "GetImageButton"));
+        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(boxes.seen.size() >= 2);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("QFileDialog"));
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Get Button BitMap File"));
+
+        auto *name = control<QLineEdit>(w.form, "SingleFileName");
+        const QImage slot = control<QLabel>(w.form, "SingleFileImage")->pixmap().toImage();
+        if (file == QLatin1String("Star.PNG")) {
+            QCOMPARE(boxes.seen[1].kind, QStringLiteral("modal"));
+            QCOMPARE(boxes.seen[1].text, QStringLiteral("Copy this file to the KOR Install Directory?"));
+        } else {
+            QCOMPARE(boxes.seen[1].kind, QStringLiteral("warning"));
+        }
+        QCOMPARE(name->text(), taken ? path : QString());
+        QCOMPARE(slot.pixel(12, 11), taken ? qRgb(0, 0, 255) : DefaultImage().scaled(24, 22).pixel(12, 11));
+        QCOMPARE(QFileInfo::exists(w.world.dataPath() + u'/' + file), copied);
+        if (copied)
+            QCOMPARE(sha1(w.world.dataPath() + u'/' + file), sha1(path));
+
+        // A taken picture goes onto the toolbar by its block at (3, 2):
+        // Insert in the name box adds it before the shown button.
+        if (taken) {
+            const int count = w.form->model()->count();
+            w.show(1);
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_Insert);
+            QCOMPARE(w.form->model()->count(), count + 1);
+            QCOMPARE(w.buttonImage(1).pixel(0, 0), red);
+            QCOMPARE(w.buttonImage(1).pixel(1, 1), qRgb(0, 0, 255));
+        }
+    }
+
+    // A file already in the data folder is taken without the prompt; a
+    // cancelled dialog changes nothing.
+    void singleImageWithoutPrompt()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        const QString path = w.world.dataPath() + QStringLiteral("/here.png");
+        QImage picture(18, 17, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 128, 0));
+        QVERIFY(picture.save(path, "PNG"));
+        auto *name = control<QLineEdit>(w.form, "SingleFileName");
+        const QString nameBefore = name->text();
+
+        {
+            BoxAnswerer cancel({QStringLiteral("Cancel")});
+            click(control<QToolButton>(w.form, "GetImageButton"));
+            QCOMPARE(cancel.seen.size(), 1);
+            QCOMPARE(name->text(), nameBefore);
+        }
+
+        BoxAnswerer boxes({QStringLiteral("Open")});
+        chooseInDialog(boxes, path);
+        click(control<QToolButton>(w.form, "GetImageButton"));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.unexpected, 0);
+        QCOMPARE(name->text(), path);
+    }
+
+    // The "?" button's text, joined from its lines, each translatable.
+    void helpText()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        click(control<QPushButton>(w.form, "Command3D1"));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("information"));
+        QCOMPARE(boxes.seen[0].title, w.form->windowTitle());
+        QCOMPARE(boxes.seen[0].text,
+                 QStringLiteral("Configure Toolbars   Version 4.02\r\n\r\n"
+                                "Use Paintbrush or any bitmap editor\r\n"
+                                "to design tools for the toolbar.\r\n\r\n"
+                                "Tool dimensions can be:\r\n\r\n"
+                                "18 Pixels - Width\r\n"
+                                "17 Pixels - Height\r\n\r\n"
+                                "Select the MSPaint Icon to automatically connect\r\n"
+                                "to MSPaint with the currently selected bitmap from\r\n"
+                                "the toolbar definition. Or drag a button from the\r\n"
+                                "toolbar to the MSPaint icon. Or drag an image from\r\n"
+                                "the SingleFileImage selector to the MSPaint icon."));
+    }
+};
+
+QTEST_MAIN(TestEditorImages)
+#include "tst_editor_images.moc"
