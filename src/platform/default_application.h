@@ -23,3 +23,15 @@ struct ApplicationLaunch
 // registered (missing, hidden, not runnable, or an Exec that cannot be
 // parsed).
 std::optional<ApplicationLaunch> DefaultApplicationFor(const QString &mimeType, const QString &file);
+
+// The command line of a desktop entry's Exec value for one file, split into
+// the program and its arguments as the desktop entry rules say: arguments
+// separated by blanks, double-quoted arguments with \" \` \$ \\ escaped
+// inside, the string escapes (\s \n \t \r \\) undone first; %f %F %u %U
+// become the file as one argument (the file is added at the end when the line
+// names none), %i the icon as "--icon" and the icon, %c the name, %k the entry's
+// own path, %% a '%'; the deprecated %d %D %n %N %v %m are dropped. Nothing
+// when the line cannot be parsed (an open quote, an unknown field code, no
+// program).
+std::optional<QStringList> ExpandDesktopExec(const QString &exec, const QString &file, const QString &icon = QString(),
+                                             const QString &name = QString(), const QString &entryPath = QString());
