@@ -64,6 +64,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     connect(m_HelpOption, &QCheckBox::toggled, this, &ToolBarForm::onHelpOptionClick);
     connect(m_Picture1, &QToolButton::clicked, m_ShowOption, &QCheckBox::toggle);
     connect(m_HelpPicture, &QToolButton::clicked, m_HelpOption, &QCheckBox::toggle);
+    connect(m_Command3D3, &QToolButton::clicked, this, [this] { PlayTheSoundFile(QStringLiteral("zulintro.wav")); });
     connect(m_FileList, &QListWidget::currentRowChanged, this, [this] { showToolSetOfSelection(); });
     connect(m_TBPanel, &ToolbarPanel::buttonCreated, this,
             [this](ToolButton *b) { connectButton(b->index()); });

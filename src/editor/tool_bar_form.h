@@ -107,6 +107,11 @@ public:
     void editImage(int kind, int index, ImageEditor editor);
     void showImageHelp();
 
+    // The sample sound through the companion program, or the file opener
+    // when the host's settings ask for it; -1 when handed on, else 0.
+    qint16 PlayTheSoundFile(const QString &name);
+    qint16 RunWithFileManager(const QString &path);
+
 signals:
     // A drag is about to start (its event loop runs until the drop).
     void dragStarting();

@@ -247,9 +247,6 @@ void ToolBarForm::buildControls()
     m_PBrushCommand = pictureButton(s, "PBrushCommand", QStringLiteral("images/paint.png"),
                                     QStringLiteral("Edit the image in the paint program"), QSize(24, 22));
     m_PBrushCommand->move(574, 86);
-    // The image sources come with the image tools.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_SingleFileName, m_GetImageButton, m_Command3D1, m_PBrushCommand, m_Command3D3})
-        w->setEnabled(false);
 
     // The window's default button (Exit). It is never shown: it stays out of the window (and of what a screen
     // reader lists), while Enter still presses it.

@@ -10,6 +10,9 @@
 // in the current folder is looked up, in order, in the program's folder, the
 // current folder and the folders of PATH; the first folder holding a file of
 // that name, compared without regard to letter case, gives the result, with
-// the letter case the file has on disk. Blanks around the name are ignored;
-// a name of blanks only gives an empty result.
+// the letter case the file has on disk (the exact spelling first, when a
+// folder holds both). A path holding '/' is never searched for: it exists as
+// given or the result is empty. Only regular files and links to them count,
+// and the file is not opened. Blanks around the name are ignored; a name of
+// blanks only gives an empty result.
 QString ResolveFilePath(const QString &name);
