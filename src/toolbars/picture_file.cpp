@@ -247,7 +247,8 @@ QImage ReadPictureFile(const QString &path, QString *error)
 
     QString reason;
     QImage image;
-    switch (kindOf(bytes, QFileInfo(path).suffix().toLower())) {
+    const Kind kind = kindOf(bytes, QFileInfo(path).suffix().toLower());
+    switch (kind) {
     case Kind::Bmp:
         image = checkedBmp(DecodeBmp(bytes), &reason);
         break;
@@ -262,7 +263,7 @@ QImage ReadPictureFile(const QString &path, QString *error)
     case Kind::Ico:
     case Kind::Svg:
     case Kind::Xpm:
-        image = readWithQt(bytes, kindOf(bytes, {}), &reason);
+        image = readWithQt(bytes, kind, &reason);
         break;
     case Kind::Unknown:
         reason = QStringLiteral("It is not a picture in a known format (BMP, DIB, WMF, PNG, GIF, ICO, SVG or XPM).");
