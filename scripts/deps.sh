@@ -10,6 +10,7 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libqt6svg6
   libglib2.0-dev
   fonts-dejavu-core
 )
@@ -24,6 +25,9 @@ benchmark_packages=(
   hyperfine
 )
 
+# libqt6svg6 holds Qt's SVG image plug-in, which reads SVG button pictures
+# (nothing links against it; without it SVG files give a message).
+#
 # scripts/fuzz.sh and scripts/sanitize.sh also need clang and its runtime
 # libraries (libFuzzer, the sanitizers): `--fuzz`.
 packages=("${build_packages[@]}")

@@ -19,6 +19,11 @@ public:
     QImage image() const;
 
 private:
+    void setColour(QRgb colour);
+    void strokeAt(QPoint cell, bool first);
+    void endStroke();
+    void undo();
+
     class Private;
     Private *d;
 };

@@ -1,0 +1,277 @@
+#include "toolbars/picture_file.h"
+
+#include "platform/regular_file.h"
+#include "toolbars/bmp_file.h"
+#include "toolbars/wmf_image.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A button picture never needs more; a larger file is refused unread.
+constexpr qint64 MaxPictureFileBytes = 16 * 1024 * 1024;
+
+// The largest picture taken, each way, in pixels.
+constexpr int MaxPictureSide = 4096;
+
+// A scalable picture is drawn at most this large.
+constexpr int MaxScalableSide = 1024;
+
+// Qt's readers allocate at most this much for one picture (4096 x 4096 at
+// four bytes a pixel).
+constexpr int ReaderAllocationMb = 64;
+
+enum class Kind { Unknown, Bmp, HeaderlessDib, Wmf, Png, Gif, Ico, Svg, Xpm };
+
+quint32 le32(const QByteArray &b, int at)
+{
+    if (b.size() < at + 4)
+        return 0;
+    const auto *p = reinterpret_cast<const uchar *>(b.constData()) + at;
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+bool looksLikeSvg(const QByteArray &bytes)
+{
+    const QByteArray head = bytes.left(4096);
+    int i = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < head.size() && QChar::isSpace(uchar(head[i])))
+        ++i;
+    if (head.mid(i, 5) == "<?xml" || head.mid(i, 9) == "<!DOCTYPE" || head.mid(i, 4) == "<!--")
+        return head.contains("<svg");
+    return head.mid(i, 4) == "<svg";
+}
+
+// The format the bytes show; the name's suffix decides only when they show
+// none (a headerless DIB has no mark of its own).
+Kind kindOf(const QByteArray &bytes, const QString &suffix)
+{
+    if (bytes.startsWith("BM"))
+        return Kind::Bmp;
+    if (le32(bytes, 0) == 0x9AC6CDD7u || bytes.startsWith(QByteArray("\x01\x00\x09\x00", 4))
+        || bytes.startsWith(QByteArray("\x02\x00\x09\x00", 4)))
+        return Kind::Wmf;
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return Kind::Png;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return Kind::Gif;
+    if (bytes.startsWith(QByteArray("\x00\x00\x01\x00", 4)) || bytes.startsWith(QByteArray("\x00\x00\x02\x00", 4)))
+        return Kind::Ico;
+    if (bytes.startsWith("/* XPM */"))
+        return Kind::Xpm;
+    if (looksLikeSvg(bytes))
+        return Kind::Svg;
+    const quint32 dibHeader = le32(bytes, 0);
+    if ((suffix == u"dib" || suffix == u"bmp")
+        && (dibHeader == 12 || dibHeader == 40 || dibHeader == 52 || dibHeader == 56 || dibHeader == 64
+            || dibHeader == 108 || dibHeader == 124))
+        return Kind::HeaderlessDib;
+    return Kind::Unknown;
+}
+
+// A DIB as it sits in memory or on the clipboard: a BMP file without its
+// first 14 bytes. The file header put back says where the pixels start.
+QByteArray withFileHeader(const QByteArray &dib)
+{
+    const quint32 headerSize = le32(dib, 0);
+    const bool core = headerSize == 12;
+    const int bpp = core ? (dib.size() >= 12 ? uchar(dib[10]) | uchar(dib[11]) << 8 : 0)
+                         : (dib.size() >= 16 ? uchar(dib[14]) | uchar(dib[15]) << 8 : 0);
+    const quint32 compression = core ? 0 : le32(dib, 16);
+    const quint32 colorsUsed = core ? 0 : le32(dib, 32);
+    qint64 tables = headerSize;
+    if (headerSize == 40 && compression == 3)
+        tables += 12;
+    else if (headerSize == 40 && compression == 6)
+        tables += 16;
+    if (bpp >= 1 && bpp <= 8) {
+        const qint64 full = qint64(1) << bpp;
+        tables += (colorsUsed == 0 || colorsUsed > full ? full : colorsUsed) * (core ? 3 : 4);
+    } else {
+        tables += std::min<qint64>(colorsUsed, dib.size()) * 4;
+    }
+    QByteArray file("BM", 2);
+    const auto put32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file.append(char((v >> (8 * i)) & 0xFF));
+    };
+    put32(quint32(14 + dib.size()));
+    put32(0);
+    put32(quint32(std::min<qint64>(14 + tables, 14 + dib.size())));
+    return file + dib;
+}
+
+// An SVG may name other files for its pictures; only pictures inside the
+// file itself (data: addresses) and references within it (#id) are allowed,
+// so reading a picture never reads another file, a pipe or a device.
+bool svgRefersOutside(const QByteArray &bytes)
+{
+    static const QRegularExpression href(QStringLiteral(R"(href\s*=\s*["']\s*([^"'\s]*))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    auto it = href.globalMatch(QString::fromUtf8(bytes));
+    while (it.hasNext()) {
+        const QString target = it.next().captured(1);
+        if (!target.startsWith(u'#') && !target.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QImage readWithQt(const QByteArray &bytes, Kind kind, QString *error)
+{
+    const char *format = kind == Kind::Png   ? "png"
+                         : kind == Kind::Gif ? "gif"
+                         : kind == Kind::Ico ? "ico"
+                         : kind == Kind::Svg ? "svg"
+                                             : "xpm";
+    if (kind == Kind::Svg && svgRefersOutside(bytes)) {
+        *error = QStringLiteral("The SVG picture refers to other files, which are not read.");
+        return {};
+    }
+    QImageReader::setAllocationLimit(ReaderAllocationMb);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    if (!reader.canRead()) {
+        *error = kind == Kind::Svg ? QStringLiteral("SVG pictures cannot be read: the SVG image plug-in is missing or the file is broken.")
+                                   : QStringLiteral("The file is not a readable %1 picture.").arg(QString::fromLatin1(format).toUpper());
+        return {};
+    }
+    const QSize size = reader.size();
+    if (kind == Kind::Svg) {
+        if (!size.isValid() || size.isEmpty()) {
+            *error = QStringLiteral("The SVG picture has no size.");
+            return {};
+        }
+        if (size.width() > MaxScalableSide || size.height() > MaxScalableSide)
+            reader.setScaledSize(size.scaled(MaxScalableSide, MaxScalableSide, Qt::KeepAspectRatio)
+                                     .expandedTo(QSize(1, 1)));
+    } else if (size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
+        *error = QStringLiteral("The picture is %1 x %2 pixels; the largest taken is %3 x %3.")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(MaxPictureSide);
+        return {};
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        *error = QStringLiteral("The %1 picture cannot be read: %2")
+                     .arg(QString::fromLatin1(format).toUpper(), reader.errorString());
+        return {};
+    }
+    if (image.width() > MaxPictureSide || image.height() > MaxPictureSide) {
+        *error = QStringLiteral("The picture is %1 x %2 pixels; the largest taken is %3 x %3.")
+                     .arg(image.width())
+                     .arg(image.height())
+                     .arg(MaxPictureSide);
+        return {};
+    }
+    return image;
+}
+
+QImage checkedBmp(const QImage &image, QString *error)
+{
+    if (image.isNull()) {
+        *error = QStringLiteral("The file is not a readable bitmap.");
+        return {};
+    }
+    if (image.width() > MaxPictureSide || image.height() > MaxPictureSide) {
+        *error = QStringLiteral("The picture is %1 x %2 pixels; the largest taken is %3 x %3.")
+                     .arg(image.width())
+                     .arg(image.height())
+                     .arg(MaxPictureSide);
+        return {};
+    }
+    return image;
+}
+
+// Why a path that is not a readable regular file cannot be read.
+QString whyNotReadable(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("The file %1 does not exist.").arg(path);
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is a folder, not a picture file.").arg(path);
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("%1 is not a regular file (a pipe or a device is never read).").arg(path);
+    return QStringLiteral("The file %1 cannot be read.").arg(path);
+}
+
+} // namespace
+
+QImage ReadPictureFile(const QString &path, QString *error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    error->clear();
+
+    RegularFile file(path);
+    if (!file.isOpen()) {
+        *error = whyNotReadable(path);
+        return {};
+    }
+    if (file.size() > MaxPictureFileBytes) {
+        *error = QStringLiteral("The file %1 is too large for a picture (%2 MB; the most is %3 MB).")
+                     .arg(path)
+                     .arg(file.size() / (1024 * 1024))
+                     .arg(MaxPictureFileBytes / (1024 * 1024));
+        return {};
+    }
+    // One byte more than allowed tells a file that grew since it was opened.
+    const QByteArray bytes = file.read(MaxPictureFileBytes + 1);
+    if (file.failed()) {
+        *error = QStringLiteral("The file %1 cannot be read.").arg(path);
+        return {};
+    }
+    if (bytes.size() > MaxPictureFileBytes) {
+        *error = QStringLiteral("The file %1 is too large for a picture.").arg(path);
+        return {};
+    }
+    if (bytes.isEmpty()) {
+        *error = QStringLiteral("The file %1 is empty.").arg(path);
+        return {};
+    }
+
+    QString reason;
+    QImage image;
+    const Kind kind = kindOf(bytes, QFileInfo(path).suffix().toLower());
+    switch (kind) {
+    case Kind::Bmp:
+        image = checkedBmp(DecodeBmp(bytes), &reason);
+        break;
+    case Kind::HeaderlessDib:
+        image = checkedBmp(DecodeBmp(withFileHeader(bytes)), &reason);
+        break;
+    case Kind::Wmf:
+        image = RenderWmf(bytes, &reason);
+        break;
+    case Kind::Png:
+    case Kind::Gif:
+    case Kind::Ico:
+    case Kind::Svg:
+    case Kind::Xpm:
+        image = readWithQt(bytes, kind, &reason);
+        break;
+    case Kind::Unknown:
+        reason = QStringLiteral("It is not a picture in a known format (BMP, DIB, WMF, PNG, GIF, ICO, SVG or XPM).");
+        break;
+    }
+    if (image.isNull()) {
+        *error = QStringLiteral("%1 cannot be shown. %2").arg(QFileInfo(path).fileName(), reason);
+        return {};
+    }
+    return image;
+}
