@@ -196,6 +196,22 @@ QImage checkedBmp(const QImage &image, QString *error)
     return image;
 }
 
+// True when an uncompressed bitmap holds fewer pixel bytes than its header
+// gives: a file cut short, which the strip reader would show with white
+// rows, is refused as a picture file. (Compressed data has no exact size.)
+bool cutShortBitmap(const QByteArray &bytes)
+{
+    if (bytes.size() < 34)
+        return bytes.size() >= 14;
+    const auto u32 = [&](int at) {
+        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8
+               | quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24;
+    };
+    const quint32 headerSize = u32(14);
+    const bool compressed = headerSize >= 40 && (u32(30) == 1 || u32(30) == 2);
+    return !compressed && BmpBytesUsed(bytes) > bytes.size();
+}
+
 // Why a path that is not a readable regular file cannot be read.
 QString whyNotReadable(const QString &path)
 {
@@ -250,7 +266,10 @@ QImage ReadPictureFile(const QString &path, QString *error)
     const Kind kind = kindOf(bytes, QFileInfo(path).suffix().toLower());
     switch (kind) {
     case Kind::Bmp:
-        image = checkedBmp(DecodeBmp(bytes), &reason);
+        if (cutShortBitmap(bytes))
+            reason = QStringLiteral("The bitmap is cut short: the file ends before its last row of pixels.");
+        else
+            image = checkedBmp(DecodeBmp(bytes), &reason);
         break;
     case Kind::HeaderlessDib:
         image = checkedBmp(DecodeBmp(withFileHeader(bytes)), &reason);

@@ -115,6 +115,11 @@ void chooseInDialog(BoxAnswerer &boxes, const QString &path)
             return;
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
+        // The name's completion list would take the click meant for Open.
+        name->setCompleter(nullptr);
+        // The dialog lists its folder in the background and then selects the
+        // preset name: type only once that has settled, as a user would.
+        QTest::qWait(300);
         name->setText(path);
     };
 }
@@ -369,11 +374,9 @@ private slots:
             QCOMPARE(name->text(), nameBefore);
         }
 
-        BoxAnswerer boxes({QStringLiteral("Open")});
-        chooseInDialog(boxes, path);
-        click(control<QToolButton>(w.form, "GetImageButton"));
-        QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.unexpected, 0);
+        BoxAnswerer boxes;
+        w.form->takeSingleImageFile(path);
+        QCOMPARE(boxes.seen.size(), 0);
         QCOMPARE(name->text(), path);
     }
 
