@@ -63,7 +63,9 @@ QToolButton *pictureButton(QWidget *parent, const char *name, const QString &ima
     b->setFixedSize(size);
     b->setToolTip(toolTip);
     b->setAccessibleName(toolTip.isEmpty() ? QString::fromLatin1(name) : toolTip.trimmed());
-    b->setFocusPolicy(Qt::NoFocus);
+    // Commands of their own take Tab; a picture beside its check box leaves
+    // the keys to the box.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -141,11 +143,13 @@ void ToolBarForm::buildControls()
     m_Picture1 = pictureButton(this, "Picture1", QStringLiteral("images/show-option.png"), QString(), QSize(24, 24));
     m_Picture1->move(646, 8);
     m_Picture1->setAccessibleName(QStringLiteral("Show Option"));
+    m_Picture1->setFocusPolicy(Qt::NoFocus);
     m_HelpOption = named(new QCheckBox(QStringLiteral("Help"), this), "HelpOption");
     m_HelpOption->setGeometry(592, 38, 54, 20);
     m_HelpPicture = pictureButton(this, "HelpPicture", QStringLiteral("images/help-option.png"), QString(), QSize(24, 24));
     m_HelpPicture->move(646, 36);
     m_HelpPicture->setAccessibleName(QStringLiteral("Help Option"));
+    m_HelpPicture->setFocusPolicy(Qt::NoFocus);
 
     m_Command3D3 = pictureButton(this, "Command3D3", QStringLiteral("images/sound.png"),
                                  QStringLiteral("Play ZulIntro Wav file"), QSize(36, 36));
