@@ -3,6 +3,7 @@
 #include "messages/screen_translation.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
+#include "startup/startup_timing.h"
 #include "toolbars/default_data.h"
 
 #include <QApplication>
@@ -29,6 +30,25 @@ void setApplicationNames()
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quenmark.palix"));
 }
 
+// Marks the window's first paint in the start-up timing (with
+// --exit-when-shown the program leaves before it).
+class FirstPaintStep : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            StartupStep("first paint");
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
 } // namespace
 
 // Start-up: answer --help and --version, place the settings and the data,
@@ -37,6 +57,7 @@ void setApplicationNames()
 // message pool was found, and run its events until it is closed.
 int main(int argc, char *argv[])
 {
+    StartupStep("main");
     QCommandLineParser parser;
     AddCommandLineOptions(parser);
     if (AsksForHelpOrVersion(argumentList(argc, argv))) {
@@ -48,6 +69,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    StartupStep("application");
     setApplicationNames();
     parser.process(app); // unknown options end the program here, with a message
     CommandLineRequest request = ReadCommandLine(parser);
@@ -83,11 +105,19 @@ int main(int argc, char *argv[])
     }
     // A new data folder gets the sample toolbar; a failure only means the
     // editor starts without it.
+    StartupStep("settings read");
     InstallDefaultData(values);
+    StartupStep("default data");
     LoadActiveToolbar(values, arrays, -1);
+    StartupStep("active toolbar read");
 
     ToolBarForm form(values, arrays);
+    StartupStep("window built");
+    FirstPaintStep firstPaint;
+    if (StartupTimingEnabled())
+        form.installEventFilter(&firstPaint);
     form.show();
+    StartupStep("window shown");
     if (values.MessagePoolFound)
         TranslateEditor(&form, values);
     if (!fileMessage.isEmpty()) {
@@ -102,7 +132,10 @@ int main(int argc, char *argv[])
 #endif
     if (request.ExitWhenShown) {
         // Start-up checks and timing: leave as soon as the window has been shown.
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        QTimer::singleShot(0, &app, [] {
+            StartupStep("first event round");
+            QCoreApplication::quit();
+        });
     }
     return QApplication::exec();
 }

@@ -3,8 +3,7 @@
 #include "platform/file_names.h"
 
 #include <QDir>
-#include <QFileSystemModel>
-#include <QAbstractFileIconProvider>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QPainter>
@@ -27,23 +26,103 @@ QIcon drawnFolderIcon()
     return QIcon(pixmap);
 }
 
-// Every folder gets the same icon.
-class FolderIconProvider : public QAbstractFileIconProvider
-{
-public:
-    explicit FolderIconProvider(QIcon icon) : m_icon(std::move(icon)) {}
-    QIcon icon(IconType) const override { return m_icon; }
-    QIcon icon(const QFileInfo &) const override { return m_icon; }
-    // The tree shows no type column. The default looks every entry's MIME
-    // type up, opening files to sniff their contents, for each folder the
-    // tree reads (all of /tmp at start-up, say).
-    QString type(const QFileInfo &) const override { return {}; }
-
-private:
-    QIcon m_icon;
-};
-
 } // namespace
+
+// A folder's row knows whether its subfolders have been read.
+constexpr int ReadRole = Qt::UserRole + 2;
+
+FolderTreeModel::FolderTreeModel(QObject *parent) : QStandardItemModel(parent), m_icon(drawnFolderIcon())
+{
+    appendRow(newFolderItem(QStringLiteral("/"), QStringLiteral("/")));
+}
+
+QStandardItem *FolderTreeModel::newFolderItem(const QString &name, const QString &path) const
+{
+    auto *item = new QStandardItem(m_icon, name);
+    item->setData(path, FilePathRole);
+    item->setData(false, ReadRole);
+    item->setEditable(false);
+    item->setDropEnabled(false);
+    item->setDragEnabled(false);
+    return item;
+}
+
+QString FolderTreeModel::filePath(const QModelIndex &index) const
+{
+    return index.data(FilePathRole).toString();
+}
+
+// An unread folder may have subfolders: the tree offers to open it, as it
+// would for a folder whose listing is not back yet.
+bool FolderTreeModel::hasChildren(const QModelIndex &parent) const
+{
+    if (parent.isValid() && !parent.data(ReadRole).toBool())
+        return true;
+    return QStandardItemModel::hasChildren(parent);
+}
+
+bool FolderTreeModel::canFetchMore(const QModelIndex &parent) const
+{
+    return parent.isValid() && !parent.data(ReadRole).toBool();
+}
+
+void FolderTreeModel::fetchMore(const QModelIndex &parent)
+{
+    if (QStandardItem *item = itemFromIndex(parent))
+        readFolder(item);
+}
+
+void FolderTreeModel::readFolder(QStandardItem *item)
+{
+    if (item->data(ReadRole).toBool())
+        return;
+    item->setData(true, ReadRole);
+    const QString path = filePath(item->index());
+    const QString prefix = path.endsWith(u'/') ? path : path + u'/';
+    // An unreadable folder simply shows no subfolders.
+    const QStringList names = QDir(path).entryList(QDir::AllDirs | QDir::NoDotAndDotDot,
+                                                   QDir::Name | QDir::IgnoreCase);
+    QList<QStandardItem *> rows;
+    rows.reserve(names.size());
+    for (const QString &name : names)
+        rows << newFolderItem(name, prefix + name);
+    if (!rows.isEmpty())
+        item->insertRows(0, rows);
+    else
+        emit dataChanged(item->index(), item->index()); // the tree drops the open marker
+}
+
+QModelIndex FolderTreeModel::index(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!QDir::isAbsolutePath(clean) || !QFileInfo(clean).isDir())
+        return {};
+    QStandardItem *item = this->item(0);
+    const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
+    QString walked;
+    for (const QString &part : parts) {
+        walked += u'/' + part;
+        readFolder(item);
+        QStandardItem *next = nullptr;
+        int row = 0;
+        for (; row < item->rowCount(); ++row) {
+            QStandardItem *child = item->child(row);
+            if (child->text() == part) {
+                next = child;
+                break;
+            }
+            if (QString::compare(child->text(), part, Qt::CaseInsensitive) > 0)
+                break;
+        }
+        if (!next) {
+            // A hidden folder on the way: shown because the path runs through it.
+            next = newFolderItem(part, walked);
+            item->insertRow(row, next);
+        }
+        item = next;
+    }
+    return item->index();
+}
 
 DirectoryList::DirectoryList(QWidget *parent) : QTreeView(parent)
 {
@@ -61,24 +140,14 @@ void DirectoryList::attachModel()
 {
     if (m_model)
         return;
-    m_iconProvider = std::make_unique<FolderIconProvider>(drawnFolderIcon());
-    m_model = new QFileSystemModel(this);
-    m_model->setIconProvider(m_iconProvider.get());
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_model->setRootPath(QStringLiteral("/"));
+    m_model = new FolderTreeModel(this);
     setModel(m_model);
-    for (int c = 1; c < m_model->columnCount(); ++c)
-        hideColumn(c);
     // A deep folder's name is as wide as it needs; the tree scrolls sideways.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    // The tree fills in the background; keep the shown folder in view as its
-    // parents are read.
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (m_followShown)
-            selectInTree();
-    });
-    selectInTree();
+    // Measured on the rows in view only: measuring every listed folder (all
+    // of /tmp, say) shapes the text of each of them at start-up.
+    header()->setResizeContentsPrecision(0);
 }
 
 void DirectoryList::openHighlighted()

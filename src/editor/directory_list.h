@@ -1,12 +1,40 @@
 #pragma once
 
+#include <QIcon>
+#include <QStandardItemModel>
 #include <QString>
 #include <QTreeView>
 
-#include <memory>
+// The folders of the file system as a tree, read as it is opened: a folder's
+// subfolders are listed when the tree expands it or a path below it is asked
+// for, on the calling thread. No watcher and no reader thread run beside the
+// window; a folder is read again when the tree is rebuilt. Hidden folders
+// are left out unless a path asked for runs through them.
+class FolderTreeModel : public QStandardItemModel
+{
+    Q_OBJECT
+public:
+    // Each row's full path, under the role number the file-system model uses.
+    static constexpr int FilePathRole = Qt::UserRole + 1;
 
-class QAbstractFileIconProvider;
-class QFileSystemModel;
+    explicit FolderTreeModel(QObject *parent = nullptr);
+
+    // The row of an absolute folder path, reading its parents as needed;
+    // invalid when the folder does not exist.
+    QModelIndex index(const QString &path);
+    using QStandardItemModel::index;
+    QString filePath(const QModelIndex &index) const;
+
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+private:
+    QStandardItem *newFolderItem(const QString &name, const QString &path) const;
+    void readFolder(QStandardItem *item);
+
+    QIcon m_icon;
+};
 
 // The folder browser of the editor: a tree of the file system's folders with
 // the shown folder highlighted. A click or an arrow key only moves the
@@ -18,6 +46,8 @@ class DirectoryList : public QTreeView
 public:
     explicit DirectoryList(QWidget *parent = nullptr);
     ~DirectoryList() override;
+
+    FolderTreeModel *folderModel() const { return m_model; }
 
     // The shown folder as it was set (a missing folder is kept as spelled).
     QString path() const { return m_path; }
@@ -39,8 +69,7 @@ private:
     void selectInTree();
     void openHighlighted();
 
-    std::unique_ptr<QAbstractFileIconProvider> m_iconProvider;
-    QFileSystemModel *m_model = nullptr;
+    FolderTreeModel *m_model = nullptr;
     QString m_path;
     // The tree keeps the shown folder highlighted and in view while its
     // parents are read, until the user moves the highlight.

@@ -14,6 +14,7 @@
 #include "messages/screen_translation.h"
 #include "platform/file_names.h"
 #include "startup/center_form.h"
+#include "startup/startup_timing.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/tool_set_catalogue.h"
 #include "toolbars/toolbar_file.h"
@@ -42,6 +43,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
 {
     InstallEditorAccessibility();
     buildControls();
+    StartupStep("controls built");
     buildUndoActions();
     connect(m_model, &ToolbarModel::buttonsChanged, this, &ToolBarForm::onModelButtonsChanged);
     connect(m_model, &ToolbarModel::shownChanged, this, &ToolBarForm::onModelShownChanged);
@@ -115,7 +117,9 @@ void ToolBarForm::Load()
     m_Dir1->blockSignals(true);
     m_Dir1->setPath(m_values.ToolbarDirectory);
     m_Dir1->blockSignals(false);
+    StartupStep("folder tree set");
     onDirectoryChange(m_Dir1->path());
+    StartupStep("toolbar list filled");
 
     TranslateForm(this);
 
@@ -133,6 +137,7 @@ void ToolBarForm::Load()
         CopyWorkArrays(m_arrays);
         LoadButtons();
     }
+    StartupStep("buttons on the panel");
 
     m_TrashPicture->raise();
     m_SingleFileImage->setFixedSize(24, 22);
@@ -167,6 +172,7 @@ void ToolBarForm::Load()
         m_FileList->setCurrentRow(0);
     }
     showToolSetOfSelection();
+    StartupStep("tool sources listed");
 
     m_state.ChangedFlag = false;
 

@@ -15,6 +15,7 @@
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_moves.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -41,6 +42,13 @@ void ToolBarForm::connectFileCommands()
 {
     connect(m_Command2, &QPushButton::clicked, this, &ToolBarForm::onCreateClick);
     connect(m_ToolBarList, &QListWidget::itemDoubleClicked, this, [this] { onToolBarListDoubleClick(); });
+    // F2 on the list renames as the double click does (Enter leaves the window).
+    auto *rename = new QAction(m_ToolBarList);
+    rename->setObjectName(QStringLiteral("RenameAction"));
+    rename->setShortcut(Qt::Key_F2);
+    rename->setShortcutContext(Qt::WidgetShortcut);
+    m_ToolBarList->addAction(rename);
+    connect(rename, &QAction::triggered, this, [this] { onToolBarListDoubleClick(); });
     connect(m_removebutton, &QPushButton::clicked, this, &ToolBarForm::onRemoveClick);
     connect(m_undobutton, &QPushButton::clicked, this, &ToolBarForm::onUndoRemoveClick);
     connect(m_removebox, &QListWidget::itemClicked, this, [this] { onRemoveChoice(m_removebox->currentRow()); });
@@ -99,11 +107,16 @@ void ToolBarForm::closeFileList(QListWidget *list)
 {
     QPushButton *button = list == m_removebox ? m_removebutton : m_undobutton;
     const QSignalBlocker quiet(list);
+    // A keyboard user goes on from the button the list covered, not from
+    // whatever follows it in the Tab order.
+    const bool hadFocus = list->hasFocus();
     list->hide();
     list->setEnabled(false);
     list->clear();
     button->setEnabled(true);
     button->show();
+    if (hadFocus)
+        button->setFocus(Qt::OtherFocusReason);
 }
 
 void ToolBarForm::onRemoveClick()

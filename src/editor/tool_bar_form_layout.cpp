@@ -6,10 +6,10 @@
 
 #include "editor/available_tool_panel.h"
 #include "editor/directory_list.h"
+#include "editor/svg_icon.h"
 #include "editor/tb_panel.h"
 #include "editor/trash_picture.h"
 #include "platform/ansi_codec.h"
-#include "toolbars/artwork.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QCheckBox>
@@ -53,17 +53,20 @@ T *named(T *widget, const char *name)
     return widget;
 }
 
+// A command drawn as a picture: the artwork of that name, drawn for the screen.
 QToolButton *pictureButton(QWidget *parent, const char *name, const QString &image,
                            const QString &toolTip, QSize size)
 {
     auto *b = named(new QToolButton(parent), name);
     b->setAutoRaise(true);
-    b->setIcon(QIcon(QPixmap::fromImage(ArtworkImage(image))));
+    b->setIcon(ArtworkIcon(image));
     b->setIconSize(size - QSize(4, 4));
     b->setFixedSize(size);
     b->setToolTip(toolTip);
     b->setAccessibleName(toolTip.isEmpty() ? QString::fromLatin1(name) : toolTip.trimmed());
-    b->setFocusPolicy(Qt::NoFocus);
+    // Commands of their own take Tab; a picture beside its check box leaves
+    // the keys to the box.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -138,19 +141,21 @@ void ToolBarForm::buildControls()
     m_ShowOption = named(new QCheckBox(QStringLiteral("Show"), this), "ShowOption");
     m_ShowOption->setGeometry(592, 10, 54, 20);
     m_ShowOption->setToolTip(QStringLiteral("Show Option"));
-    m_Picture1 = pictureButton(this, "Picture1", QStringLiteral("images/show-option.png"), QString(), QSize(24, 24));
+    m_Picture1 = pictureButton(this, "Picture1", QStringLiteral("show-option"), QString(), QSize(24, 24));
     m_Picture1->move(646, 8);
     m_Picture1->setAccessibleName(QStringLiteral("Show Option"));
+    m_Picture1->setFocusPolicy(Qt::NoFocus);
     m_HelpOption = named(new QCheckBox(QStringLiteral("Help"), this), "HelpOption");
     m_HelpOption->setGeometry(592, 38, 54, 20);
-    m_HelpPicture = pictureButton(this, "HelpPicture", QStringLiteral("images/help-option.png"), QString(), QSize(24, 24));
+    m_HelpPicture = pictureButton(this, "HelpPicture", QStringLiteral("help-option"), QString(), QSize(24, 24));
     m_HelpPicture->move(646, 36);
     m_HelpPicture->setAccessibleName(QStringLiteral("Help Option"));
+    m_HelpPicture->setFocusPolicy(Qt::NoFocus);
 
-    m_Command3D3 = pictureButton(this, "Command3D3", QStringLiteral("images/sound.png"),
+    m_Command3D3 = pictureButton(this, "Command3D3", QStringLiteral("sound"),
                                  QStringLiteral("Play ZulIntro Wav file"), QSize(36, 36));
     m_Command3D3->move(592, 88);
-    m_ExitCommand = pictureButton(this, "ExitCommand", QStringLiteral("images/exit.png"),
+    m_ExitCommand = pictureButton(this, "ExitCommand", QStringLiteral("exit"),
                                   QStringLiteral("Exit Ostrel"), QSize(36, 36));
     m_ExitCommand->move(634, 88);
 
@@ -238,13 +243,13 @@ void ToolBarForm::buildControls()
     m_SingleFileImage->setAccessibleName(QStringLiteral("Single File Image"));
     m_SingleFileName = textBox(s, "SingleFileName", QRect(214, 86, 300, 22), QStringLiteral("Single File Name"),
                                QStringLiteral("Single File Name"));
-    m_GetImageButton = pictureButton(s, "GetImageButton", QStringLiteral("images/get-image.png"),
+    m_GetImageButton = pictureButton(s, "GetImageButton", QStringLiteral("get-image"),
                                      QStringLiteral("Get image file"), QSize(24, 22));
     m_GetImageButton->move(518, 86);
     m_Command3D1 = named(new QPushButton(QStringLiteral("?"), s), "Command3D1");
     m_Command3D1->setGeometry(546, 86, 24, 22);
     m_Command3D1->setAccessibleName(QStringLiteral("Help on image sources"));
-    m_PBrushCommand = pictureButton(s, "PBrushCommand", QStringLiteral("images/paint.png"),
+    m_PBrushCommand = pictureButton(s, "PBrushCommand", QStringLiteral("paint"),
                                     QStringLiteral("Edit the image in the paint program"), QSize(24, 22));
     m_PBrushCommand->move(574, 86);
 

@@ -1,7 +1,7 @@
 #include "editor/trash_picture.h"
 
 #include "editor/drag_payload.h"
-#include "toolbars/artwork.h"
+#include "editor/svg_icon.h"
 
 #include <QDragEnterEvent>
 #include <QKeyEvent>
@@ -25,10 +25,10 @@ TrashPicture::TrashPicture(QWidget *parent) : QLabel(parent)
 void TrashPicture::setLook(Look look)
 {
     m_look = look;
-    const QString file = look == Look::Open     ? QStringLiteral("images/trash-open.png")
-                         : look == Look::OnFire ? QStringLiteral("images/trash-fire.png")
-                                                : QStringLiteral("images/trash.png");
-    setPixmap(QPixmap::fromImage(ArtworkImage(file)));
+    const QString name = look == Look::Open     ? QStringLiteral("trash-open")
+                         : look == Look::OnFire ? QStringLiteral("trash-fire")
+                                                : QStringLiteral("trash");
+    setPixmap(ArtworkIcon(name).pixmap(QSize(32, 32), devicePixelRatioF()));
     repaint();
 }
 

@@ -3,8 +3,6 @@
 #include "editor/directory_list.h"
 #include "editor/editor_harness.h"
 
-#include <QFileSystemModel>
-
 using namespace editortest;
 using testsupport::readBytes;
 
@@ -36,7 +34,7 @@ private slots:
 
         auto *tree = control<DirectoryList>(form, "Dir1");
         QCOMPARE(tree->path(), elsewhere);
-        QCOMPARE(tree->currentIndex().data(QFileSystemModel::FilePathRole).toString(), elsewhere);
+        QCOMPARE(tree->currentIndex().data(FolderTreeModel::FilePathRole).toString(), elsewhere);
         auto *list = control<QListWidget>(form, "ToolBarList");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->currentRow(), 1);

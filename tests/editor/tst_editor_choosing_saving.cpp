@@ -6,7 +6,7 @@
 #include "editor/model/toolbar_model.h"
 #include "editor/tool_button.h"
 
-#include <QFileSystemModel>
+#include "editor/directory_list.h"
 #include <QLineEdit>
 #include <QTreeView>
 
@@ -234,7 +234,7 @@ private slots:
         typeInto(e.field("BubbleHelp"), QStringLiteral("Edited"));
 
         auto *tree = control<QTreeView>(e.form, "Dir1");
-        auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+        auto *model = qobject_cast<FolderTreeModel *>(tree->model());
         QVERIFY(model);
         QModelIndex index;
         QTRY_VERIFY((index = model->index(other)).isValid());
@@ -301,7 +301,7 @@ private slots:
         QVERIFY(QDir().mkpath(deep + QStringLiteral("/sub")));
         QVERIFY(e.start());
         auto *tree = control<QTreeView>(e.form, "Dir1");
-        auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+        auto *model = qobject_cast<FolderTreeModel *>(tree->model());
         QVERIFY(model);
         const QModelIndex shown = model->index(deep);
         QCOMPARE(model->filePath(tree->currentIndex()), deep);
@@ -363,7 +363,7 @@ private slots:
             clickEntry(e.list(), 1);
         } else {
             auto *tree = control<QTreeView>(e.form, "Dir1");
-            auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+            auto *model = qobject_cast<FolderTreeModel *>(tree->model());
             QModelIndex index;
             QTRY_VERIFY((index = model->index(other)).isValid());
             tree->setCurrentIndex(index);
