@@ -39,18 +39,25 @@ void ReadToolbarFile(const QString &path, ToolbarArrays &arrays)
     arrays.ToolbarHeader = {};
     arrays.ButtonDefinitions.clear();
 
-    const ProfileDocument doc = ProfileDocument::load(path);
+    // Every key a toolbar can have, read in one pass over its section.
+    QStringList keys = {QStringLiteral("NUM"), QStringLiteral("DESC"), QStringLiteral("VISIBLE"),
+                        QStringLiteral("HELP")};
+    for (int i = 0; i < MaxToolbarButtons; ++i)
+        keys.append(QString::number(i));
+    const auto values = ProfileDocument::load(path).values(kSection, keys);
+    const auto read = [&](int key, const QString &defaultValue) {
+        return ProfileDocument::stringOrDefault(values[size_t(key)], defaultValue, kCapacity);
+    };
     ToolbarHeaderTexts &h = arrays.ToolbarHeader;
-    h.NUM = doc.readString(kSection, QStringLiteral("NUM"), QString(), kCapacity);
-    h.DESC = doc.readString(kSection, QStringLiteral("DESC"), QString(), kCapacity);
-    h.VISIBLE = doc.readString(kSection, QStringLiteral("VISIBLE"), QString(), kCapacity);
-    h.HELP = doc.readString(kSection, QStringLiteral("HELP"), QStringLiteral("-1"), kCapacity);
+    h.NUM = read(0, QString());
+    h.DESC = read(1, QString());
+    h.VISIBLE = read(2, QString());
+    h.HELP = read(3, QStringLiteral("-1"));
 
     const int n = ButtonCount(h.NUM);
     arrays.ButtonDefinitions.reserve(n);
     for (int i = 0; i < n; ++i)
-        arrays.ButtonDefinitions.append(
-            doc.readString(kSection, QString::number(i), QString(), kCapacity));
+        arrays.ButtonDefinitions.append(read(4 + i, QString()));
 }
 
 bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays, QString *error)
