@@ -39,25 +39,26 @@ void ReadToolbarFile(const QString &path, ToolbarArrays &arrays)
     arrays.ToolbarHeader = {};
     arrays.ButtonDefinitions.clear();
 
-    // Every key a toolbar can have, read in one pass over its section.
-    QStringList keys = {QStringLiteral("NUM"), QStringLiteral("DESC"), QStringLiteral("VISIBLE"),
-                        QStringLiteral("HELP")};
-    for (int i = 0; i < MaxToolbarButtons; ++i)
-        keys.append(QString::number(i));
-    const auto values = ProfileDocument::load(path).values(kSection, keys);
-    const auto read = [&](int key, const QString &defaultValue) {
-        return ProfileDocument::stringOrDefault(values[size_t(key)], defaultValue, kCapacity);
-    };
+    // The header, then the buttons it counts: each in one pass over the
+    // section, which stops once every key asked for is found.
+    const ProfileDocument doc = ProfileDocument::load(path);
+    const auto header = doc.values(kSection, {QStringLiteral("NUM"), QStringLiteral("DESC"),
+                                              QStringLiteral("VISIBLE"), QStringLiteral("HELP")});
     ToolbarHeaderTexts &h = arrays.ToolbarHeader;
-    h.NUM = read(0, QString());
-    h.DESC = read(1, QString());
-    h.VISIBLE = read(2, QString());
-    h.HELP = read(3, QStringLiteral("-1"));
+    h.NUM = ProfileDocument::stringOrDefault(header[0], QString(), kCapacity);
+    h.DESC = ProfileDocument::stringOrDefault(header[1], QString(), kCapacity);
+    h.VISIBLE = ProfileDocument::stringOrDefault(header[2], QString(), kCapacity);
+    h.HELP = ProfileDocument::stringOrDefault(header[3], QStringLiteral("-1"), kCapacity);
 
     const int n = ButtonCount(h.NUM);
-    arrays.ButtonDefinitions.reserve(n);
+    QStringList keys;
+    keys.reserve(n);
     for (int i = 0; i < n; ++i)
-        arrays.ButtonDefinitions.append(read(4 + i, QString()));
+        keys.append(QString::number(i));
+    const auto buttons = doc.values(kSection, keys);
+    arrays.ButtonDefinitions.reserve(n);
+    for (const auto &button : buttons)
+        arrays.ButtonDefinitions.append(ProfileDocument::stringOrDefault(button, QString(), kCapacity));
 }
 
 bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays, QString *error)
