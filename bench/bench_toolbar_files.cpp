@@ -5,6 +5,7 @@
 //   cmake --build build-bench && build-bench/bench/bench_toolbar_files
 
 #include "platform/file_names.h"
+#include "profiles/profile_file.h"
 #include "toolbars/tool_set_catalogue.h"
 #include "toolbars/toolbar_file.h"
 
@@ -115,6 +116,73 @@ void BM_ToolSetListHugeCount(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ToolSetListHugeCount)->Unit(benchmark::kMillisecond);
+
+// Where the short extra lines of a large definition file are.
+enum Layout {
+    SectionBefore = 0, // a section of its own before [TOOLBAR]
+    JunkBeforeKeys = 1, // in [TOOLBAR], before NUM and the buttons
+    SectionAfter = 2,  // a section of its own after the buttons
+};
+
+// A definition of 1,000 buttons plus `extra` short lines laid out as told.
+QByteArray bigToolbar(Layout layout, qsizetype extra)
+{
+    QByteArray junk;
+    junk.reserve(extra * 12);
+    for (qsizetype i = 0; i < extra; ++i)
+        junk += "n" + QByteArray::number(i) + "=x\r\n";
+    QByteArray buttons = "NUM=1000\r\nDESC=Big toolbar\r\nVISIBLE=-1\r\nHELP=-1\r\n";
+    for (int i = 0; i < 1000; ++i)
+        buttons += QByteArray::number(i) + "=1,W=program" + QByteArray::number(i) + ".exe,Bubble help "
+                   + QByteArray::number(i) + ",Full help text that says what the button does\r\n";
+    switch (layout) {
+    case SectionBefore:
+        return "[NOTES]\r\n" + junk + "[TOOLBAR]\r\n" + buttons;
+    case JunkBeforeKeys:
+        return "[TOOLBAR]\r\n" + junk + buttons;
+    case SectionAfter:
+        break;
+    }
+    return "[TOOLBAR]\r\n" + buttons + "[NOTES]\r\n" + junk;
+}
+
+struct BigFile
+{
+    QTemporaryDir dir;
+    QString path;
+
+    BigFile(Layout layout, qsizetype extra)
+    {
+        path = dir.filePath(QStringLiteral("big.def"));
+        QFile f(path);
+        const QByteArray bytes = bigToolbar(layout, extra);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            path.clear();
+    }
+};
+
+// The reads the window makes of the toolbar it opens with: its DESC for the
+// toolbar list, then the whole toolbar (NUM, the header and 1,000 buttons).
+// Arguments: the layout, the number of extra lines.
+void BM_LoadBigToolbar(benchmark::State &state)
+{
+    const BigFile file(Layout(state.range(0)), state.range(1));
+    ToolbarArrays arrays;
+    for (auto _ : state) {
+        const QString desc =
+            ReadProfileString(file.path, QStringLiteral("TOOLBAR"), QStringLiteral("DESC"), QString(), 255);
+        ReadToolbarFile(file.path, arrays);
+        if (desc != QLatin1String("Big toolbar") || arrays.ButtonDefinitions.size() != 1000
+            || !arrays.ButtonDefinitions[999].startsWith(QLatin1String("1,W=program999.exe"))) {
+            state.SkipWithError("the big toolbar did not read back");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LoadBigToolbar)
+    ->ArgsProduct({{SectionBefore, JunkBeforeKeys, SectionAfter}, {10'000, 100'000, 1'000'000}})
+    ->ArgNames({"layout", "extra"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -163,4 +163,52 @@ inline bool passesInChild(const std::function<bool()> &check, unsigned seconds =
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A loose bound, in milliseconds, for work that takes well under a second in
+// an ordinary build: loose enough for a busy machine, tight enough to catch a
+// cost that grows with the square of a file's lines. Sanitizer builds run
+// several times slower and get more.
+inline qint64 looseBoundMs()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 30'000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 30'000;
+#endif
+#endif
+    return 5'000;
+}
+
+// Where the extra lines of a large toolbar definition are.
+enum class ExtraLines {
+    SectionBefore,  // a section of their own before [TOOLBAR]
+    BeforeTheKeys,  // in [TOOLBAR], before NUM and the buttons
+    SectionAfter,   // after the buttons, past a second [TOOLBAR] that does not count
+};
+
+// A definition file: `header` and `buttons` (lines "NUM=..." and "0=...",
+// CRLF ended) in [TOOLBAR], with `extra` short lines of other keys, comments
+// and lines without "=", laid out as told.
+inline QByteArray withExtraLines(const QByteArray &toolbarKeys, qsizetype extra, ExtraLines where)
+{
+    QByteArray junk;
+    junk.reserve(extra * 12);
+    for (qsizetype i = 0; i < extra; ++i) {
+        switch (i % 8) {
+        case 0: junk += "; note " + QByteArray::number(i) + "\r\n"; break;
+        case 1: junk += "loose text\r\n"; break;
+        default: junk += "n" + QByteArray::number(i) + "=x\r\n"; break;
+        }
+    }
+    switch (where) {
+    case ExtraLines::SectionBefore:
+        return "[NOTES]\r\n" + junk + "[TOOLBAR]\r\n" + toolbarKeys;
+    case ExtraLines::BeforeTheKeys:
+        return "[TOOLBAR]\r\n" + junk + toolbarKeys;
+    case ExtraLines::SectionAfter:
+        break;
+    }
+    return "[TOOLBAR]\r\n" + toolbarKeys + "[toolbar]\r\nNUM=1\r\n0=not this one\r\n[NOTES]\r\n" + junk;
+}
+
 } // namespace testsupport

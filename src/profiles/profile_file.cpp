@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -131,18 +132,235 @@ static Line lineAt(const Text &text, qsizetype pos)
     return {pos, end, next};
 }
 
-// Calls f(line) for every line that is not empty once its blanks are
-// trimmed. Stops early when f returns false.
-template<typename F>
-static void forEachLine(const QString &text, F f)
+static bool hasLoneSurrogate(QStringView text)
 {
-    for (qsizetype pos = 0; pos < text.size();) {
-        const Line l = lineAt(text, pos);
-        pos = l.next;
-        const QStringView line = trimBlanks(QStringView(text).sliced(l.start, l.end - l.start));
-        if (!line.isEmpty() && !f(line))
-            return;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
     }
+    return false;
+}
+
+// A file's text as its code units: bytes, or 16-bit units in a UTF-16 file.
+// The writer works on these so that every line it does not replace is copied
+// unit for unit, whatever it holds (bytes that are not valid UTF-8 too).
+// Everything the writer looks for (line ends, blanks, "[", "=", ";") is ASCII,
+// one unit in each encoding, and never part of a multi-byte UTF-8 sequence,
+// valid or not, so lines and names split at the same places as in the text
+// the reader decodes.
+class FileUnits
+{
+public:
+    FileUnits(Encoding encoding, QByteArrayView body)
+        : m_encoding(encoding), m_body(body), m_unitSize(encoding == Encoding::Utf16 ? 2 : 1)
+    {
+    }
+
+    qsizetype size() const { return m_body.size() / m_unitSize; }
+
+    char16_t at(qsizetype i) const
+    {
+        if (m_unitSize == 1)
+            return uchar(m_body[i]);
+        return char16_t(uchar(m_body[2 * i]) | uchar(m_body[2 * i + 1]) << 8);
+    }
+
+    QByteArrayView raw(qsizetype from, qsizetype to) const
+    {
+        return m_body.sliced(from * m_unitSize, (to - from) * m_unitSize);
+    }
+
+    QString text(qsizetype from, qsizetype to) const { return decodeBody(m_encoding, raw(from, to)); }
+
+    // Whether each unit of [from, to) is one character of the text, so that
+    // it can be compared without decoding: always in UTF-16, and for ASCII
+    // bytes in the other encodings.
+    bool unitsAreCharacters(qsizetype from, qsizetype to) const
+    {
+        if (m_unitSize == 2)
+            return true;
+        for (qsizetype i = from; i < to; ++i) {
+            if (uchar(m_body[i]) >= 0x80)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the file can store the text: Windows-1252 has 256 characters;
+    // UTF-8 and UTF-16 hold every character, but no half of a surrogate pair.
+    bool canHold(QStringView text) const
+    {
+        return m_encoding == Encoding::Ansi ? isAnsiRepresentable(text) : !hasLoneSurrogate(text);
+    }
+
+    // Only for text that canHold() accepts.
+    QByteArray encode(QStringView text) const
+    {
+        switch (m_encoding) {
+        case Encoding::Utf8:
+            return text.toUtf8();
+        case Encoding::Utf16:
+            return toUtf16Le(text);
+        case Encoding::Ansi:
+            break;
+        }
+        return encodeAnsi(text).value_or(QByteArray());
+    }
+
+private:
+    Encoding m_encoding;
+    QByteArrayView m_body;
+    qsizetype m_unitSize;
+};
+
+
+// What the reader makes of one line, in the file's code units: a section
+// header with its name, a key line with its name and value, or nothing (an
+// empty line, a comment, a line without "=").
+struct Entry
+{
+    enum Kind { Nothing, Header, Key } kind = Nothing;
+    qsizetype nameStart = 0, nameEnd = 0;
+    qsizetype valueStart = 0, valueEnd = 0; // trimmed, quotes still on
+};
+
+// Narrows [from, to) to the part before its first NUL, less blanks at both ends.
+static void cutAtNulAndTrim(const FileUnits &u, qsizetype &from, qsizetype &to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if (u.at(i) == 0) {
+            to = i;
+            break;
+        }
+    }
+    while (from < to && isBlank(u.at(from)))
+        ++from;
+    while (to > from && isBlank(u.at(to - 1)))
+        --to;
+}
+
+static Entry entryOf(const FileUnits &u, const Line &l)
+{
+    Entry x;
+    qsizetype b = l.start, e = l.end;
+    while (b < e && isBlank(u.at(b)))
+        ++b;
+    while (e > b && isBlank(u.at(e - 1)))
+        --e;
+    if (b == e)
+        return x;
+    const char16_t first = u.at(b);
+    if (first == u'[') {
+        // The name runs to the first "]", or to the line end without one.
+        qsizetype close = b + 1;
+        while (close < e && u.at(close) != u']')
+            ++close;
+        x.kind = Entry::Header;
+        x.nameStart = b + 1;
+        x.nameEnd = close;
+        cutAtNulAndTrim(u, x.nameStart, x.nameEnd);
+        return x;
+    }
+    if (first == u';')
+        return x;
+    qsizetype eq = b;
+    while (eq < e && u.at(eq) != u'=')
+        ++eq;
+    if (eq == e)
+        return x;
+    x.kind = Entry::Key;
+    x.nameStart = b;
+    x.nameEnd = eq;
+    cutAtNulAndTrim(u, x.nameStart, x.nameEnd);
+    x.valueStart = eq + 1;
+    x.valueEnd = e;
+    cutAtNulAndTrim(u, x.valueStart, x.valueEnd);
+    return x;
+}
+
+static bool equalsAsciiCaseless(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x += 32;
+        if (y >= u'A' && y <= u'Z')
+            y += 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Hashes of names as the lookups compare them: ASCII letters in lower case.
+// FNV-1a, finished with a mixer so that names differing in a last digit
+// spread over the whole table.
+static quint32 mixHash(quint32 h)
+{
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
+}
+
+static constexpr quint32 kHashStart = 2166136261u;
+
+static quint32 hashStep(quint32 h, char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        c += 32;
+    return (h ^ c) * 16777619u;
+}
+
+static quint32 nameHash(QStringView name, quint32 seed = 0)
+{
+    quint32 h = kHashStart ^ seed;
+    for (const QChar c : name)
+        h = hashStep(h, c.unicode());
+    return mixHash(h);
+}
+
+// The same hash and comparison for a name in the file, read straight from its
+// code units when each unit is a character (an ASCII name, or any name in a
+// UTF-16 file), decoded otherwise.
+static quint32 nameHash(const FileUnits &u, qsizetype from, qsizetype to, quint32 seed = 0)
+{
+    if (!u.unitsAreCharacters(from, to))
+        return nameHash(u.text(from, to), seed);
+    quint32 h = kHashStart ^ seed;
+    for (qsizetype i = from; i < to; ++i)
+        h = hashStep(h, u.at(i));
+    return mixHash(h);
+}
+
+static bool nameEquals(const FileUnits &u, qsizetype from, qsizetype to, QStringView want)
+{
+    if (!u.unitsAreCharacters(from, to))
+        return equalsAsciiCaseless(u.text(from, to), want);
+    if (to - from != want.size())
+        return false;
+    for (qsizetype i = from; i < to; ++i) {
+        char16_t x = u.at(i), y = want[i - from].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x += 32;
+        if (y >= u'A' && y <= u'Z')
+            y += 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Keys of different sections live in one table: the section is part of the hash.
+static quint32 keySeed(qint32 section)
+{
+    return quint32(section) * 0x9E3779B9u;
 }
 
 // The name of a section header line "[name]": up to the first "]", or the
@@ -163,11 +381,6 @@ static std::optional<QStringView> keyName(QStringView line)
     if (eq < 0)
         return std::nullopt;
     return trimBlanks(cutAtNul(line.first(eq)));
-}
-
-static QStringView keyValue(QStringView line)
-{
-    return trimBlanks(cutAtNul(line.sliced(line.indexOf(u'=') + 1)));
 }
 
 static QString unquote(QStringView value)
@@ -275,42 +488,204 @@ ProfileDocument ProfileDocument::load(const QString &file)
     return bytes ? fromBytes(*bytes) : ProfileDocument();
 }
 
+template<typename Matches>
+size_t ProfileDocument::NameTable::probe(quint32 hash, Matches matches) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot &s = m_slots[i];
+        if (s.index < 0 || (s.hash == hash && matches(s.index)))
+            return i;
+    }
+}
+
+void ProfileDocument::NameTable::fill(size_t slot, quint32 hash, qint32 index)
+{
+    m_slots[slot] = {hash, index};
+    if (++m_used * 2 > m_slots.size())
+        grow();
+}
+
+void ProfileDocument::NameTable::grow()
+{
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot &s : old) {
+        if (s.index < 0)
+            continue;
+        size_t i = s.hash & mask;
+        while (m_slots[i].index >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = s;
+    }
+}
+
+static FileUnits unitsOf(const QByteArray &bytes)
+{
+    const Encoding encoding = encodingOf(bytes);
+    return FileUnits(encoding, QByteArrayView(bytes).sliced(markOf(encoding).size()));
+}
+
+bool ProfileDocument::spanEquals(Span span, QStringView want) const
+{
+    return nameEquals(unitsOf(m_bytes), span.start, span.start + span.size, want);
+}
+
+QString ProfileDocument::textOf(Span span) const
+{
+    return unitsOf(m_bytes).text(span.start, span.start + span.size);
+}
+
+// The first section of an ASCII-lowered name, or -1.
+qint32 ProfileDocument::sectionOf(QStringView lowered) const
+{
+    const size_t slot = m_sectionTable.probe(nameHash(lowered), [&](qint32 i) {
+        return spanEquals(m_sections[i].name, lowered);
+    });
+    return m_sectionTable.at(slot);
+}
+
 ProfileDocument ProfileDocument::fromBytes(const QByteArray &bytes)
 {
+    // Offsets are 32 bits; no profile comes near (see MaxFileSize).
+    if (bytes.size() > qsizetype(std::numeric_limits<qint32>::max()))
+        return ProfileDocument();
+    // The file's bytes stay as they are (shared, not copied); only the
+    // values asked for, and names that are not plain ASCII, are decoded.
     ProfileDocument doc;
-    QHash<QString, QString> *current = nullptr;
-    forEachLine(decodeFile(bytes), [&](QStringView line) {
-        if (line.front() == u'[') {
-            const QString key = asciiLower(sectionName(line));
-            if (doc.m_sectionIndex.contains(key)) {
-                current = nullptr; // only the first of duplicate sections counts
-            } else {
-                doc.m_sectionIndex.insert(key, int(doc.m_sections.size()));
-                doc.m_sections.append(QHash<QString, QString>());
-                current = &doc.m_sections.last();
-            }
-        } else if (current && line.front() != u';') {
-            if (const auto name = keyName(line)) {
-                const QString key = asciiLower(*name);
-                if (!current->contains(key))
-                    current->insert(key, keyValue(line).toString());
-            }
+    doc.m_bytes = bytes;
+    const FileUnits u = unitsOf(doc.m_bytes);
+    qint32 open = -1; // the section whose body the lines belong to, if any
+    for (qsizetype pos = 0; pos < u.size();) {
+        const Line l = lineAt(u, pos);
+        pos = l.next;
+        const Entry x = entryOf(u, l);
+        if (x.kind != Entry::Header)
+            continue;
+        if (open >= 0)
+            doc.m_sections[open].bodyEnd = quint32(l.start);
+        const quint32 hash = nameHash(u, x.nameStart, x.nameEnd);
+        const size_t slot = doc.m_sectionTable.probe(hash, [&](qint32 i) {
+            return doc.spanEquals(doc.m_sections[i].name, u.text(x.nameStart, x.nameEnd));
+        });
+        if (doc.m_sectionTable.at(slot) >= 0) {
+            open = -1; // only the first of duplicate sections counts
+        } else {
+            open = qint32(doc.m_sections.size());
+            Section section;
+            section.name = {quint32(x.nameStart), quint32(x.nameEnd - x.nameStart)};
+            section.bodyStart = quint32(l.next);
+            doc.m_sections.push_back(section);
+            doc.m_sectionTable.fill(slot, hash, open);
         }
-        return true;
-    });
+    }
+    if (open >= 0)
+        doc.m_sections[open].bodyEnd = quint32(u.size());
     return doc;
+}
+
+void ProfileDocument::indexKeys(qint32 s) const
+{
+    Section &section = m_sections[s];
+    section.indexed = true;
+    const FileUnits u = unitsOf(m_bytes);
+    for (qsizetype pos = section.bodyStart; pos < qsizetype(section.bodyEnd);) {
+        const Line l = lineAt(u, pos);
+        pos = l.next;
+        const Entry x = entryOf(u, l);
+        if (x.kind != Entry::Key)
+            continue;
+        const quint32 hash = nameHash(u, x.nameStart, x.nameEnd, keySeed(s));
+        const size_t slot = m_keyTable.probe(hash, [&](qint32 i) {
+            const Key &k = m_keys[i];
+            return k.section == s && spanEquals(k.name, u.text(x.nameStart, x.nameEnd));
+        });
+        if (m_keyTable.at(slot) < 0) { // the first of duplicate keys wins
+            m_keyTable.fill(slot, hash, qint32(m_keys.size()));
+            m_keys.push_back({{quint32(x.nameStart), quint32(x.nameEnd - x.nameStart)},
+                              {quint32(x.valueStart), quint32(x.valueEnd - x.valueStart)},
+                              s});
+        }
+    }
 }
 
 std::optional<QString> ProfileDocument::value(const QString &section, const QString &key) const
 {
-    const auto s = m_sectionIndex.constFind(requestedName(section));
-    if (s == m_sectionIndex.cend())
+    const qint32 s = sectionOf(requestedName(section));
+    if (s < 0)
         return std::nullopt;
-    const QHash<QString, QString> &keys = m_sections[*s];
-    const auto k = keys.constFind(requestedName(key));
-    if (k == keys.cend())
+    if (!m_sections[s].indexed)
+        indexKeys(s);
+    const QString wanted = requestedName(key);
+    const size_t slot = m_keyTable.probe(nameHash(wanted, keySeed(s)), [&](qint32 i) {
+        const Key &k = m_keys[i];
+        return k.section == s && spanEquals(k.name, wanted);
+    });
+    const qint32 k = m_keyTable.at(slot);
+    if (k < 0)
         return std::nullopt;
-    return unquote(*k);
+    return unquote(textOf(m_keys[k].value));
+}
+
+std::vector<std::optional<QString>> ProfileDocument::values(const QString &section,
+                                                             const QStringList &keys) const
+{
+    std::vector<std::optional<QString>> result(size_t(keys.size()));
+    const qint32 s = sectionOf(requestedName(section));
+    if (s < 0)
+        return result;
+    if (m_sections[s].indexed) {
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            result[size_t(i)] = value(section, keys[i]);
+        return result;
+    }
+    // The names asked for, each once, in a table small enough to stay in
+    // the cache while the section's lines go by.
+    QStringList wanted;
+    std::vector<qint32> wantedOf(size_t(keys.size()));
+    NameTable table;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString name = requestedName(keys[i]);
+        const quint32 hash = nameHash(name);
+        const size_t slot = table.probe(hash, [&](qint32 w) { return wanted[w] == name; });
+        qint32 w = table.at(slot);
+        if (w < 0) {
+            w = qint32(wanted.size());
+            table.fill(slot, hash, w);
+            wanted.append(name);
+        }
+        wantedOf[size_t(i)] = w;
+    }
+    std::vector<std::optional<Span>> found(size_t(wanted.size()));
+    qsizetype missing = wanted.size();
+    const FileUnits u = unitsOf(m_bytes);
+    const Section &body = m_sections[s];
+    for (qsizetype pos = body.bodyStart; missing > 0 && pos < qsizetype(body.bodyEnd);) {
+        const Line l = lineAt(u, pos);
+        pos = l.next;
+        const Entry x = entryOf(u, l);
+        if (x.kind != Entry::Key)
+            continue;
+        const qint32 w = table.at(table.probe(nameHash(u, x.nameStart, x.nameEnd), [&](qint32 i) {
+            return nameEquals(u, x.nameStart, x.nameEnd, wanted[i]);
+        }));
+        if (w >= 0 && !found[size_t(w)]) { // the first of duplicate keys wins
+            found[size_t(w)] = Span{quint32(x.valueStart), quint32(x.valueEnd - x.valueStart)};
+            --missing;
+        }
+    }
+    for (size_t i = 0; i < result.size(); ++i) {
+        if (const auto &span = found[size_t(wantedOf[i])])
+            result[i] = unquote(textOf(*span));
+    }
+    return result;
+}
+
+QString ProfileDocument::stringOrDefault(const std::optional<QString> &value, const QString &defaultValue,
+                                         int capacity, int *length)
+{
+    return resultOrDefault(value, defaultValue, capacity, length);
 }
 
 QString ProfileDocument::readString(const QString &section, const QString &key,
@@ -327,51 +702,33 @@ qint32 ProfileDocument::readInt(const QString &section, const QString &key,
 
 namespace {
 
-bool equalsAsciiCaseless(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x += 32;
-        if (y >= u'A' && y <= u'Z')
-            y += 32;
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-// Looks one key up by scanning the text once, stopping at the end of the
+// Looks one key up by scanning the file once, stopping at the end of the
 // first section of that name. Same rules as ProfileDocument::fromBytes.
-std::optional<QString> findValue(const QString &text, const QString &section, const QString &key)
+std::optional<QString> findValue(const QByteArray &bytes, const QString &section, const QString &key)
 {
     const QString wantSection = requestedName(section);
     const QString wantKey = requestedName(key);
+    const FileUnits u = unitsOf(bytes);
     bool inSection = false;
-    std::optional<QString> found;
-    forEachLine(text, [&](QStringView line) {
-        if (line.front() == u'[') {
+    for (qsizetype pos = 0; pos < u.size();) {
+        const Line l = lineAt(u, pos);
+        pos = l.next;
+        const Entry x = entryOf(u, l);
+        if (x.kind == Entry::Header) {
             if (inSection)
-                return false; // only the first of duplicate sections counts
-            inSection = equalsAsciiCaseless(sectionName(line), wantSection);
-        } else if (inSection && line.front() != u';') {
-            const auto name = keyName(line);
-            if (name && equalsAsciiCaseless(*name, wantKey)) {
-                found = unquote(keyValue(line));
-                return false;
-            }
+                break; // only the first of duplicate sections counts
+            inSection = nameEquals(u, x.nameStart, x.nameEnd, wantSection);
+        } else if (x.kind == Entry::Key && inSection && nameEquals(u, x.nameStart, x.nameEnd, wantKey)) {
+            return unquote(u.text(x.valueStart, x.valueEnd));
         }
-        return true;
-    });
-    return found;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> loadAndFind(const QString &file, const QString &section, const QString &key)
 {
     const auto bytes = readProfileBytes(file);
-    return bytes ? findValue(decodeFile(*bytes), section, key) : std::nullopt;
+    return bytes ? findValue(*bytes, section, key) : std::nullopt;
 }
 
 } // namespace
@@ -394,75 +751,6 @@ bool hasLineBreak(const QString &s)
 {
     return s.contains(u'\r') || s.contains(u'\n');
 }
-
-bool hasLoneSurrogate(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
-// A file's text as its code units: bytes, or 16-bit units in a UTF-16 file.
-// The writer works on these so that every line it does not replace is copied
-// unit for unit, whatever it holds (bytes that are not valid UTF-8 too).
-// Everything the writer looks for (line ends, blanks, "[", "=", ";") is ASCII,
-// one unit in each encoding, and never part of a multi-byte UTF-8 sequence,
-// valid or not, so lines and names split at the same places as in the text
-// the reader decodes.
-class FileUnits
-{
-public:
-    FileUnits(Encoding encoding, QByteArrayView body)
-        : m_encoding(encoding), m_body(body), m_unitSize(encoding == Encoding::Utf16 ? 2 : 1)
-    {
-    }
-
-    qsizetype size() const { return m_body.size() / m_unitSize; }
-
-    char16_t at(qsizetype i) const
-    {
-        if (m_unitSize == 1)
-            return uchar(m_body[i]);
-        return char16_t(uchar(m_body[2 * i]) | uchar(m_body[2 * i + 1]) << 8);
-    }
-
-    QByteArrayView raw(qsizetype from, qsizetype to) const
-    {
-        return m_body.sliced(from * m_unitSize, (to - from) * m_unitSize);
-    }
-
-    QString text(qsizetype from, qsizetype to) const { return decodeBody(m_encoding, raw(from, to)); }
-
-    // Whether the file can store the text: Windows-1252 has 256 characters;
-    // UTF-8 and UTF-16 hold every character, but no half of a surrogate pair.
-    bool canHold(QStringView text) const
-    {
-        return m_encoding == Encoding::Ansi ? isAnsiRepresentable(text) : !hasLoneSurrogate(text);
-    }
-
-    // Only for text that canHold() accepts.
-    QByteArray encode(QStringView text) const
-    {
-        switch (m_encoding) {
-        case Encoding::Utf8:
-            return text.toUtf8();
-        case Encoding::Utf16:
-            return toUtf16Le(text);
-        case Encoding::Ansi:
-            break;
-        }
-        return encodeAnsi(text).value_or(QByteArray());
-    }
-
-private:
-    Encoding m_encoding;
-    QByteArrayView m_body;
-    qsizetype m_unitSize;
-};
 
 // A key line of the section being written: where the line is and where the
 // key name as spelled in the file is, so that a replacement keeps it.

@@ -39,18 +39,26 @@ void ReadToolbarFile(const QString &path, ToolbarArrays &arrays)
     arrays.ToolbarHeader = {};
     arrays.ButtonDefinitions.clear();
 
+    // The header, then the buttons it counts: each in one pass over the
+    // section, which stops once every key asked for is found.
     const ProfileDocument doc = ProfileDocument::load(path);
+    const auto header = doc.values(kSection, {QStringLiteral("NUM"), QStringLiteral("DESC"),
+                                              QStringLiteral("VISIBLE"), QStringLiteral("HELP")});
     ToolbarHeaderTexts &h = arrays.ToolbarHeader;
-    h.NUM = doc.readString(kSection, QStringLiteral("NUM"), QString(), kCapacity);
-    h.DESC = doc.readString(kSection, QStringLiteral("DESC"), QString(), kCapacity);
-    h.VISIBLE = doc.readString(kSection, QStringLiteral("VISIBLE"), QString(), kCapacity);
-    h.HELP = doc.readString(kSection, QStringLiteral("HELP"), QStringLiteral("-1"), kCapacity);
+    h.NUM = ProfileDocument::stringOrDefault(header[0], QString(), kCapacity);
+    h.DESC = ProfileDocument::stringOrDefault(header[1], QString(), kCapacity);
+    h.VISIBLE = ProfileDocument::stringOrDefault(header[2], QString(), kCapacity);
+    h.HELP = ProfileDocument::stringOrDefault(header[3], QStringLiteral("-1"), kCapacity);
 
     const int n = ButtonCount(h.NUM);
-    arrays.ButtonDefinitions.reserve(n);
+    QStringList keys;
+    keys.reserve(n);
     for (int i = 0; i < n; ++i)
-        arrays.ButtonDefinitions.append(
-            doc.readString(kSection, QString::number(i), QString(), kCapacity));
+        keys.append(QString::number(i));
+    const auto buttons = doc.values(kSection, keys);
+    arrays.ButtonDefinitions.reserve(n);
+    for (const auto &button : buttons)
+        arrays.ButtonDefinitions.append(ProfileDocument::stringOrDefault(button, QString(), kCapacity));
 }
 
 bool WriteToolbarFile(const QString &path, const ToolbarArrays &arrays, QString *error)

@@ -114,6 +114,58 @@ private slots:
         QCOMPARE(readBytes(dir + QStringLiteral("/b.def")), bBytes);
     }
 
+    // An active toolbar of 1,000 buttons whose file also holds a million
+    // short lines: the window opens with every button on the panel. The time
+    // from reading the settings to the shown, filled window is printed; on a
+    // quiet machine it is well under a second.
+    void startupShowsMillionLineToolbar_data()
+    {
+        QTest::addColumn<int>("where");
+        QTest::newRow("junk before the keys") << int(testsupport::ExtraLines::BeforeTheKeys);
+        QTest::newRow("section after") << int(testsupport::ExtraLines::SectionAfter);
+    }
+    void startupShowsMillionLineToolbar()
+    {
+        QFETCH(int, where);
+        EditorWorld world;
+        const QString path = world.dataPath() + QStringLiteral("/Toolbar/mine/big.def");
+        QStringList buttons;
+        QByteArray keys = "NUM=1000\r\nDESC=Big\r\nVISIBLE=-1\r\nHELP=-1\r\n";
+        for (int i = 0; i < 1000; ++i) {
+            buttons.append(QStringLiteral("%1,W=program%2.exe,Tip %2,Help %2").arg(1 + i % 9).arg(i));
+            keys += QByteArray::number(i) + '=' + buttons.last().toLatin1() + "\r\n";
+        }
+        QVERIFY(writeToolbar(path, QStringLiteral("Big"), buttons)); // and its strip
+        QVERIFY(testsupport::writeBytes(path, testsupport::withExtraLines(keys, 1'000'000,
+                                                                          testsupport::ExtraLines(where))));
+        QVERIFY(writeToolbar(world.dataPath() + QStringLiteral("/Toolbar/mine/small.def"), QStringLiteral("Alpha"),
+                             alphaButtons));
+        QVERIFY(world.writeSettings(path));
+        BoxAnswerer boxes;
+
+        QElapsedTimer timer;
+        timer.start();
+        ToolBarForm *form = world.start();
+        const qint64 ms = timer.elapsed();
+        QVERIFY(form);
+        qInfo("start-up with the million-line toolbar: %lld ms", ms);
+
+        auto *list = control<QListWidget>(form, "ToolBarList");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Big"));
+        QCOMPARE(list->currentRow(), 0);
+        ToolbarPanel *panel = form->panel();
+        QCOMPARE(panel->TBtnCount(), buttons.size());
+        for (int i = 0; i < buttons.size(); ++i) {
+            QCOMPARE(panel->TBtn(i)->Tag(), buttons[i] + QStringLiteral(":(%1)").arg(i));
+            QVERIFY(panel->TBtn(i)->isVisible());
+            QCOMPARE(panel->TBtn(i)->image(), buttonImage(i + 'B'));
+        }
+        QCOMPARE(control<QLineEdit>(form, "BubbleHelp")->text(), QStringLiteral("Tip 0"));
+        QCOMPARE(boxes.unexpected, 0);
+        QVERIFY2(ms < testsupport::looseBoundMs(), qPrintable(QStringLiteral("start-up took %1 ms").arg(ms)));
+    }
+
     void startupWithEmptyFolderShowsNothing()
     {
         EditorWorld world;

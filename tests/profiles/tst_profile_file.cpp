@@ -23,6 +23,17 @@ QByteArray utf16le(const QString &text)
 
 using KeyValues = QList<std::pair<QString, QString>>;
 
+// The name with its ASCII letters in upper case, which a lookup treats as the
+// same name.
+QString asciiUpper(QString name)
+{
+    for (QChar &c : name) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    }
+    return name;
+}
+
 } // namespace
 
 // Every case runs on a fresh file in its own temporary folder.
@@ -117,6 +128,86 @@ private slots:
         int length = -1;
         QCOMPARE(ReadProfileString(m_file, section, key, defaultValue, capacity, &length), expected);
         QCOMPARE(length, expected.size());
+    }
+
+    // A toolbar load parses the file once into a document and reads every key
+    // from it: the document must read each case as ReadProfileString does.
+    void documentReadString_data() { readString_data(); }
+    void documentReadString()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, defaultValue);
+        QFETCH(int, capacity);
+        QFETCH(QString, expected);
+        if (!bytes.isNull())
+            QVERIFY(writeBytes(m_file, bytes));
+        const ProfileDocument doc = ProfileDocument::load(m_file);
+        int length = -1;
+        QCOMPARE(doc.readString(section, key, defaultValue, capacity, &length), expected);
+        QCOMPARE(length, expected.size());
+    }
+
+    // Many keys read in one pass give the same, asked alone, twice (in two
+    // spellings) or among others.
+    void documentValuesReadString_data() { readString_data(); }
+    void documentValuesReadString()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, defaultValue);
+        QFETCH(int, capacity);
+        QFETCH(QString, expected);
+        if (!bytes.isNull())
+            QVERIFY(writeBytes(m_file, bytes));
+        const ProfileDocument doc = ProfileDocument::load(m_file);
+        const auto values = doc.values(section, {QStringLiteral("absent"), key, asciiUpper(key), QStringLiteral("k2")});
+        QCOMPARE(values.size(), size_t(4));
+        QCOMPARE(values[0], std::nullopt);
+        QCOMPARE(ProfileDocument::stringOrDefault(values[1], defaultValue, capacity), expected);
+        QCOMPARE(values[2], values[1]);
+        QCOMPARE(values[3], doc.value(section, QStringLiteral("k2")));
+    }
+
+    // Many keys in several sections: names that differ in case only, the same
+    // name in two sections, duplicates of both kinds, and enough of them that
+    // the document's tables grow many times over.
+    void documentIndexesManyKeys()
+    {
+        constexpr int n = 50'000;
+        QByteArray bytes = "[Alpha]\r\n";
+        for (int i = 0; i < n; ++i)
+            bytes += "k" + QByteArray::number(i) + "=a" + QByteArray::number(i) + "\r\n";
+        bytes += "K7=duplicate\r\n;k-comment=c\r\nno equals here\r\n[BETA]\r\n";
+        for (int i = 0; i < n; ++i)
+            bytes += "K" + QByteArray::number(i) + "=b" + QByteArray::number(i) + "\r\n";
+        bytes += "[alpha]\r\nk1=second section\r\nonly-here=x\r\n[Gamma]\r\n";
+        const ProfileDocument doc = ProfileDocument::fromBytes(bytes);
+
+        int wrong = 0;
+        for (int i = 0; i < n; ++i) {
+            const QString name = u'k' + QString::number(i);
+            wrong += doc.value(QStringLiteral("ALPHA"), name) != u'a' + QString::number(i);
+            wrong += doc.value(QStringLiteral("beta"), name) != u'b' + QString::number(i);
+        }
+        QCOMPARE(wrong, 0);
+        QCOMPARE(doc.value(QStringLiteral("alpha"), QStringLiteral("k7")), QStringLiteral("a7"));
+        QCOMPARE(doc.value(QStringLiteral("Alpha"), QStringLiteral("only-here")), std::nullopt);
+        QCOMPARE(doc.value(QStringLiteral("Alpha"), QStringLiteral(";k-comment")), std::nullopt);
+        QCOMPARE(doc.value(QStringLiteral("Alpha"), QStringLiteral("no equals here")), std::nullopt);
+        QCOMPARE(doc.value(QStringLiteral("Alpha"), QStringLiteral("k%1").arg(n)), std::nullopt);
+        QCOMPARE(doc.value(QStringLiteral("Gamma"), QStringLiteral("k1")), std::nullopt);
+        QCOMPARE(doc.value(QStringLiteral("Delta"), QStringLiteral("k1")), std::nullopt);
+        QCOMPARE(doc.readInt(QStringLiteral("Beta"), QStringLiteral("k12"), -1), 0); // present, no number
+
+        // In one pass, before and after the section's keys are indexed.
+        const QStringList asked = {QStringLiteral("K7"), QStringLiteral("only-here"), QStringLiteral("k49999")};
+        const std::vector<std::optional<QString>> expected = {QStringLiteral("a7"), std::nullopt,
+                                                              QStringLiteral("a49999")};
+        QCOMPARE(ProfileDocument::fromBytes(bytes).values(QStringLiteral("alpha"), asked), expected);
+        QCOMPARE(doc.values(QStringLiteral("alpha"), asked), expected);
     }
 
     void missingFileGivesDefault()

@@ -35,6 +35,44 @@ private slots:
         QCOMPARE(readBytes(path), original);
     }
 
+    // A definition that also holds a million short lines reads the same
+    // buttons, quickly (one parse, then a lookup per key), and a save keeps
+    // every one of those lines.
+    void millionLineFileReadsEveryButton_data()
+    {
+        QTest::addColumn<int>("where");
+        QTest::newRow("section before") << int(testsupport::ExtraLines::SectionBefore);
+        QTest::newRow("junk before the keys") << int(testsupport::ExtraLines::BeforeTheKeys);
+        QTest::newRow("section after") << int(testsupport::ExtraLines::SectionAfter);
+    }
+    void millionLineFileReadsEveryButton()
+    {
+        QFETCH(int, where);
+        QByteArray keys = "NUM=1000\r\nDESC=Big\r\nVISIBLE=0\r\nHELP=-1\r\n";
+        QStringList expected;
+        for (int i = 0; i < MaxToolbarButtons; ++i) {
+            const QByteArray definition = QByteArray::number(i % 9) + ",W=program" + QByteArray::number(i) + ".exe,Tip "
+                                          + QByteArray::number(i) + ",Help";
+            keys += QByteArray::number(i) + '=' + definition + "\r\n";
+            expected.append(QString::fromLatin1(definition));
+        }
+        const QByteArray original = testsupport::withExtraLines(keys, 1'000'000, testsupport::ExtraLines(where));
+        const QString path = m_dir.filePath(QStringLiteral("million.def"));
+        QVERIFY(writeBytes(path, original));
+
+        ToolbarArrays a;
+        QElapsedTimer timer;
+        timer.start();
+        ReadToolbarFile(path, a);
+        const qint64 ms = timer.elapsed();
+        QCOMPARE(a.ToolbarHeader, (ToolbarHeaderTexts{"1000", "Big", "0", "-1"}));
+        QCOMPARE(a.ButtonDefinitions, expected);
+        QVERIFY2(ms < testsupport::looseBoundMs(), qPrintable(QStringLiteral("read took %1 ms").arg(ms)));
+
+        QVERIFY(WriteToolbarFile(path, a));
+        QCOMPARE(readBytes(path), original);
+    }
+
     void missingFileDefaults()
     {
         ToolbarArrays a;
