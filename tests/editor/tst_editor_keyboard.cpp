@@ -42,6 +42,10 @@ const char *const kImageCommands[] = {"Command3D3", "GetImageButton", "Command3D
 struct Editor
 {
     EditorWorld world;
+    // No image editor of the machine's is started: the built-in one opens.
+    testsupport::EnvironmentGuard config{"XDG_CONFIG_HOME", world.path(QStringLiteral("config")).toUtf8()};
+    testsupport::EnvironmentGuard configDirs{"XDG_CONFIG_DIRS", world.path(QStringLiteral("config")).toUtf8()};
+    testsupport::EnvironmentGuard dataDirs{"XDG_DATA_DIRS", world.path(QStringLiteral("none")).toUtf8()};
     ToolBarForm *form = nullptr;
     BoxAnswerer boxes;
     QStringList typed; // texts typed into input boxes, in order
@@ -178,8 +182,12 @@ private slots:
             auto *button = control<QAbstractButton>(e.form, name);
             QSignalSpy clicked(button, &QAbstractButton::clicked);
             QVERIFY2(e.tabTo(QString::fromLatin1(name)), name);
+            // Each opens what it opens (the file dialog, the help, the
+            // picture editor), which the box answerer closes; the focus may
+            // then be elsewhere.
             e.key(Qt::Key_Space);
             QCOMPARE(clicked.size(), 1);
+            QVERIFY2(e.tabTo(QString::fromLatin1(name)), name);
             e.key(Qt::Key_Return);
             QCOMPARE(clicked.size(), 2);
             QVERIFY(e.form->isVisible());
