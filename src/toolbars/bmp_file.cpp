@@ -366,6 +366,39 @@ QImage ReadBmpFile(const QString &path)
     return DecodeBmp(bytes);
 }
 
+QByteArray BmpFileOfDib(const QByteArray &dib)
+{
+    const auto le = [&](qsizetype at, int n) {
+        quint32 v = 0;
+        for (int i = 0; i < n && at + i < dib.size(); ++i)
+            v |= quint32(quint8(dib[at + i])) << (8 * i);
+        return at + n <= dib.size() ? v : 0;
+    };
+    const quint32 headerSize = le(0, 4);
+    const bool core = headerSize == 12;
+    const int bpp = int(core ? le(10, 2) : le(14, 2));
+    const quint32 compression = core ? 0 : le(16, 4);
+    const quint32 colorsUsed = core ? 0 : le(32, 4);
+    qint64 tables = headerSize;
+    if (headerSize == 40 && compression == 3)
+        tables += 12;
+    else if (headerSize == 40 && compression == 6)
+        tables += 16;
+    if (bpp >= 1 && bpp <= 8) {
+        const qint64 full = qint64(1) << bpp;
+        tables += (colorsUsed == 0 || colorsUsed > full ? full : colorsUsed) * (core ? 3 : 4);
+    } else {
+        tables += std::min<qint64>(colorsUsed, dib.size()) * 4;
+    }
+    QByteArray file;
+    file.reserve(14 + dib.size());
+    file.append("BM", 2);
+    put32(file, quint32(14 + dib.size()));
+    put32(file, 0);
+    put32(file, quint32(std::min<qint64>(14 + tables, 14 + dib.size())));
+    return file + dib;
+}
+
 QByteArray EncodeBmp24(const QImage &source)
 {
     if (source.isNull())

@@ -39,6 +39,11 @@ qint64 BmpBytesUsed(const QByteArray &head);
 // pipe or a device is never opened for reading) or not a usable bitmap.
 QImage ReadBmpFile(const QString &path);
 
+// A BMP file of a DIB as it sits in memory, on the clipboard or in a
+// metafile (a BMP file without its first 14 bytes): the file header put in
+// front says where the pixels start, after the header and colour tables.
+QByteArray BmpFileOfDib(const QByteArray &dib);
+
 // Encodes an image as a 24-bit, bottom-up, uncompressed BMP with a
 // BITMAPINFOHEADER. Transparent pixels are put on white.
 QByteArray EncodeBmp24(const QImage &image);

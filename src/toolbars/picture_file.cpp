@@ -77,38 +77,6 @@ Kind kindOf(const QByteArray &bytes, const QString &suffix)
     return Kind::Unknown;
 }
 
-// A DIB as it sits in memory or on the clipboard: a BMP file without its
-// first 14 bytes. The file header put back says where the pixels start.
-QByteArray withFileHeader(const QByteArray &dib)
-{
-    const quint32 headerSize = le32(dib, 0);
-    const bool core = headerSize == 12;
-    const int bpp = core ? (dib.size() >= 12 ? uchar(dib[10]) | uchar(dib[11]) << 8 : 0)
-                         : (dib.size() >= 16 ? uchar(dib[14]) | uchar(dib[15]) << 8 : 0);
-    const quint32 compression = core ? 0 : le32(dib, 16);
-    const quint32 colorsUsed = core ? 0 : le32(dib, 32);
-    qint64 tables = headerSize;
-    if (headerSize == 40 && compression == 3)
-        tables += 12;
-    else if (headerSize == 40 && compression == 6)
-        tables += 16;
-    if (bpp >= 1 && bpp <= 8) {
-        const qint64 full = qint64(1) << bpp;
-        tables += (colorsUsed == 0 || colorsUsed > full ? full : colorsUsed) * (core ? 3 : 4);
-    } else {
-        tables += std::min<qint64>(colorsUsed, dib.size()) * 4;
-    }
-    QByteArray file("BM", 2);
-    const auto put32 = [&](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            file.append(char((v >> (8 * i)) & 0xFF));
-    };
-    put32(quint32(14 + dib.size()));
-    put32(0);
-    put32(quint32(std::min<qint64>(14 + tables, 14 + dib.size())));
-    return file + dib;
-}
-
 // An SVG may name other files for its pictures; only pictures inside the
 // file itself (data: addresses) and references within it (#id) are allowed,
 // so reading a picture never reads another file, a pipe or a device.
@@ -123,6 +91,20 @@ bool svgRefersOutside(const QByteArray &bytes)
             return true;
     }
     return false;
+}
+
+
+// A picture larger than any button needs is refused, with its size.
+QImage withinSizeBound(const QImage &image, QString *error)
+{
+    if (image.width() > MaxPictureSide || image.height() > MaxPictureSide) {
+        *error = QStringLiteral("The picture is %1 x %2 pixels; the largest taken is %3 x %3.")
+                     .arg(image.width())
+                     .arg(image.height())
+                     .arg(MaxPictureSide);
+        return {};
+    }
+    return image;
 }
 
 QImage readWithQt(const QByteArray &bytes, Kind kind, QString *error)
@@ -170,14 +152,7 @@ QImage readWithQt(const QByteArray &bytes, Kind kind, QString *error)
                      .arg(QString::fromLatin1(format).toUpper(), reader.errorString());
         return {};
     }
-    if (image.width() > MaxPictureSide || image.height() > MaxPictureSide) {
-        *error = QStringLiteral("The picture is %1 x %2 pixels; the largest taken is %3 x %3.")
-                     .arg(image.width())
-                     .arg(image.height())
-                     .arg(MaxPictureSide);
-        return {};
-    }
-    return image;
+    return withinSizeBound(image, error);
 }
 
 QImage checkedBmp(const QImage &image, QString *error)
@@ -186,14 +161,7 @@ QImage checkedBmp(const QImage &image, QString *error)
         *error = QStringLiteral("The file is not a readable bitmap.");
         return {};
     }
-    if (image.width() > MaxPictureSide || image.height() > MaxPictureSide) {
-        *error = QStringLiteral("The picture is %1 x %2 pixels; the largest taken is %3 x %3.")
-                     .arg(image.width())
-                     .arg(image.height())
-                     .arg(MaxPictureSide);
-        return {};
-    }
-    return image;
+    return withinSizeBound(image, error);
 }
 
 // True when an uncompressed bitmap holds fewer pixel bytes than its header
@@ -272,7 +240,7 @@ QImage ReadPictureFile(const QString &path, QString *error)
             image = checkedBmp(DecodeBmp(bytes), &reason);
         break;
     case Kind::HeaderlessDib:
-        image = checkedBmp(DecodeBmp(withFileHeader(bytes)), &reason);
+        image = checkedBmp(DecodeBmp(BmpFileOfDib(bytes)), &reason);
         break;
     case Kind::Wmf:
         image = RenderWmf(bytes, &reason);

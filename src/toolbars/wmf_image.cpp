@@ -615,20 +615,12 @@ private:
             return {};
         const quint32 headerSize = le32(dib);
         qint64 width = 0, height = 0;
-        int bpp = 0;
-        quint32 compression = 0, colorsUsed = 0;
-        int entryBytes = 4;
         if (headerSize == 12) {
             width = le16(dib + 4);
             height = qint16(le16(dib + 6));
-            bpp = le16(dib + 10);
-            entryBytes = 3;
         } else if (headerSize >= 40 && length >= 40) {
             width = qint32(le32(dib + 4));
             height = qint32(le32(dib + 8));
-            bpp = le16(dib + 14);
-            compression = le32(dib + 16);
-            colorsUsed = le32(dib + 32);
         } else {
             return {};
         }
@@ -641,30 +633,7 @@ private:
             stopped = true;
             return {};
         }
-        qint64 tables = headerSize;
-        if (headerSize == 40 && compression == 3)
-            tables += 12;
-        else if (headerSize == 40 && compression == 6)
-            tables += 16;
-        if (bpp >= 1 && bpp <= 8) {
-            const qint64 full = qint64(1) << bpp;
-            tables += (colorsUsed == 0 || colorsUsed > full ? full : colorsUsed) * entryBytes;
-        } else {
-            tables += std::min<qint64>(colorsUsed, length) * entryBytes;
-        }
-        const qint64 offset = std::min<qint64>(14 + tables, 14 + length);
-        QByteArray file;
-        file.reserve(14 + length);
-        const auto put32 = [&](quint32 v) {
-            for (int i = 0; i < 4; ++i)
-                file.append(char((v >> (8 * i)) & 0xFF));
-        };
-        file.append("BM", 2);
-        put32(quint32(14 + length));
-        put32(0);
-        put32(quint32(offset));
-        file.append(reinterpret_cast<const char *>(dib), qsizetype(length));
-        return DecodeBmp(file);
+        return DecodeBmp(BmpFileOfDib(QByteArray::fromRawData(reinterpret_cast<const char *>(dib), qsizetype(length))));
     }
 
     // Draws part of a DIB into a logical rectangle. Source coordinates count
