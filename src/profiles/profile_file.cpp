@@ -280,19 +280,19 @@ static Entry entryOf(const FileUnits &u, const Line &l)
     return x;
 }
 
+// Names compare with ASCII letters folded to lower case, and nothing else.
+static char16_t foldAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
 static bool equalsAsciiCaseless(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x += 32;
-        if (y >= u'A' && y <= u'Z')
-            y += 32;
-        if (x != y)
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i].unicode()) != foldAscii(b[i].unicode()))
             return false;
-    }
     return true;
 }
 
@@ -313,9 +313,7 @@ static constexpr quint32 kHashStart = 2166136261u;
 
 static quint32 hashStep(quint32 h, char16_t c)
 {
-    if (c >= u'A' && c <= u'Z')
-        c += 32;
-    return (h ^ c) * 16777619u;
+    return (h ^ foldAscii(c)) * 16777619u;
 }
 
 static quint32 nameHash(QStringView name, quint32 seed = 0)
@@ -345,15 +343,9 @@ static bool nameEquals(const FileUnits &u, qsizetype from, qsizetype to, QString
         return equalsAsciiCaseless(u.text(from, to), want);
     if (to - from != want.size())
         return false;
-    for (qsizetype i = from; i < to; ++i) {
-        char16_t x = u.at(i), y = want[i - from].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x += 32;
-        if (y >= u'A' && y <= u'Z')
-            y += 32;
-        if (x != y)
+    for (qsizetype i = from; i < to; ++i)
+        if (foldAscii(u.at(i)) != foldAscii(want[i - from].unicode()))
             return false;
-    }
     return true;
 }
 

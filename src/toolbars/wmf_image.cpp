@@ -456,14 +456,14 @@ private:
 
     QPen currentPen() const
     {
-        const PenSpec &spec = state.pen;
-        const int style = spec.style & 0x0F;
+        const PenSpec &chosen = state.pen;
+        const int style = chosen.style & 0x0F;
         if (style == 5) // PS_NULL
             return Qt::NoPen;
         const QPointF f = factor();
-        double width = std::abs(spec.width) * (std::abs(f.x()) + std::abs(f.y())) / 2;
+        double width = std::abs(chosen.width) * (std::abs(f.x()) + std::abs(f.y())) / 2;
         width = width < 1.5 ? 0 : std::min(width, 2.0 * MaxWmfImageSide);
-        QPen pen(spec.color, width);
+        QPen pen(chosen.color, width);
         if (width == 0) { // styled lines only when thin, as on Windows
             switch (style) {
             case 1: pen.setStyle(Qt::DashLine); break;
@@ -473,12 +473,12 @@ private:
             default: break;
             }
         }
-        switch (spec.style & 0x0F00) {
+        switch (chosen.style & 0x0F00) {
         case 0x0100: pen.setCapStyle(Qt::SquareCap); break;
         case 0x0200: pen.setCapStyle(Qt::FlatCap); break;
         default: pen.setCapStyle(Qt::RoundCap); break;
         }
-        switch (spec.style & 0xF000) {
+        switch (chosen.style & 0xF000) {
         case 0x1000: pen.setJoinStyle(Qt::BevelJoin); break;
         case 0x2000: pen.setJoinStyle(Qt::MiterJoin); break;
         default: pen.setJoinStyle(Qt::RoundJoin); break;
