@@ -30,17 +30,25 @@ void setApplicationNames()
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quenmark.palix"));
 }
 
-// Marks the window's first paint in the start-up timing (with
-// --exit-when-shown the program leaves before it).
+// Watches for the window's first paint: marks it in the start-up timing and,
+// for start-up checks, quits once that paint has been drawn and shown.
 class FirstPaintStep : public QObject
 {
 public:
     using QObject::QObject;
+    bool quitAfterPaint = false;
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             StartupStep("first paint");
+            // Queued: the paint of every control and the flush to the
+            // screen finish before the quit is taken.
+            if (quitAfterPaint)
+                QTimer::singleShot(0, qApp, [] {
+                    StartupStep("first frame flushed");
+                    QCoreApplication::quit();
+                });
         }
         return false;
     }
@@ -113,8 +121,12 @@ int main(int argc, char *argv[])
 
     ToolBarForm form(values, arrays);
     StartupStep("window built");
+#ifdef PALIX_EXIT_WHEN_SHOWN
+    request.ExitWhenShown = true;
+#endif
     FirstPaintStep firstPaint;
-    if (StartupTimingEnabled())
+    firstPaint.quitAfterPaint = request.ExitWhenShown;
+    if (StartupTimingEnabled() || request.ExitWhenShown)
         form.installEventFilter(&firstPaint);
     form.show();
     StartupStep("window shown");
@@ -127,15 +139,9 @@ int main(int argc, char *argv[])
         box->setModal(false);
         box->show();
     }
-#ifdef PALIX_EXIT_WHEN_SHOWN
-    request.ExitWhenShown = true;
-#endif
     if (request.ExitWhenShown) {
-        // Start-up checks and timing: leave as soon as the window has been shown.
-        QTimer::singleShot(0, &app, [] {
-            StartupStep("first event round");
-            QCoreApplication::quit();
-        });
+        // A platform that never paints (none known) still ends the check.
+        QTimer::singleShot(10000, &app, &QCoreApplication::quit);
     }
     return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 
 #include "editor/available_tool_panel.h"
 #include "editor/directory_list.h"
+#include "editor/group_frame.h"
 #include "editor/svg_icon.h"
 #include "editor/tb_panel.h"
 #include "editor/trash_picture.h"
@@ -175,7 +176,7 @@ void ToolBarForm::buildControls()
     m_TrashPicture->setGeometry(606, 160, 32, 32);
 
     // Tool Attributes.
-    m_ToolAttributesFrame = named(new QGroupBox(QStringLiteral("Tool Attributes"), this), "ToolAttributesFrame");
+    m_ToolAttributesFrame = named(new GroupFrame(QStringLiteral("Tool Attributes"), this), "ToolAttributesFrame");
     m_ToolAttributesFrame->setGeometry(8, 244, 660, 146);
     QWidget *f = m_ToolAttributesFrame;
     m_SelectedImage = named(new QLabel(f), "SelectedImage");
@@ -224,7 +225,7 @@ void ToolBarForm::buildControls()
     // The file-name box takes any path the file system can hold.
 
     // Tool Source.
-    m_ToolSourceFrame = named(new QGroupBox(QStringLiteral("Tool Source"), this), "ToolSourceFrame");
+    m_ToolSourceFrame = named(new GroupFrame(QStringLiteral("Tool Source"), this), "ToolSourceFrame");
     m_ToolSourceFrame->setGeometry(8, 394, 660, 112);
     QWidget *s = m_ToolSourceFrame;
     m_FileList = named(new QListWidget(s), "FileList");

@@ -21,7 +21,7 @@ void AddCommandLineOptions(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption exitWhenShown(kExitWhenShown,
-                                     QStringLiteral("Quit as soon as the window is shown."));
+                                     QStringLiteral("Quit as soon as the window has been drawn."));
     exitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(exitWhenShown);
     parser.addPositionalArgument(

@@ -11,7 +11,7 @@ struct CommandLineRequest
     // The definition file to show first, as an absolute path; empty when none
     // was given.
     QString ToolbarFile;
-    // Quit as soon as the window is shown (start-up checks and timing).
+    // Quit once the window has been drawn (start-up checks and timing).
     bool ExitWhenShown = false;
     // Why the arguments cannot be used; empty when they can.
     QString Error;
