@@ -498,7 +498,7 @@ def main():
         strips[name].save(os.path.join(data, "toolsets", name))
 
     images = {
-        "default.png": default_image(),
+        "default.bmp": default_image(),
         "trash.png": trash("closed"),
         "trash-open.png": trash("open"),
         "trash-fire.png": trash("fire"),

@@ -3,12 +3,18 @@
 #include "platform/file_names.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QPainter>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,68 +34,170 @@ QIcon drawnFolderIcon()
 
 } // namespace
 
-// A folder's row knows whether its subfolders have been read.
-constexpr int ReadRole = Qt::UserRole + 2;
-
-FolderTreeModel::FolderTreeModel(QObject *parent) : QStandardItemModel(parent), m_icon(drawnFolderIcon())
+struct FolderTreeModel::Folder
 {
-    appendRow(newFolderItem(QStringLiteral("/"), QStringLiteral("/")));
+    QString name;
+    QString path;
+    Folder *parent = nullptr;
+    int row = 0;
+    bool read = false; // its subfolders have been listed
+    std::vector<std::unique_ptr<Folder>> children;
+};
+
+FolderTreeModel::FolderTreeModel(QObject *parent)
+    : QAbstractItemModel(parent), m_root(std::make_unique<Folder>()), m_icon(drawnFolderIcon())
+{
+    m_root->read = true;
+    insertFolder(m_root.get(), 0, QStringLiteral("/"), QStringLiteral("/"));
 }
 
-QStandardItem *FolderTreeModel::newFolderItem(const QString &name, const QString &path) const
+FolderTreeModel::~FolderTreeModel() = default;
+
+FolderTreeModel::Folder *FolderTreeModel::folderOf(const QModelIndex &index) const
 {
-    auto *item = new QStandardItem(m_icon, name);
-    item->setData(path, FilePathRole);
-    item->setData(false, ReadRole);
-    item->setEditable(false);
-    item->setDropEnabled(false);
-    item->setDragEnabled(false);
-    return item;
+    return index.isValid() ? static_cast<Folder *>(index.internalPointer()) : m_root.get();
+}
+
+QModelIndex FolderTreeModel::indexOf(Folder *folder) const
+{
+    return folder == m_root.get() ? QModelIndex() : createIndex(folder->row, 0, folder);
+}
+
+QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    const Folder *folder = folderOf(parent);
+    if (column != 0 || row < 0 || row >= int(folder->children.size()))
+        return {};
+    return createIndex(row, 0, folder->children[size_t(row)].get());
+}
+
+QModelIndex FolderTreeModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid())
+        return {};
+    return indexOf(folderOf(child)->parent);
+}
+
+int FolderTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    return int(folderOf(parent)->children.size());
+}
+
+int FolderTreeModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+QVariant FolderTreeModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Folder *folder = folderOf(index);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return folder->name;
+    case Qt::DecorationRole:
+        return m_icon;
+    case FilePathRole:
+        return folder->path;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags FolderTreeModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
 QString FolderTreeModel::filePath(const QModelIndex &index) const
 {
-    return index.data(FilePathRole).toString();
+    return index.isValid() ? folderOf(index)->path : QString();
 }
 
 // An unread folder may have subfolders: the tree offers to open it, as it
 // would for a folder whose listing is not back yet.
 bool FolderTreeModel::hasChildren(const QModelIndex &parent) const
 {
-    if (parent.isValid() && !parent.data(ReadRole).toBool())
-        return true;
-    return QStandardItemModel::hasChildren(parent);
+    const Folder *folder = folderOf(parent);
+    return !folder->read || !folder->children.empty();
 }
 
 bool FolderTreeModel::canFetchMore(const QModelIndex &parent) const
 {
-    return parent.isValid() && !parent.data(ReadRole).toBool();
+    return parent.isValid() && !folderOf(parent)->read;
 }
 
 void FolderTreeModel::fetchMore(const QModelIndex &parent)
 {
-    if (QStandardItem *item = itemFromIndex(parent))
-        readFolder(item);
+    if (parent.isValid())
+        readFolder(folderOf(parent));
 }
 
-void FolderTreeModel::readFolder(QStandardItem *item)
+FolderTreeModel::Folder *FolderTreeModel::insertFolder(Folder *parent, int row, const QString &name,
+                                                       const QString &path)
 {
-    if (item->data(ReadRole).toBool())
+    auto folder = std::make_unique<Folder>();
+    folder->name = name;
+    folder->path = path;
+    folder->parent = parent;
+    Folder *added = folder.get();
+    parent->children.insert(parent->children.begin() + row, std::move(folder));
+    for (size_t i = size_t(row); i < parent->children.size(); ++i)
+        parent->children[i]->row = int(i);
+    return added;
+}
+
+// The folder's subfolders (links to folders too) without the hidden ones,
+// sorted by name regardless of letter case. The kind of most entries comes
+// with the listing; only links and entries of unknown kind are looked up.
+// An unreadable folder has none.
+QStringList FolderTreeModel::subfolderNames(const QString &path)
+{
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') // hidden, "." and ".."
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status;
+            isFolder = ::fstatat(::dirfd(dir), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        }
+        if (isFolder)
+            names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+void FolderTreeModel::readFolder(Folder *folder)
+{
+    if (folder->read)
         return;
-    item->setData(true, ReadRole);
-    const QString path = filePath(item->index());
-    const QString prefix = path.endsWith(u'/') ? path : path + u'/';
-    // An unreadable folder simply shows no subfolders.
-    const QStringList names = QDir(path).entryList(QDir::AllDirs | QDir::NoDotAndDotDot,
-                                                   QDir::Name | QDir::IgnoreCase);
-    QList<QStandardItem *> rows;
-    rows.reserve(names.size());
+    folder->read = true;
+    const QString prefix = folder->path.endsWith(u'/') ? folder->path : folder->path + u'/';
+    const QStringList names = subfolderNames(folder->path);
+    const QModelIndex at = indexOf(folder);
+    if (names.isEmpty()) {
+        emit dataChanged(at, at); // the tree drops the open marker
+        return;
+    }
+    // A folder is read before any row is put in it (a hidden folder on a
+    // path is added to a folder already read), so the rows start empty.
+    beginInsertRows(at, 0, int(names.size()) - 1);
     for (const QString &name : names)
-        rows << newFolderItem(name, prefix + name);
-    if (!rows.isEmpty())
-        item->insertRows(0, rows);
-    else
-        emit dataChanged(item->index(), item->index()); // the tree drops the open marker
+        insertFolder(folder, int(folder->children.size()), name, prefix + name);
+    endInsertRows();
 }
 
 QModelIndex FolderTreeModel::index(const QString &path)
@@ -97,31 +205,32 @@ QModelIndex FolderTreeModel::index(const QString &path)
     const QString clean = QDir::cleanPath(path);
     if (!QDir::isAbsolutePath(clean) || !QFileInfo(clean).isDir())
         return {};
-    QStandardItem *item = this->item(0);
+    Folder *folder = m_root->children.front().get();
     const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
     QString walked;
     for (const QString &part : parts) {
         walked += u'/' + part;
-        readFolder(item);
-        QStandardItem *next = nullptr;
+        readFolder(folder);
+        Folder *next = nullptr;
         int row = 0;
-        for (; row < item->rowCount(); ++row) {
-            QStandardItem *child = item->child(row);
-            if (child->text() == part) {
+        for (; row < int(folder->children.size()); ++row) {
+            Folder *child = folder->children[size_t(row)].get();
+            if (child->name == part) {
                 next = child;
                 break;
             }
-            if (QString::compare(child->text(), part, Qt::CaseInsensitive) > 0)
+            if (QString::compare(child->name, part, Qt::CaseInsensitive) > 0)
                 break;
         }
         if (!next) {
             // A hidden folder on the way: shown because the path runs through it.
-            next = newFolderItem(part, walked);
-            item->insertRow(row, next);
+            beginInsertRows(indexOf(folder), row, row);
+            next = insertFolder(folder, row, part, walked);
+            endInsertRows();
         }
-        item = next;
+        folder = next;
     }
-    return item->index();
+    return indexOf(folder);
 }
 
 DirectoryList::DirectoryList(QWidget *parent) : QTreeView(parent)

@@ -1,16 +1,18 @@
 #pragma once
 
 #include <QIcon>
-#include <QStandardItemModel>
+#include <QAbstractItemModel>
 #include <QString>
 #include <QTreeView>
+
+#include <memory>
 
 // The folders of the file system as a tree, read as it is opened: a folder's
 // subfolders are listed when the tree expands it or a path below it is asked
 // for, on the calling thread. No watcher and no reader thread run beside the
 // window; a folder is read again when the tree is rebuilt. Hidden folders
 // are left out unless a path asked for runs through them.
-class FolderTreeModel : public QStandardItemModel
+class FolderTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
@@ -18,21 +20,32 @@ public:
     static constexpr int FilePathRole = Qt::UserRole + 1;
 
     explicit FolderTreeModel(QObject *parent = nullptr);
+    ~FolderTreeModel() override;
 
     // The row of an absolute folder path, reading its parents as needed;
     // invalid when the folder does not exist.
     QModelIndex index(const QString &path);
-    using QStandardItemModel::index;
     QString filePath(const QModelIndex &index) const;
 
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
 private:
-    QStandardItem *newFolderItem(const QString &name, const QString &path) const;
-    void readFolder(QStandardItem *item);
+    struct Folder;
+    Folder *folderOf(const QModelIndex &index) const;
+    QModelIndex indexOf(Folder *folder) const;
+    void readFolder(Folder *folder);
+    Folder *insertFolder(Folder *parent, int row, const QString &name, const QString &path);
+    static QStringList subfolderNames(const QString &path);
 
+    std::unique_ptr<Folder> m_root; // holds "/" as its only row
     QIcon m_icon;
 };
 

@@ -1,7 +1,10 @@
 #include "editor/group_frame.h"
 
 #include <qdrawutil.h>
-#include <QImageReader>
+
+#include <png.h>
+#include <QFile>
+#include <QSysInfo>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
@@ -14,14 +17,37 @@ const QMargins kFusionFrameMargins(6, 6, 6, 6);
 // Fusion's gap between the title's line and the frame's top.
 constexpr int kFusionTitleGap = 3;
 
+// The PNG decoded by libpng straight into a QImage: setting up Qt's image
+// reader, even with the format named, first reads the meta-data of every
+// image-format plug-in from disk, a millisecond of start-up.
+QImage decodePng(const QByteArray &bytes)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.constData(), size_t(bytes.size())))
+        return {};
+    if (image.width > 4096 || image.height > 4096) {
+        png_image_free(&image);
+        return {};
+    }
+    // Byte order B, G, R, A is QImage's ARGB32 on a little-endian machine.
+    image.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    QImage decoded(int(image.width), int(image.height), QImage::Format_ARGB32);
+    if (decoded.isNull()
+        || !png_image_finish_read(&image, nullptr, decoded.bits(), png_int_32(decoded.bytesPerLine()), nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    return decoded;
+}
+
 // Read once; a null image when this Qt has no such picture, and then the
 // style draws the box itself.
 const QImage &fusionFramePicture()
 {
     static const QImage picture = [] {
-        QImageReader reader(kFusionFrame, "png");
-        reader.setAutoDetectImageFormat(false);
-        return reader.read();
+        QFile file(kFusionFrame);
+        return file.open(QIODevice::ReadOnly) ? decodePng(file.readAll()) : QImage();
     }();
     return picture;
 }

@@ -7,8 +7,8 @@
 // format, on every paint; the first such load makes Qt's image reader try
 // every image-format plug-in, which maps those plug-ins (and the JPEG
 // library) into the program while the window's first frame is being drawn.
-// This box draws the same picture at the same place, read once with its
-// format named; the title and every other style are left to the style.
+// This box draws the same picture at the same place, decoded once without
+// Qt's image reader; the title and every other style are left to the style.
 class GroupFrame : public QGroupBox
 {
 public:

@@ -1,6 +1,7 @@
 #include "toolbars/artwork.h"
 
 #include "platform/regular_file.h"
+#include "toolbars/bmp_file.h"
 
 #include <QCoreApplication>
 #include <QBuffer>
@@ -86,7 +87,11 @@ QImage ArtworkImage(const QString &relativePath)
     std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxArtworkBytes);
     if (!bytes)
         return {};
-    // Our own files, named by their format: read them with the built-in
+    // Bitmaps (the picture start-up needs) are read by our own decoder: no
+    // image reader is set up, so no image-format plug-in is even looked at.
+    if (QFileInfo(path).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
+        return DecodeBmp(*bytes);
+    // Our other files, named by their format: read them with the built-in
     // reader of that format. Guessing the format loads every image-format
     // plug-in first, which costs start-up time for nothing.
     QBuffer buffer(&*bytes);

@@ -68,7 +68,7 @@ bool WriteStripFile(const QString &path, const QList<QImage> &buttonImages, QStr
 
 QImage DefaultImage()
 {
-    const QImage art = ArtworkImage(QStringLiteral("images/default.png"));
+    const QImage art = ArtworkImage(QStringLiteral("images/default.bmp"));
     if (!art.isNull())
         return CutBlock(art, 0, 0, ToolCellWidth, ToolCellHeight);
 

@@ -54,7 +54,7 @@ QString StripPathOfDefinition(const QString &definitionPath);
 bool WriteStripFile(const QString &path, const QList<QImage> &buttonImages, QString *error);
 
 // The picture for "no image": a 24 x 22 cell from the installed artwork
-// (images/default.png), or a drawn stand-in when the artwork is missing.
+// (images/default.bmp), or a drawn stand-in when the artwork is missing.
 QImage DefaultImage();
 
 // The DefaultImage as a button image (its 18 x 17 block at (3, 2)).

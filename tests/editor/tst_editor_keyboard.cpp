@@ -79,7 +79,8 @@ struct Editor
     {
         if (!QApplication::focusWidget() && !QApplication::activeModalWidget()) {
             QApplication::setActiveWindow(form);
-            QTest::qWaitForWindowActive(form);
+            if (!QTest::qWaitForWindowActive(form))
+                return nullptr; // no focus to give
         }
         return QApplication::focusWidget();
     }

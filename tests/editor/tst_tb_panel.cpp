@@ -131,7 +131,7 @@ private slots:
         const QImage art = patterned(11, QSize(30, 30));
         QTemporaryDir artwork;
         QVERIFY(QDir().mkpath(artwork.filePath(QStringLiteral("images"))));
-        QVERIFY(art.save(artwork.filePath(QStringLiteral("images/default.png"))));
+        QVERIFY(art.save(artwork.filePath(QStringLiteral("images/default.bmp"))));
         SetArtworkFolders(QStringList{artwork.path()});
         const auto restore = qScopeGuard([] { SetArtworkFolders(std::nullopt); });
         ToolbarPanel panel;
@@ -314,7 +314,7 @@ private slots:
         const QImage art = patterned(12, QSize(30, 30));
         QTemporaryDir artwork;
         QVERIFY(QDir().mkpath(artwork.filePath(QStringLiteral("images"))));
-        QVERIFY(art.save(artwork.filePath(QStringLiteral("images/default.png"))));
+        QVERIFY(art.save(artwork.filePath(QStringLiteral("images/default.bmp"))));
         SetArtworkFolders(QStringList{artwork.path()});
         const auto restore = qScopeGuard([] { SetArtworkFolders(std::nullopt); });
         AvailableToolPanel panel;

@@ -237,7 +237,7 @@ private slots:
         for (const char *name : {"icon-stop", "icon-question", "icon-exclamation", "icon-information",
                                  "trash", "trash-open", "trash-fire"})
             QTest::newRow(name) << QStringLiteral("images/%1.png").arg(QLatin1String(name)) << QSize(32, 32);
-        QTest::newRow("default") << QStringLiteral("images/default.png") << QSize(24, 22);
+        QTest::newRow("default") << QStringLiteral("images/default.bmp") << QSize(24, 22);
     }
     void shippedPicturesAreThere()
     {

@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(testsupport::readBytes(blocker), QByteArray("a file, not a folder"));
     }
 
-    // "No image" is the top-left tool cell of the installed default.png, or
+    // "No image" is the top-left tool cell of the installed default.bmp, or
     // a drawn card with a red cross when that file is missing.
     void defaultImage_data()
     {
@@ -191,7 +191,7 @@ private slots:
         const QImage art = patterned(4, QSize(30, 26));
         if (withArtwork) {
             QVERIFY(QDir().mkpath(artwork.filePath(QStringLiteral("images"))));
-            QVERIFY(art.save(artwork.filePath(QStringLiteral("images/default.png"))));
+            QVERIFY(art.save(artwork.filePath(QStringLiteral("images/default.bmp"))));
         }
         SetArtworkFolders(QStringList{artwork.path()});
         const auto restore = qScopeGuard([] { SetArtworkFolders(std::nullopt); });

@@ -1,0 +1,125 @@
+// The folder tree's model: what a folder lists, paths through hidden
+// folders, and the signals the tree view follows.
+
+#include "editor/directory_list.h"
+
+#include <QSignalSpy>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList rowNames(const FolderTreeModel &model, const QModelIndex &parent)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        names << model.index(row, 0, parent).data().toString();
+    return names;
+}
+
+} // namespace
+
+class TestFolderTreeModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Folders and links to folders, sorted regardless of letter case; no
+    // files, hidden folders or broken links.
+    void listsSubfolders()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.path();
+        for (const char *name : {"beta", "Alpha", "gamma", "alpha", ".hidden", "Zeta/inner"})
+            QVERIFY(QDir().mkpath(root + u'/' + QLatin1String(name)));
+        QFile file(root + QStringLiteral("/file.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(QFile::link(root + QStringLiteral("/gamma"), root + QStringLiteral("/link")));
+        QVERIFY(QFile::link(root + QStringLiteral("/file.txt"), root + QStringLiteral("/filelink")));
+        QVERIFY(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/broken")));
+
+        FolderTreeModel model;
+        const QModelIndex top = model.index(root);
+        QVERIFY(top.isValid());
+        QCOMPARE(model.filePath(top), root);
+        QVERIFY(model.hasChildren(top));
+        QVERIFY(model.canFetchMore(top));
+        model.fetchMore(top);
+        QVERIFY(!model.canFetchMore(top));
+        QCOMPARE(rowNames(model, top), (QStringList{"Alpha", "alpha", "beta", "gamma", "link", "Zeta"}));
+        const QModelIndex zeta = model.index(5, 0, top);
+        QCOMPARE(zeta.data(FolderTreeModel::FilePathRole).toString(), root + QStringLiteral("/Zeta"));
+        QCOMPARE(model.parent(zeta), top);
+        QVERIFY(!zeta.data(Qt::DecorationRole).isNull());
+
+        // An empty folder loses its open marker once read.
+        const QModelIndex beta = model.index(2, 0, top);
+        QVERIFY(model.hasChildren(beta));
+        model.fetchMore(beta);
+        QVERIFY(!model.hasChildren(beta));
+        QCOMPARE(model.rowCount(beta), 0);
+    }
+
+    // A path through a hidden folder shows that folder, in its place by name,
+    // and the rows around it keep their paths.
+    void pathThroughHiddenFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.path();
+        for (const char *name : {"a", "z", ".config/palix/toolbars", ".config/other"})
+            QVERIFY(QDir().mkpath(root + u'/' + QLatin1String(name)));
+
+        FolderTreeModel model;
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        const QString deep = root + QStringLiteral("/.config/palix/toolbars");
+        const QModelIndex shown = model.index(deep);
+        QVERIFY(shown.isValid());
+        QCOMPARE(model.filePath(shown), deep);
+        const QModelIndex top = model.index(root);
+        QCOMPARE(rowNames(model, top), (QStringList{".config", "a", "z"}));
+        QCOMPARE(model.filePath(model.index(2, 0, top)), root + QStringLiteral("/z"));
+        // Inside the hidden folder, its own subfolders are listed as usual.
+        QCOMPARE(rowNames(model, shown.parent().parent()), (QStringList{"other", "palix"}));
+        // Asked again, the same row: nothing is added twice.
+        QCOMPARE(model.index(deep), shown);
+        QCOMPARE(model.rowCount(top), 3);
+        // Every row put in was announced where it went: ".config" as row 0
+        // of the folder, after "a" and "z" were listed.
+        bool announcedConfig = false;
+        for (const QList<QVariant> &args : inserted) {
+            const auto parent = args[0].value<QModelIndex>();
+            if (parent == top && args[1].toInt() == 0 && args[2].toInt() == 0)
+                announcedConfig = true;
+        }
+        QVERIFY(announcedConfig);
+    }
+
+    void pathsThatAreNoFolder_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("missing") << QStringLiteral("missing");
+        QTest::newRow("a file") << QStringLiteral("file.txt");
+        QTest::newRow("relative path") << QStringLiteral("!relative");
+    }
+    void pathsThatAreNoFolder()
+    {
+        QFETCH(QString, relative);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("file.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        FolderTreeModel model;
+        const QString path = relative.startsWith(u'!') ? relative.mid(1) : dir.filePath(relative);
+        QVERIFY(!model.index(path).isValid());
+        QCOMPARE(model.rowCount(), 1); // only "/"
+    }
+};
+
+QTEST_MAIN(TestFolderTreeModel)
+#include "tst_folder_tree_model.moc"
