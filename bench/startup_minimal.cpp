@@ -1,30 +1,10 @@
 // The smallest Qt window program: shows a window of the editor's size and
 // quits as soon as its first paint has been drawn. The baseline for the
 // editor's start-up time, which stops at the same point.
+#include "quit_after_first_paint.h"
+
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
 #include <QWidget>
-
-namespace {
-
-class QuitAfterFirstPaint : public QObject
-{
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return false;
-    }
-
-private:
-    bool m_seen = false;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -32,9 +12,7 @@ int main(int argc, char *argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Configure Toolbars"));
     window.setFixedSize(676, 511);
-    QuitAfterFirstPaint quit;
-    window.installEventFilter(&quit);
+    QuitAfterFirstPaint quit(&window);
     window.show();
-    QTimer::singleShot(10000, &app, &QCoreApplication::quit);
     return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 // editor's, with short texts and no data read. It quits after its first
 // drawn frame, as startup_palix and startup_minimal do, and shows what the
 // controls themselves cost over a bare window.
+#include "quit_after_first_paint.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,28 +14,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-namespace {
-
-class QuitAfterFirstPaint : public QObject
-{
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return false;
-    }
-
-private:
-    bool m_seen = false;
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -119,9 +101,7 @@ int main(int argc, char **argv)
         auto *t = new QToolButton(&w);
         t->setGeometry(606, 200 + 36 * i, 32, 32);
     }
-    QuitAfterFirstPaint quit;
-    w.installEventFilter(&quit);
+    QuitAfterFirstPaint quit(&w);
     w.show();
-    QTimer::singleShot(10000, &app, &QCoreApplication::quit);
     return app.exec();
 }
