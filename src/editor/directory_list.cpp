@@ -18,18 +18,33 @@
 
 namespace {
 
-// A small yellow folder, drawn once. Looking folder icons up in the icon
-// theme costs more than the whole rest of start-up.
+// A small yellow folder, drawn once for each pixel ratio a screen commonly
+// has (so a scaled screen gets a sharp one, not one enlarged). Looking folder
+// icons up in the icon theme costs more than the whole rest of start-up.
 QIcon drawnFolderIcon()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(128, 96, 0));
-    p.setBrush(QColor(255, 208, 64));
-    p.drawRect(1, 2, 6, 3);
-    p.drawRect(1, 4, 13, 9);
-    return QIcon(pixmap);
+    QIcon icon;
+    for (int ratio : {1, 2, 3}) {
+        QPixmap pixmap(16 * ratio, 16 * ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing, ratio > 1);
+        p.scale(ratio, ratio);
+        // The outline: one pixel at 1x, a pixel and a half on a scaled
+        // screen (fine, but still seen), set half a pixel in.
+        QPen outline(QColor(128, 96, 0));
+        outline.setCosmetic(true);
+        outline.setWidthF(ratio > 1 ? 1.5 : 1.0);
+        p.setPen(outline);
+        p.setBrush(QColor(255, 208, 64));
+        const qreal inset = ratio > 1 ? 0.5 / ratio : 0.0;
+        p.drawRect(QRectF(1 + inset, 2 + inset, 6, 3));
+        p.drawRect(QRectF(1 + inset, 4 + inset, 13, 9));
+        p.end();
+        pixmap.setDevicePixelRatio(ratio);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace

@@ -99,6 +99,23 @@ private slots:
         QVERIFY(announcedConfig);
     }
 
+    // The folder picture on a scaled screen is drawn at that scale, not a
+    // small one enlarged (every 2 x 2 block one colour).
+    void folderPictureSharpAtRatioTwo()
+    {
+        FolderTreeModel model;
+        const QIcon icon = model.index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+        const QImage image = icon.pixmap(QSize(16, 16), 2.0).toImage();
+        QCOMPARE(image.size(), QSize(32, 32));
+        bool blocky = true;
+        for (int y = 0; y < 32 && blocky; y += 2)
+            for (int x = 0; x < 32 && blocky; x += 2) {
+                const QRgb c = image.pixel(x, y);
+                blocky = image.pixel(x + 1, y) == c && image.pixel(x, y + 1) == c && image.pixel(x + 1, y + 1) == c;
+            }
+        QVERIFY(!blocky);
+    }
+
     void pathsThatAreNoFolder_data()
     {
         QTest::addColumn<QString>("relative");
