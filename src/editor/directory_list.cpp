@@ -172,10 +172,11 @@ FolderTreeModel::Folder *FolderTreeModel::insertFolder(Folder *parent, int row, 
 // An unreadable folder has none.
 QStringList FolderTreeModel::subfolderNames(const QString &path)
 {
-    QStringList names;
+    // Each name with its case-folded form, folded once for the sort.
+    QList<std::pair<QString, QString>> found;
     DIR *dir = ::opendir(QFile::encodeName(path).constData());
     if (!dir)
-        return names;
+        return {};
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') // hidden, "." and ".."
             continue;
@@ -184,14 +185,17 @@ QStringList FolderTreeModel::subfolderNames(const QString &path)
             struct stat status;
             isFolder = ::fstatat(::dirfd(dir), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
         }
-        if (isFolder)
-            names << QFile::decodeName(entry->d_name);
+        if (isFolder) {
+            const QString name = QFile::decodeName(entry->d_name);
+            found.append({name.toCaseFolded(), name});
+        }
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
+    std::sort(found.begin(), found.end());
+    QStringList names;
+    names.reserve(found.size());
+    for (const auto &[folded, name] : found)
+        names << name;
     return names;
 }
 

@@ -121,9 +121,17 @@ bool RecoverInterruptedReplacements(const QString &folder)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return false;
+    // One listing, matched by hand: name filters would compile a regular
+    // expression for each pattern, on every toolbar read. As with those
+    // filters, a name is ".", anything, then the suffix in any letter case.
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const auto named = [](const QString &name, const QString &suffix) {
+        return name.size() > suffix.size() && name.startsWith(u'.') && name.endsWith(suffix, Qt::CaseInsensitive);
+    };
     bool recovered = false;
-    const QDir::Filters hidden = QDir::Files | QDir::Hidden | QDir::System;
-    for (const QString &markerName : dir.entryList({QStringLiteral(".*") + kMarkerSuffix}, hidden)) {
+    for (const QString &markerName : names) {
+        if (!named(markerName, kMarkerSuffix))
+            continue;
         const QString marker = dir.filePath(markerName);
         QFile f(marker);
         if (f.open(QIODevice::ReadOnly)) {
@@ -140,11 +148,15 @@ bool RecoverInterruptedReplacements(const QString &folder)
         QFile::remove(marker);
         recovered = true;
     }
-    for (const QString &leftover :
-         dir.entryList({QStringLiteral(".*") + kNewSuffix, QStringLiteral(".*") + kMarkerSuffix + QStringLiteral("-part")},
-                       hidden)) {
-        QFile::remove(dir.filePath(leftover));
-        recovered = true;
+    // Left over after the markers were dealt with: what was not renamed, and
+    // markers cut short while they were written.
+    const QString partMarker = kMarkerSuffix + QStringLiteral("-part");
+    for (const QString &leftover : names) {
+        const QString path = dir.filePath(leftover);
+        if ((named(leftover, kNewSuffix) || named(leftover, partMarker)) && QFileInfo::exists(path)) {
+            QFile::remove(path);
+            recovered = true;
+        }
     }
     if (recovered)
         syncFolder(folder);
