@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -47,6 +48,12 @@ public:
             if (quitAfterPaint)
                 QTimer::singleShot(0, qApp, [] {
                     StartupStep("first frame flushed");
+#ifdef PALIX_EXIT_WHEN_SHOWN
+                    // The start-up bench times launch to first frame: leave
+                    // without tearing the window down, as its baseline does.
+                    std::fflush(nullptr);
+                    std::_Exit(0);
+#endif
                     QCoreApplication::quit();
                 });
         }
