@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList rowNames(const FolderTreeModel &model, const QModelIndex &parent)
@@ -97,6 +99,25 @@ private slots:
                 announcedConfig = true;
         }
         QVERIFY(announcedConfig);
+    }
+
+    // Names a shell or a decoder would trip on are listed as they are.
+    void awkwardNames()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray root = QFile::encodeName(dir.path());
+        for (const QByteArray &name : {QByteArray("line\nbreak"), QByteArray("sp ace"), QByteArray("star*"),
+                                       QByteArray("\xff\xfe not UTF-8")})
+            QCOMPARE(::mkdir((root + '/' + name).constData(), 0755), 0);
+        FolderTreeModel model;
+        const QModelIndex top = model.index(dir.path());
+        QVERIFY(top.isValid());
+        model.fetchMore(top);
+        QCOMPARE(model.rowCount(top), 4);
+        QVERIFY(rowNames(model, top).contains(QStringLiteral("line\nbreak")));
+        for (int row = 0; row < 4; ++row)
+            QVERIFY(!model.filePath(model.index(row, 0, top)).isEmpty());
     }
 
     // The folder picture on a scaled screen is drawn at that scale, not a
