@@ -226,6 +226,15 @@ struct Entry
     qsizetype valueStart = 0, valueEnd = 0; // trimmed, quotes still on
 };
 
+// Narrows [from, to) by the blanks at both ends.
+static void trimRange(const FileUnits &u, qsizetype &from, qsizetype &to)
+{
+    while (from < to && isBlank(u.at(from)))
+        ++from;
+    while (to > from && isBlank(u.at(to - 1)))
+        --to;
+}
+
 // Narrows [from, to) to the part before its first NUL, less blanks at both ends.
 static void cutAtNulAndTrim(const FileUnits &u, qsizetype &from, qsizetype &to)
 {
@@ -235,20 +244,14 @@ static void cutAtNulAndTrim(const FileUnits &u, qsizetype &from, qsizetype &to)
             break;
         }
     }
-    while (from < to && isBlank(u.at(from)))
-        ++from;
-    while (to > from && isBlank(u.at(to - 1)))
-        --to;
+    trimRange(u, from, to);
 }
 
 static Entry entryOf(const FileUnits &u, const Line &l)
 {
     Entry x;
     qsizetype b = l.start, e = l.end;
-    while (b < e && isBlank(u.at(b)))
-        ++b;
-    while (e > b && isBlank(u.at(e - 1)))
-        --e;
+    trimRange(u, b, e);
     if (b == e)
         return x;
     const char16_t first = u.at(b);
@@ -770,10 +773,7 @@ FoundSection findSection(const FileUnits &units, const QString &wantSection)
         const Line l = lineAt(units, pos);
         pos = l.next;
         qsizetype b = l.start, e = l.end;
-        while (b < e && isBlank(units.at(b)))
-            ++b;
-        while (e > b && isBlank(units.at(e - 1)))
-            --e;
+        trimRange(units, b, e);
         if (b == e)
             continue;
         const char16_t first = units.at(b);

@@ -115,6 +115,9 @@ private slots:
         QTest::newRow("utf-16le non-ascii names") << utf16le(QStringLiteral("[\u00C9t\u00E9]\rcl\u00E9=1")) << QStringLiteral("\u00C9t\u00E9") << QStringLiteral("cl\u00E9") << d << 255 << "1";
         QTest::newRow("utf-16le odd last byte ignored") << utf16le(QStringLiteral("[S]\nk=v")) + 'x' << "S" << "k" << d << 255 << "v";
     }
+    // Three readers must read each case alike: ReadProfileString, the
+    // document a toolbar load parses once, and many keys of that document
+    // read in one pass (asked alone, twice in two spellings, among others).
     void readString()
     {
         QFETCH(QByteArray, bytes);
@@ -128,41 +131,12 @@ private slots:
         int length = -1;
         QCOMPARE(ReadProfileString(m_file, section, key, defaultValue, capacity, &length), expected);
         QCOMPARE(length, expected.size());
-    }
 
-    // A toolbar load parses the file once into a document and reads every key
-    // from it: the document must read each case as ReadProfileString does.
-    void documentReadString_data() { readString_data(); }
-    void documentReadString()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, section);
-        QFETCH(QString, key);
-        QFETCH(QString, defaultValue);
-        QFETCH(int, capacity);
-        QFETCH(QString, expected);
-        if (!bytes.isNull())
-            QVERIFY(writeBytes(m_file, bytes));
         const ProfileDocument doc = ProfileDocument::load(m_file);
-        int length = -1;
+        length = -1;
         QCOMPARE(doc.readString(section, key, defaultValue, capacity, &length), expected);
         QCOMPARE(length, expected.size());
-    }
 
-    // Many keys read in one pass give the same, asked alone, twice (in two
-    // spellings) or among others.
-    void documentValuesReadString_data() { readString_data(); }
-    void documentValuesReadString()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, section);
-        QFETCH(QString, key);
-        QFETCH(QString, defaultValue);
-        QFETCH(int, capacity);
-        QFETCH(QString, expected);
-        if (!bytes.isNull())
-            QVERIFY(writeBytes(m_file, bytes));
-        const ProfileDocument doc = ProfileDocument::load(m_file);
         const auto values = doc.values(section, {QStringLiteral("absent"), key, asciiUpper(key), QStringLiteral("k2")});
         QCOMPARE(values.size(), size_t(4));
         QCOMPARE(values[0], std::nullopt);
