@@ -256,7 +256,7 @@ void ToolbarPanel::dragEnterEvent(QDragEnterEvent *event)
 
 void ToolbarPanel::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (DragKindOf(event->mimeData()) == DragKind::None) {
+    if (OwnDragKind(event->mimeData(), this) == DragKind::None) {
         event->ignore();
         return;
     }
@@ -274,7 +274,7 @@ void ToolbarPanel::dragLeaveEvent(QDragLeaveEvent *event)
 void ToolbarPanel::dropEvent(QDropEvent *event)
 {
     m_insertionMark->hide();
-    const DragKind kind = DragKindOf(event->mimeData());
+    const DragKind kind = OwnDragKind(event->mimeData(), this);
     if (kind == DragKind::None) {
         event->ignore();
         return;

@@ -12,7 +12,9 @@
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
 #include "messages/screen_translation.h"
+#include "platform/atomic_file.h"
 #include "platform/file_names.h"
+#include "platform/regular_file.h"
 #include "startup/center_form.h"
 #include "startup/startup_timing.h"
 #include "toolbars/button_definition.h"
@@ -42,6 +44,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
       m_undo(new QUndoStack(this))
 {
     InstallEditorAccessibility();
+    setProperty(DragTokenProperty, NewDragToken());
     buildControls();
     StartupStep("controls built");
     buildUndoActions();
@@ -86,7 +89,6 @@ ToolBarForm::~ToolBarForm()
     // The controls go after this part of the window: nothing they signal on
     // the way out (a field losing the focus) may reach the handlers.
     qApp->removeEventFilter(this);
-    releaseImageEditors();
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
     delete m_ExitButton;
@@ -143,19 +145,20 @@ void ToolBarForm::Load()
     m_SingleFileImage->setFixedSize(24, 22);
     CenterForm(this);
 
-    m_state.WorkToolPath = m_values.DataPath + QStringLiteral("/toolbar/worktool.bmp");
+    // The start image: onetool.bmp of the toolbar folder, copied to
+    // worktool.bmp beside it (in whatever letter case the folder and the
+    // files have), becomes the single image.
+    m_state.WorkToolPath = resolveCasePath(m_values.DataPath + QStringLiteral("/toolbar/worktool.bmp"));
     m_singleImage = DefaultImage();
     m_singleSource = QImage();
     m_SingleFileImage->setPixmap(QPixmap::fromImage(m_singleImage));
     const QString oneTool = resolveCasePath(m_values.DataPath + QStringLiteral("/toolbar/onetool.bmp"));
-    if (QFileInfo(oneTool).isFile()) {
-        const QString work = resolveCasePath(m_state.WorkToolPath);
-        QFile::remove(work);
-        QFile::copy(oneTool, work);
+    const std::optional<QByteArray> startImage = QFileInfo(oneTool).isFile() ? ReadRegularFile(oneTool, 16 << 20)
+                                                                              : std::nullopt;
+    if (startImage && WriteFileAtomically(m_state.WorkToolPath, *startImage))
         m_SingleFileName->setText(m_state.WorkToolPath);
-    } else {
+    else
         m_SingleFileName->clear();
-    }
 
     ClearAttributeFields();
 

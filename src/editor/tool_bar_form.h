@@ -192,9 +192,7 @@ private:
     void clearSingleImage();
     void setSingleImage(const QImage &picture, const QString &name);
     QImage singleSourcePicture() const;
-    void checkWorkFile();
-    void takeEditedImage(quint64 target, const QImage &picture, bool fromWorkFile);
-    void releaseImageEditors();
+    void takeEditedImage(quint64 target, const QImage &picture, const QString &workFile);
 
     StartupValues &m_values;
     ToolbarArrays &m_arrays;
@@ -211,14 +209,9 @@ private:
     // The chosen file's whole picture (null until read).
     mutable QImage m_singleSource;
     bool m_choosingImage = false;
-    // The image editor round trip: the button (by id; 0 for the single
-    // image) whose picture is in the work file, the work file's content as
-    // last written or taken, and the editors started.
-    quint64 m_paintTarget = 0;
-    QByteArray m_paintBytes;
-    class QFileSystemWatcher *m_paintWatcher = nullptr;
-    class QTimer *m_paintSettle = nullptr;
-    QList<class QProcess *> m_paintProcesses;
+    // The pictures sent to outside image editors, each with a work file of
+    // its own.
+    class ImageRoundTrips *m_roundTrips = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     bool m_closing = false;

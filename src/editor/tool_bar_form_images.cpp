@@ -12,6 +12,7 @@
 #include "editor/tool_bar_form.h"
 
 #include "editor/drag_payload.h"
+#include "editor/image_round_trips.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/pixel_editor_dialog.h"
@@ -51,10 +52,6 @@ namespace {
 // huge or endless file from being read.
 constexpr qint64 MaxCopiedPictureBytes = 16 * 1024 * 1024;
 
-// How long the work file must stay quiet after a change before it is read:
-// an editor may write it in several steps.
-constexpr int WorkFileSettleMs = 150;
-
 QPixmap slotPixmap(const QImage &picture)
 {
     // The slot stretches its picture to 24 x 22 without smoothing.
@@ -79,19 +76,17 @@ void ToolBarForm::connectImageSources()
             editImage(int(DragKind::Button), m_state.ShownButtonIndex, ImageEditor::Default);
     });
 
-    m_paintWatcher = new QFileSystemWatcher(this);
-    m_paintSettle = new QTimer(this);
-    m_paintSettle->setSingleShot(true);
-    m_paintSettle->setInterval(WorkFileSettleMs);
-    connect(m_paintSettle, &QTimer::timeout, this, &ToolBarForm::checkWorkFile);
-    auto changed = [this] {
-        // A save by rename replaces the watched file: watch the new one.
-        if (!m_paintWatcher->files().contains(m_state.WorkToolPath) && QFileInfo::exists(m_state.WorkToolPath))
-            m_paintWatcher->addPath(m_state.WorkToolPath);
-        m_paintSettle->start();
-    };
-    connect(m_paintWatcher, &QFileSystemWatcher::fileChanged, this, changed);
-    connect(m_paintWatcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    m_roundTrips = new ImageRoundTrips(this);
+    connect(m_roundTrips, &ImageRoundTrips::pictureSaved, this,
+            [this](quint64 target, const QImage &picture, const QString &workFile) {
+                takeEditedImage(target, picture, workFile);
+            });
+    connect(m_roundTrips, &ImageRoundTrips::editorFailed, this, [this](const QString &name, const QString &reason) {
+        QMessageBox::warning(this, windowTitle(),
+                             GetMessageText(m_values, QStringLiteral("TBMX00910"),
+                                            QStringLiteral("The image editor \"%1\" could not be started.\n\n%2"))
+                                 .arg(name, reason));
+    });
 }
 
 // The single image slot, its file-name box and the image editor's drop
@@ -132,7 +127,7 @@ bool ToolBarForm::imageSourceEvent(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (DragKindOf(drag->mimeData()) != DragKind::None) {
+        if (OwnDragKind(drag->mimeData(), m_PBrushCommand) != DragKind::None) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
@@ -142,7 +137,7 @@ bool ToolBarForm::imageSourceEvent(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        const DragKind kind = DragKindOf(drop->mimeData());
+        const DragKind kind = OwnDragKind(drop->mimeData(), m_PBrushCommand);
         if (kind == DragKind::None) {
             drop->ignore();
             return true;
@@ -290,96 +285,50 @@ void ToolBarForm::editImage(int kind, int index, ImageEditor editor)
         return;
 
     std::optional<ApplicationLaunch> launch;
-    if (editor == ImageEditor::Default)
-        launch = DefaultApplicationFor(QStringLiteral("image/bmp"), m_state.WorkToolPath);
+    const QString workFile = editor == ImageEditor::Default ? m_roundTrips->nextWorkFile() : QString();
+    if (!workFile.isEmpty())
+        launch = DefaultApplicationFor(QStringLiteral("image/bmp"), workFile);
     if (!launch) {
-        PixelEditorDialog dialog(picture, this);
-        if (dialog.exec() == QDialog::Accepted && dialog.image() != picture)
-            takeEditedImage(target, dialog.image(), false);
+        // A tool or a picture file gives a button the block at (3, 2): that
+        // block is what is edited, and it goes back to the same place.
+        const bool wholeButton = DragKind(kind) == DragKind::Button;
+        const QImage block = wholeButton ? picture : ButtonImageOfTool(picture);
+        PixelEditorDialog dialog(block, this);
+        if (dialog.exec() != QDialog::Accepted || dialog.image() == block.convertToFormat(QImage::Format_RGB32))
+            return;
+        if (wholeButton) {
+            takeEditedImage(target, dialog.image(), QString());
+            return;
+        }
+        QImage whole(picture.size().expandedTo(QSize(ToolImageLeft + ButtonImageWidth, ToolImageTop + ButtonImageHeight)),
+                     QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        QPainter painter(&whole);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, picture.convertToFormat(QImage::Format_RGB32));
+        painter.drawImage(ToolImageLeft, ToolImageTop, dialog.image());
+        painter.end();
+        takeEditedImage(target, whole, QString());
         return;
     }
 
-    // The work file takes the picture; from now on its changes come back to
-    // this target. A single image that the work file holds is read first.
-    singleSourcePicture();
     QString error;
-    const QByteArray bytes = EncodeBmp24(picture);
-    QDir().mkpath(QFileInfo(m_state.WorkToolPath).absolutePath());
-    if (bytes.isEmpty() || !WriteFileAtomically(m_state.WorkToolPath, bytes, &error)) {
+    if (!m_roundTrips->send(picture, target, *launch, &error))
         QMessageBox::warning(this, windowTitle(),
                              GetMessageText(m_values, QStringLiteral("TBMX00909"),
                                             QStringLiteral("The picture could not be written to \"%1\".\n\n%2"))
-                                 .arg(QDir::toNativeSeparators(m_state.WorkToolPath), error));
-        return;
-    }
-    m_paintTarget = target;
-    m_paintBytes = bytes;
-    m_paintSettle->stop();
-    if (!m_paintWatcher->files().isEmpty())
-        m_paintWatcher->removePaths(m_paintWatcher->files());
-    if (!m_paintWatcher->directories().isEmpty())
-        m_paintWatcher->removePaths(m_paintWatcher->directories());
-    m_paintWatcher->addPath(m_state.WorkToolPath);
-    m_paintWatcher->addPath(QFileInfo(m_state.WorkToolPath).absolutePath());
-
-    auto *process = new QProcess(this);
-    process->setObjectName(QStringLiteral("ImageEditorProcess"));
-    process->setProgram(launch->program);
-    process->setArguments(launch->arguments);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    connect(process, &QProcess::finished, this, [this, process] {
-        checkWorkFile();
-        process->deleteLater();
-    });
-    connect(process, &QProcess::errorOccurred, this, [this, process, launch](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart)
-            return;
-        QMessageBox::warning(this, windowTitle(),
-                             GetMessageText(m_values, QStringLiteral("TBMX00910"),
-                                            QStringLiteral("The image editor \"%1\" could not be started.\n\n%2"))
-                                 .arg(launch->name.isEmpty() ? launch->program : launch->name,
-                                      process->errorString()));
-        process->deleteLater();
-    });
-    m_paintProcesses.append(process);
-    connect(process, &QObject::destroyed, this, [this, process] { m_paintProcesses.removeAll(process); });
-    process->start();
-}
-
-// Reads the work file when its content differs from what was last sent or
-// taken; a file caught half written is read again on its next change.
-void ToolBarForm::checkWorkFile()
-{
-    if (m_paintBytes.isEmpty())
-        return;
-    const std::optional<QByteArray> bytes = ReadRegularFile(m_state.WorkToolPath, MaxCopiedPictureBytes);
-    if (!bytes || *bytes == m_paintBytes)
-        return;
-    const QImage picture = ReadPictureFile(m_state.WorkToolPath);
-    if (picture.isNull())
-        return;
-    m_paintBytes = *bytes;
-    takeEditedImage(m_paintTarget, picture, true);
+                                 .arg(QDir::toNativeSeparators(workFile), error));
 }
 
 // An edited picture arrives: its top-left 18 x 17 pixels become the target
 // button's picture (one undoable step, and the next close asks to save);
-// with no such button it becomes the single image.
-void ToolBarForm::takeEditedImage(quint64 target, const QImage &picture, bool fromWorkFile)
+// with no such button it becomes the single image, named by the work file
+// that holds it (a new one when it came from the built-in editor).
+void ToolBarForm::takeEditedImage(quint64 target, const QImage &picture, const QString &workFile)
 {
-    const int index = toolbarShown() ? m_model->indexOfId(target) : -1;
+    const int index = toolbarShown() && target != 0 ? m_model->indexOfId(target) : -1;
     if (index < 0) {
-        // The single image names a file holding the picture: the work file,
-        // which holds it already when the picture came from there.
-        QString name = m_state.WorkToolPath;
-        if (!fromWorkFile) {
-            QDir().mkpath(QFileInfo(name).absolutePath());
-            const QByteArray bytes = EncodeBmp24(picture);
-            if (WriteFileAtomically(name, bytes))
-                m_paintBytes = m_paintBytes.isEmpty() ? QByteArray() : bytes;
-            else
-                name.clear();
-        }
+        const QString name = workFile.isEmpty() ? m_roundTrips->keep(picture) : workFile;
         setSingleImage(picture, name);
         return;
     }
@@ -394,17 +343,6 @@ void ToolBarForm::takeEditedImage(quint64 target, const QImage &picture, bool fr
         return;
     m_undo->push(new EditImageCommand(m_model, index, image));
     m_state.ImageEditedFlag = true;
-}
-
-// Editors still open when the window goes are left running with the user's
-// work; only the window stops listening to them.
-void ToolBarForm::releaseImageEditors()
-{
-    for (QProcess *process : std::as_const(m_paintProcesses)) {
-        process->disconnect(this);
-        process->setParent(nullptr);
-    }
-    m_paintProcesses.clear();
 }
 
 void ToolBarForm::showImageHelp()

@@ -60,7 +60,7 @@ void ToolBarForm::startDrag(int kind, int index)
     else if (DragKind(kind) == DragKind::SingleImage)
         picture = m_singleImage;
     auto *drag = new QDrag(this);
-    drag->setMimeData(NewDragPayload(DragKind(kind), index));
+    drag->setMimeData(NewDragPayload(DragKind(kind), index, DragTokenOf(this)));
     if (!picture.isNull())
         drag->setPixmap(QPixmap::fromImage(picture));
     emit dragStarting();

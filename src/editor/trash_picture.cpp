@@ -59,7 +59,7 @@ void TrashPicture::dragEnterEvent(QDragEnterEvent *event)
 void TrashPicture::dragMoveEvent(QDragMoveEvent *event)
 {
     setLook(Look::OnFire);
-    if (DragKindOf(event->mimeData()) != DragKind::None)
+    if (OwnDragKind(event->mimeData(), this) != DragKind::None)
         event->acceptProposedAction();
     else
         event->ignore();
@@ -73,7 +73,7 @@ void TrashPicture::dragLeaveEvent(QDragLeaveEvent *event)
 
 void TrashPicture::dropEvent(QDropEvent *event)
 {
-    const DragKind kind = DragKindOf(event->mimeData());
+    const DragKind kind = OwnDragKind(event->mimeData(), this);
     if (kind == DragKind::None) {
         event->ignore();
         return;

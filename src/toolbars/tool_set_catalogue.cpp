@@ -90,7 +90,9 @@ void SortFileListItems(QStringList &items)
 
 QStringList getfilelist(StartupValues &values, QStringList &ToolSets)
 {
-    values.ToolbarFolder = values.DataPath + QStringLiteral("/toolbar");
+    // The folder as it exists, in whatever letter case; only a folder that
+    // exists in no spelling is made, as spelled here.
+    values.ToolbarFolder = resolveCasePath(values.DataPath + QStringLiteral("/toolbar"));
     const QString catalogue = ToolSetCataloguePath(values.ToolbarFolder);
 
     if (!QFileInfo(resolveCasePath(values.ToolbarFolder)).isDir()) {

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +44,14 @@ inline QImage buttonImage(int seed)
     return image;
 }
 
+// The strip beside a definition file, spelled as the definition is: "A.DEF"
+// has "A.BMP", "a.def" has "a.bmp".
+inline QString stripBeside(const QString &definitionPath)
+{
+    return definitionPath.chopped(4) + (definitionPath.endsWith(QLatin1String(".DEF")) ? QStringLiteral(".BMP")
+                                                                                        : QStringLiteral(".bmp"));
+}
+
 // Writes a definition file (CRLF lines, keys 0 to n - 1) and, unless told
 // not to, its strip with one distinct picture per button.
 inline bool writeToolbar(const QString &definitionPath, const QString &description, const QStringList &buttons,
@@ -61,7 +70,35 @@ inline bool writeToolbar(const QString &definitionPath, const QString &descripti
     for (int i = 0; i < buttons.size(); ++i)
         images.append(buttonImage(i + (description.isEmpty() ? 0 : description[0].unicode())));
     QString error;
-    return WriteStripFile(StripPathOfDefinition(definitionPath), images, &error);
+    return WriteStripFile(stripBeside(definitionPath), images, &error);
+}
+
+// The path of the entry that a path names whatever the letter case of its
+// file name (the first in name order when several do), or the path itself
+// when none does.
+inline QString onDisk(const QString &path)
+{
+    const QFileInfo info(path);
+    QStringList names = QDir(info.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                    QDir::Name);
+    for (const QString &name : names)
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return info.path() + u'/' + name;
+    return path;
+}
+
+// Names of a folder that differ only in letter case, as "a.del A.DEL": a
+// second spelling the program made beside an existing one.
+inline QString twoSpellings(const QString &folder)
+{
+    QMap<QString, QStringList> byFolded;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        byFolded[name.toLower()] << name;
+    QStringList clashes;
+    for (const QStringList &names : std::as_const(byFolded))
+        if (names.size() > 1)
+            clashes << names.join(u' ');
+    return clashes.join(QStringLiteral(", "));
 }
 
 inline QString sha1(const QString &path)
@@ -72,12 +109,49 @@ inline QString sha1(const QString &path)
                : QStringLiteral("missing");
 }
 
+// How a data folder is laid out: as PALIX makes it on a fresh machine
+// (folder "toolbar", lower-case file names), or as the suite lays it out on
+// Windows (folder "Toolbar", upper-case file names, and the user's own
+// tool-set catalogue "TOOLSET.DEF" with one set, "MINE.BMP").
+enum class Layout { LowerCase, Windows };
+
+// Test programs that run their tests in both layouts declare the two rows
+// in initTestCase_data() and pick the row's layout in init().
+inline void addLayoutRows()
+{
+    QTest::addColumn<bool>("windowsLayout");
+    QTest::newRow("toolbar") << false;
+    QTest::newRow("Toolbar") << true;
+}
+
 // A test's own data: XDG_DATA_HOME points at a temporary folder holding the
 // settings file "Quenmark Software/zorel.ini" and the data folder "data".
 class EditorWorld
 {
 public:
-    EditorWorld() { m_dataHome.set(m_dir.path().toUtf8()); }
+    // The layout of worlds made without naming one (set by a test's init()).
+    static inline Layout defaultLayout = Layout::LowerCase;
+    static void useLayoutOfRow()
+    {
+        QFETCH_GLOBAL(bool, windowsLayout);
+        defaultLayout = windowsLayout ? Layout::Windows : Layout::LowerCase;
+    }
+
+    explicit EditorWorld(Layout layout = defaultLayout) : m_layout(layout)
+    {
+        m_dataHome.set(m_dir.path().toUtf8());
+        if (layout == Layout::Windows) {
+            // The user's catalogue: one set of three tools, each a colour.
+            QImage tools(72, 22, QImage::Format_RGB32);
+            for (int k = 0; k < 3; ++k)
+                for (int y = 0; y < 22; ++y)
+                    for (int x = 0; x < 24; ++x)
+                        tools.setPixel(24 * k + x, y, qRgb(40 * k + 10, 200 - 30 * k, 90 + x + y));
+            QDir().mkpath(toolbarFolder());
+            m_valid = tools.save(toolbarFolder() + QStringLiteral("/MINE.BMP"), "BMP")
+                      && testsupport::writeBytes(userCatalogue(), "[TOOLSETS]\r\nNUM=1\r\n0=MINE.BMP,3,2,My tools\r\n");
+        }
+    }
     // Runs however the test ends, a failed check included: nothing stays
     // mounted and XDG_DATA_HOME is what it was before.
     ~EditorWorld()
@@ -87,11 +161,37 @@ public:
             QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mount});
     }
 
-    bool isValid() const { return m_dir.isValid(); }
+    Layout layout() const { return m_layout; }
+    bool windowsLayout() const { return m_layout == Layout::Windows; }
+    bool isValid() const { return m_dir.isValid() && m_valid; }
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
     QString dataPath() const { return path(QStringLiteral("data")); }
+    // The toolbar folder, spelled as the layout spells it.
+    QString toolbarFolder() const
+    {
+        return dataPath() + (windowsLayout() ? QStringLiteral("/Toolbar") : QStringLiteral("/toolbar"));
+    }
     // The folder start-up lists when no active toolbar is configured.
-    QString fallbackFolder() const { return dataPath() + QStringLiteral("/Toolbar/zevuvu"); }
+    QString fallbackFolder() const { return toolbarFolder() + QStringLiteral("/zevuvu"); }
+    // A file name as the layout spells it: upper-case in the suite's layout.
+    QString named(const QString &name) const { return windowsLayout() ? name.toUpper() : name; }
+    // A file in a folder, named as the layout spells it.
+    QString file(const QString &folder, const QString &name) const { return folder + u'/' + named(name); }
+    // The user's own catalogue in the suite's layout.
+    QString userCatalogue() const { return toolbarFolder() + QStringLiteral("/TOOLSET.DEF"); }
+    // The entries of the data folder below it, as "relative/path", sorted:
+    // what the program made there shows, and two spellings of one folder
+    // stand side by side.
+    QStringList entriesBelowData() const
+    {
+        QStringList found;
+        QDirIterator it(dataPath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(dataPath()).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    }
 
     // The settings: the data folder, and the active toolbar when one is given.
     bool writeSettings(const QString &activeToolbar = QString()) const
@@ -123,19 +223,32 @@ public:
     }
 
     // Start-up as the program runs it: the start-up values, the active
-    // toolbar, then the editor window, shown and active.
+    // toolbar, then the editor window, shown and active. Starting again (after
+    // a close) is the program's next start on the same data.
     ToolBarForm *start()
     {
-        if (!ReadStartupValues(values))
-            return nullptr;
-        LoadActiveToolbar(values, arrays, -1);
-        form = std::make_unique<ToolBarForm>(values, arrays);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            return nullptr;
+        form.reset();
+        values = {};
+        arrays = {};
+        form = startWindow(values, arrays);
         return form.get();
+    }
+
+    // Another editor window on the same data, as a second PALIX started beside
+    // the first, showing the toolbar named (as on its command line) or the
+    // active one. It has start-up values and arrays of its own.
+    struct Window
+    {
+        StartupValues values;
+        ToolbarArrays arrays;
+        std::unique_ptr<ToolBarForm> form;
+    };
+    std::unique_ptr<Window> startAnother(const QString &toolbar = QString()) const
+    {
+        auto window = std::make_unique<Window>();
+        window->values.CommandLineToolbarPath = toolbar;
+        window->form = startWindow(window->values, window->arrays);
+        return window->form ? std::move(window) : nullptr;
     }
 
     StartupValues values;
@@ -143,6 +256,24 @@ public:
     std::unique_ptr<ToolBarForm> form;
 
 private:
+    static std::unique_ptr<ToolBarForm> startWindow(StartupValues &values, ToolbarArrays &arrays)
+    {
+        const QString commandLine = values.CommandLineToolbarPath;
+        if (!ReadStartupValues(values))
+            return nullptr;
+        values.CommandLineToolbarPath = commandLine;
+        LoadActiveToolbar(values, arrays, -1);
+        auto window = std::make_unique<ToolBarForm>(values, arrays);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return nullptr;
+        return window;
+    }
+
+    Layout m_layout;
+    bool m_valid = true;
     testsupport::EnvironmentGuard m_dataHome{"XDG_DATA_HOME"};
     QTemporaryDir m_dir;
     QStringList m_mounts;

@@ -33,8 +33,8 @@ struct Editor
     bool writeFixture(const QString &toolbarFolder, const QString &active = QString())
     {
         folder = toolbarFolder;
-        return writeToolbar(file(QStringLiteral("a.def")), QStringLiteral("Alpha"), alphaButtons)
-               && writeToolbar(file(QStringLiteral("b.def")), QStringLiteral("Beta"), betaButtons)
+        return writeToolbar(world.file(folder, QStringLiteral("a.def")), QStringLiteral("Alpha"), alphaButtons)
+               && writeToolbar(world.file(folder, QStringLiteral("b.def")), QStringLiteral("Beta"), betaButtons)
                && world.writeSettings(active.isEmpty() ? QString() : file(active));
     }
     bool start()
@@ -42,7 +42,9 @@ struct Editor
         form = world.start();
         return form != nullptr;
     }
-    QString file(const QString &name) const { return folder + u'/' + name; }
+    // A file of the folder: as it is spelled on disk when it exists in any
+    // letter case, else as the layout spells it.
+    QString file(const QString &name) const { return onDisk(world.file(folder, name)); }
     QLineEdit *field(const char *name) const { return control<QLineEdit>(form, name); }
     QListWidget *list() const { return control<QListWidget>(form, "ToolBarList"); }
     QString description() const { return field("ToolBarDescription")->text(); }
@@ -97,6 +99,9 @@ class TestEditorChoosingSaving : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addLayoutRows(); }
+    void init() { EditorWorld::useLayoutOfRow(); }
+
     // Another entry after an edit: the prompt comes while the old toolbar is
     // still shown; Yes writes it to its own file, then the new one is shown.
     void switchingOffersToSave_data()
@@ -225,7 +230,7 @@ private slots:
     {
         Editor e;
         QVERIFY(e.writeFixture(e.world.fallbackFolder()));
-        const QString other = e.world.dataPath() + QStringLiteral("/Toolbar/other");
+        const QString other = e.world.toolbarFolder() + QStringLiteral("/other");
         QVERIFY(writeToolbar(other + QStringLiteral("/c.def"), QStringLiteral("Gamma"), betaButtons));
         QVERIFY(writeToolbar(other + QStringLiteral("/d.def"), QStringLiteral("Delta"), alphaButtons));
         const QByteArray oldAlpha = readBytes(e.file(QStringLiteral("a.def")));
@@ -296,7 +301,7 @@ private slots:
     void folderTreeByKeyboard()
     {
         Editor e;
-        const QString deep = e.world.dataPath() + QStringLiteral("/Toolbar/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p");
+        const QString deep = e.world.toolbarFolder() + QStringLiteral("/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p");
         QVERIFY(e.writeFixture(deep, QStringLiteral("a.def")));
         QVERIFY(QDir().mkpath(deep + QStringLiteral("/sub")));
         QVERIFY(e.start());
@@ -347,7 +352,7 @@ private slots:
         QFETCH(QString, leaving);
         Editor e;
         QVERIFY(e.writeFixture(e.world.fallbackFolder()));
-        const QString other = e.world.dataPath() + QStringLiteral("/Toolbar/other");
+        const QString other = e.world.toolbarFolder() + QStringLiteral("/other");
         QVERIFY(writeToolbar(other + QStringLiteral("/c.def"), QStringLiteral("Gamma"), betaButtons));
         QVERIFY(e.start());
         // The strip's name is taken by a folder: the save cannot write it.
@@ -464,7 +469,7 @@ private slots:
     void pathsAsOnDisk()
     {
         Editor e;
-        QVERIFY(e.writeFixture(e.world.dataPath() + QStringLiteral("/toolbar/zevuvu")));
+        QVERIFY(e.writeFixture(e.world.fallbackFolder()));
         QVERIFY(e.start());
         QCOMPARE(e.description(), e.file(QStringLiteral("a.def")));
         QCOMPARE(e.form->directoryPath(), e.folder);
@@ -534,7 +539,7 @@ private slots:
     void saveNotifiesManagerForTheActiveToolbarOnly()
     {
         Editor e;
-        const QString folder = e.world.dataPath() + QStringLiteral("/Toolbar/mine");
+        const QString folder = e.world.toolbarFolder() + QStringLiteral("/mine");
         QVERIFY(e.writeFixture(folder, QStringLiteral("b.def")));
         ManagerProcess manager;
         QVERIFY(manager.start(e.world.path(QStringLiteral("manager.log")),
@@ -584,7 +589,7 @@ private slots:
     void saveWithoutManagerCompletes()
     {
         Editor e;
-        const QString folder = e.world.dataPath() + QStringLiteral("/Toolbar/mine");
+        const QString folder = e.world.toolbarFolder() + QStringLiteral("/mine");
         QVERIFY(e.writeFixture(folder, QStringLiteral("a.def")));
         QVERIFY(e.start());
         typeInto(e.field("FullHelp"), QStringLiteral("No one listens"));
@@ -620,7 +625,7 @@ private slots:
         QString failing;  // the file the message must name
         QStringList untouched;
         if (where == u"taken") {
-            const QString folder = e.world.dataPath() + QStringLiteral("/Toolbar/mine");
+            const QString folder = e.world.toolbarFolder() + QStringLiteral("/mine");
             QVERIFY(e.writeFixture(folder, QStringLiteral("taken.def")));
             QVERIFY(QDir().mkpath(e.file(QStringLiteral("taken.def"))));
             QVERIFY(writeBytes(e.file(QStringLiteral("taken.bmp")), "old strip"));

@@ -54,11 +54,12 @@ struct Editor
 
     // The buttons as letters (T for a new one), read from the panel's tags,
     // after checking that every suffix names its own position.
-    QString letters() const
+    QString letters(ToolBarForm *window = nullptr) const
     {
+        const ToolbarPanel *shown = (window ? window : form)->panel();
         QString s;
-        for (int i = 0; i < panel()->TBtnCount(); ++i) {
-            const QString tag = panel()->TBtn(i)->Tag();
+        for (int i = 0; i < shown->TBtnCount(); ++i) {
+            const QString tag = shown->TBtn(i)->Tag();
             if (tag.isEmpty())
                 continue;
             if (!tag.endsWith(QStringLiteral(":(%1)").arg(i)))
@@ -200,6 +201,52 @@ private slots:
         QTest::keyClick(e.form, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(e.letters(), after);
         e.saveAndCompare(after);
+    }
+
+    // A second window beside the first, on the same toolbar: a button or a
+    // tool dragged from the first and dropped on the second's trash, panel
+    // or buttons names nothing of the second window, and both toolbars stay
+    // as they were; the first window's own drags still work.
+    void dragsBetweenWindows_data()
+    {
+        QTest::addColumn<QString>("source"); // a button letter of the first window, or "tool"
+        QTest::addColumn<QString>("target"); // a button letter of the second window, "panel" or "trash"
+        QTest::newRow("D onto the trash") << "D" << "trash";
+        QTest::newRow("B onto D") << "B" << "D";
+        QTest::newRow("B onto the empty panel") << "B" << "panel";
+        QTest::newRow("tool onto C") << "tool" << "C";
+        QTest::newRow("tool onto the empty panel") << "tool" << "panel";
+    }
+    void dragsBetweenWindows()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        Editor e;
+        QVERIFY(e.form);
+        auto other = e.world.startAnother(e.def);
+        QVERIFY(other);
+        ToolBarForm *second = other->form.get();
+        second->move(e.form->geometry().right() + 40, e.form->y());
+        QVERIFY(!second->geometry().intersects(e.form->geometry()));
+        e.activate();
+        QCOMPARE(e.letters(second), QStringLiteral("ABCDE"));
+
+        QWidget *from = source == u"tool" ? e.tool(3) : e.button(source[0].unicode() - u'A');
+        ToolbarPanel *panel = second->panel();
+        if (target == u"panel")
+            e.drag(from, panel, QPoint(panel->width() / 2, panel->height() - 6));
+        else if (target == u"trash")
+            e.drag(from, control<TrashPicture>(second, "TrashPicture"));
+        else
+            e.drag(from, panel->TBtn(target[0].unicode() - u'A'));
+        QCOMPARE(e.letters(second), QStringLiteral("ABCDE"));
+        QCOMPARE(second->undoStack()->count(), 0);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
+        QCOMPARE(e.form->undoStack()->count(), 0);
+
+        e.drag(e.button(3), e.trash());
+        QCOMPARE(e.letters(), QStringLiteral("ABCE"));
+        QCOMPARE(e.letters(second), QStringLiteral("ABCDE"));
     }
 
     // The same operations by keyboard and by context menu give the same

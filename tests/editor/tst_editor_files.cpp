@@ -29,7 +29,7 @@ struct Editor
         folder = world.fallbackFolder();
         static const char *names[] = {"Alpha", "Bravo", "Charlie"};
         for (int i = 0; i < toolbars; ++i)
-            writeToolbar(file(QString(QChar(u'a' + i)) + QStringLiteral(".def")), QString::fromLatin1(names[i]),
+            writeToolbar(world.file(folder, QString(QChar(u'a' + i)) + QStringLiteral(".def")), QString::fromLatin1(names[i]),
                          {QStringLiteral("%1,H=/%1,One,").arg(i), QStringLiteral("%1,H=/%1,Two,").arg(i)});
         QDir().mkpath(folder);
         world.writeSettings();
@@ -46,8 +46,20 @@ struct Editor
         form = world.start();
         return form != nullptr;
     }
-    QString file(const QString &name) const { return folder + u'/' + name; }
+    // A file of the folder: as it is spelled on disk when it exists in any
+    // letter case, else as the layout spells it.
+    QString file(const QString &name) const { return onDisk(world.file(folder, name)); }
     bool exists(const QString &name) const { return QFileInfo::exists(file(name)); }
+    // A file the program names itself (a new toolbar), spelled as it does.
+    QString created(const QString &name) const { return folder + u'/' + name; }
+    // The folder's files, lower-cased.
+    QStringList foldedFiles() const
+    {
+        QStringList names;
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            names << name.toLower();
+        return names;
+    }
     QListWidget *list(const char *name = "ToolBarList") const { return control<QListWidget>(form, name); }
     QStringList entries(const char *name = "ToolBarList") const
     {
@@ -80,6 +92,8 @@ class TestEditorFiles : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addLayoutRows(); }
+    void init() { EditorWorld::useLayoutOfRow(); }
     // The first toolbar of an empty folder: no Keep question, the default
     // description with the number 0, file toolbar0.def, nothing written.
     void firstToolbarOfAnEmptyFolder()
@@ -93,7 +107,7 @@ private slots:
         QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("QInputDialog"));
         QCOMPARE(e.inputDefault, QStringLiteral("Toolbar Definition  0"));
         QCOMPARE(e.entries(), QStringList{QStringLiteral("Mine")});
-        QCOMPARE(e.description(), e.file(QStringLiteral("toolbar0.def")));
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar0.def")));
         QVERIFY(!e.exists(QStringLiteral("toolbar0.def")));
         // The new toolbar is offered for saving, and saves with its
         // description and options off.
@@ -130,7 +144,7 @@ private slots:
         QCOMPARE(e.inputDefault, QStringLiteral("Toolbar Definition  3"));
         QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New one"}));
         QCOMPARE(e.list()->currentRow(), 3);
-        QCOMPARE(e.description(), e.file(QStringLiteral("toolbar3.def")));
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar3.def")));
         if (keep) {
             QCOMPARE(readBytes(e.file(QStringLiteral("toolbar3.def"))),
                      "[TOOLBAR]\r\nNUM=2\r\nDESC=Alpha\r\nVISIBLE=-1\r\nHELP=-1\r\n0=" + alpha[0].toLatin1() + "\r\n1="
@@ -326,7 +340,7 @@ private slots:
         QCOMPARE(e.boxes.seen.size(), 1);
         QCOMPARE(e.boxes.seen[0].text, QStringLiteral("No toolbar is shown. Choose a toolbar from the list first."));
         QVERIFY(!e.exists(QStringLiteral("a.def")));
-        QCOMPARE(QDir(e.folder).entryList(QDir::Files), (QStringList{"a.bmd", "a.del"}));
+        QCOMPARE(e.foldedFiles(), (QStringList{"a.bmd", "a.del"}));
         e.form->close();
         QCOMPARE(e.boxes.seen.size(), 1);
     }

@@ -4,10 +4,12 @@
 // registered for BMP files by the desktop's association files) and the
 // built-in editor, and the help text on image sources.
 
+#include "editor/available_tool_panel.h"
 #include "editor/drag_payload.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/pixel_editor_dialog.h"
 #include "toolbars/bmp_file.h"
+#include "toolbars/picture_file.h"
 
 #include "editor_harness.h"
 
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 using namespace editortest;
+using testsupport::readBytes;
 
 namespace {
 
@@ -53,6 +56,15 @@ public:
     }
 
     QString log() const { return m_root + QStringLiteral("/editor.log"); }
+    // The files the editors were started on, in order.
+    QStringList workFiles() const
+    {
+        QStringList files;
+        for (const QString &line : logLines())
+            if (line.startsWith(QLatin1String("arg:")))
+                files << line.mid(4);
+        return files;
+    }
     QStringList logLines() const
     {
         QFile f(log());
@@ -73,7 +85,7 @@ struct ImageWorld
 {
     ImageWorld() : associations(world.path(QStringLiteral("xdg")))
     {
-        toolbar = world.dataPath() + QStringLiteral("/toolbar/pics.def");
+        toolbar = world.file(world.toolbarFolder(), QStringLiteral("pics.def"));
         ok = world.isValid()
              && writeToolbar(toolbar, QStringLiteral("Pics"),
                              {QStringLiteral("1,H=A,Alpha,"), QStringLiteral("1,H=B,Beta,"),
@@ -84,6 +96,7 @@ struct ImageWorld
     }
 
     QImage buttonImage(int i) const { return form->model()->button(i).image; }
+    QImage singleImage() const { return control<QLabel>(form, "SingleFileImage")->pixmap().toImage(); }
     void show(int i) const { click(form->panel()->TBtn(i)); }
     QToolButton *paint() const { return control<QToolButton>(form, "PBrushCommand"); }
 
@@ -131,13 +144,20 @@ class TestEditorImages : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addLayoutRows(); }
+    void init() { EditorWorld::useLayoutOfRow(); }
+
     // The desktop's editor edits the shown button's picture and saves: the
-    // button takes it as one undoable step, and closing asks to save.
+    // button takes it as one undoable step, and closing asks to save. The
+    // work file is the window's own, outside the data folder, which the
+    // round trip leaves as it was: in the suite's layout the next start
+    // still shows the user's own tool sets.
     void editorRoundTrip()
     {
         ImageWorld w;
         QVERIFY(w.ok);
         QVERIFY(w.associations.registerEditor(QStringLiteral("edit")));
+        const QStringList dataBefore = w.world.entriesBelowData();
         const QImage before = w.buttonImage(1);
         w.show(1);
         click(w.paint());
@@ -146,20 +166,116 @@ private slots:
         QCOMPARE(w.buttonImage(1).pixel(3, 0), before.pixel(3, 0));
         QCOMPARE(w.buttonImage(0), w.world.form->model()->button(0).image);
         // The editor got the work file as one argument.
-        QCOMPARE(w.associations.logLines(),
-                 QStringList({QStringLiteral("edit"), QStringLiteral("arg:") + w.world.dataPath()
-                                                          + QStringLiteral("/toolbar/worktool.bmp")}));
+        const QStringList log = w.associations.logLines();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0], QStringLiteral("edit"));
+        const QString workFile = w.associations.workFiles().value(0);
+        QVERIFY2(QFileInfo(workFile).fileName() == QLatin1String("worktool-1.bmp"), qPrintable(workFile));
+        QVERIFY(!workFile.startsWith(w.world.path(QString())));
         QVERIFY(w.form->state().ImageEditedFlag);
+        QCOMPARE(w.world.entriesBelowData(), dataBefore);
 
         w.form->undoStack()->undo();
         QCOMPARE(w.buttonImage(1), before);
         w.form->undoStack()->redo();
         QCOMPARE(w.buttonImage(1).pixel(0, 0), red);
 
-        BoxAnswerer boxes({QStringLiteral("No")});
-        w.form->close();
-        QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].kind, QStringLiteral("modal"));
+        {
+            BoxAnswerer boxes({QStringLiteral("No")});
+            w.form->close();
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen[0].kind, QStringLiteral("modal"));
+        }
+        w.world.form.reset();
+        QVERIFY(!QFileInfo::exists(workFile)); // it went with the window
+        QVERIFY(w.world.start());
+        auto *sets = control<QListWidget>(w.world.form.get(), "FileList");
+        if (w.world.windowsLayout()) {
+            QCOMPARE(sets->count(), 1);
+            QVERIFY(sets->item(0)->text().startsWith(QLatin1String("MINE.BMP\t")));
+            QCOMPARE(w.world.entriesBelowData(), dataBefore);
+        } else {
+            QCOMPARE(sets->count(), 14);
+        }
+    }
+
+    // Every send has a work file of its own, and a save reaches only the
+    // button that was sent: a second send while the first editor is still
+    // open, a second window sending pictures of its own, and a work file
+    // written after its editor ended change no other button.
+    void eachSendHasItsOwnWorkFile()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        const QImage first = w.buttonImage(0);
+        const QImage second = w.buttonImage(1);
+        // Button 0 goes to an editor the user keeps open for a while.
+        QVERIFY(w.associations.registerEditor(QStringLiteral("slow-edit"), 1500));
+        w.show(0);
+        click(w.paint());
+        // Button 1 goes to another that saves at once.
+        QVERIFY(w.associations.registerEditor(QStringLiteral("edit")));
+        w.show(1);
+        click(w.paint());
+        QTRY_COMPARE_WITH_TIMEOUT(w.buttonImage(1).pixel(0, 0), red, 5000);
+        QCOMPARE(w.buttonImage(0), first);
+        // Then the first editor saves: into button 0, and only there.
+        QTRY_COMPARE_WITH_TIMEOUT(w.buttonImage(0).pixel(0, 0), red, 5000);
+        QCOMPARE(w.buttonImage(0).pixel(5, 5), first.pixel(5, 5));
+        QCOMPARE(w.buttonImage(1).pixel(5, 5), second.pixel(5, 5));
+        QCOMPARE(w.form->undoStack()->count(), 2);
+        const QStringList files = w.associations.workFiles();
+        QCOMPARE(files.size(), 2);
+        QVERIFY(files[0] != files[1]);
+
+        // Both editors have ended: a later write to their files is nobody's
+        // save.
+        QTest::qWait(300);
+        QImage other(18, 17, QImage::Format_RGB32);
+        other.fill(qRgb(0, 255, 0));
+        QVERIFY(other.save(files[1], "BMP"));
+        QTest::qWait(600);
+        QCOMPARE(w.buttonImage(1).pixel(10, 10), second.pixel(10, 10));
+        QCOMPARE(w.form->undoStack()->count(), 2);
+
+        // A second window on the same toolbar sends its own button 0 while
+        // this window's editor for button 2 is still open.
+        QVERIFY(w.associations.registerEditor(QStringLiteral("slow-quit"), 1500));
+        w.show(2);
+        click(w.paint());
+        const QImage third = w.buttonImage(2);
+        QVERIFY(w.associations.registerEditor(QStringLiteral("edit")));
+        auto beside = w.world.startAnother(w.toolbar);
+        QVERIFY(beside);
+        click(beside->form->panel()->TBtn(0));
+        click(control<QToolButton>(beside->form.get(), "PBrushCommand"));
+        QTRY_COMPARE_WITH_TIMEOUT(beside->form->model()->button(0).image.pixel(0, 0), red, 5000);
+        QTest::qWait(2000); // the first window's editor ends meanwhile
+        QCOMPARE(w.buttonImage(2), third);
+        QCOMPARE(w.form->undoStack()->count(), 2);
+        beside->form.reset();
+    }
+
+    // An editor that hands its file to a running copy keeps its watch; an
+    // undone picture from it does not come back when the work folder
+    // changes later.
+    void undoneRoundTripStaysUndone()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        QVERIFY(w.associations.registerEditor(QStringLiteral("handoff"), 300));
+        const QImage before = w.buttonImage(0);
+        w.show(0);
+        click(w.paint());
+        QTRY_COMPARE_WITH_TIMEOUT(w.buttonImage(0).pixel(0, 0), red, 5000);
+        w.form->undoStack()->undo();
+        QCOMPARE(w.buttonImage(0), before);
+        const QString folder = QFileInfo(w.associations.workFiles().value(0)).path();
+        QVERIFY(testsupport::writeBytes(folder + QStringLiteral("/unrelated.txt"), "x"));
+        QFile::remove(folder + QStringLiteral("/unrelated.txt"));
+        QTest::qWait(600);
+        QCOMPARE(w.buttonImage(0), before);
+        QCOMPARE(w.form->undoStack()->index(), 0);
     }
 
     // An editor that exits at once without touching the file changes
@@ -208,13 +324,11 @@ private slots:
         click(w.paint());
         QTest::keyClick(w.form->panel()->TBtn(1), Qt::Key_Delete);
         QCOMPARE(w.form->model()->count(), buttonsBefore - 1);
-        auto *name = control<QLineEdit>(w.form, "SingleFileName");
-        QTRY_COMPARE_WITH_TIMEOUT(name->text(), w.world.dataPath() + QStringLiteral("/toolbar/worktool.bmp"), 5000);
+        // The single image now carries the edited picture onto the toolbar.
+        QTRY_COMPARE_WITH_TIMEOUT(w.singleImage().pixel(0, 0), red, 5000);
+        QCOMPARE(control<QLineEdit>(w.form, "SingleFileName")->text(), w.associations.workFiles().value(1));
         for (int i = 0; i < w.form->model()->count(); ++i)
             QVERIFY2(i == 0 || w.buttonImage(i).pixel(0, 0) != red, "the picture went to another button");
-        // The single image now carries the edited picture onto the toolbar.
-        const QImage single = control<QLabel>(w.form, "SingleFileImage")->pixmap().toImage();
-        QCOMPARE(single.pixel(0, 0), red);
     }
 
     // A tool dropped on the editor's button comes back as the single image,
@@ -226,7 +340,7 @@ private slots:
         QVERIFY(w.associations.registerEditor(QStringLiteral("edit")));
         const QList<ToolbarButton> before = w.form->model()->buttons();
         w.show(1);
-        QMimeData *payload = NewDragPayload(DragKind::Tool, 0);
+        QMimeData *payload = NewDragPayload(DragKind::Tool, 0, DragTokenOf(w.form));
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, payload, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.paint(), &enter);
         QVERIFY(enter.isAccepted());
@@ -236,7 +350,7 @@ private slots:
         delete payload;
         auto *name = control<QLineEdit>(w.form, "SingleFileName");
         QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(w.form, "SingleFileImage")->pixmap().toImage().pixel(0, 0), red, 5000);
-        QCOMPARE(name->text(), w.world.dataPath() + QStringLiteral("/toolbar/worktool.bmp"));
+        QCOMPARE(name->text(), w.associations.workFiles().value(0));
         QCOMPARE(w.form->model()->buttons(), before);
         QVERIFY(!w.form->state().ImageEditedFlag);
     }
@@ -276,6 +390,87 @@ private slots:
         QVERIFY(w.buttonImage(0) != before[0].image);
         QCOMPARE(w.buttonImage(1), before[1].image);
         QVERIFY(w.form->state().ImageEditedFlag);
+    }
+
+    // The built-in editor on a tool or the single image edits the 18 x 17
+    // block a button takes of it, at (3, 2), and puts it back there; OK
+    // without a change changes nothing.
+    void builtInEditorEditsTheButtonsBlock()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        auto *tools = control<AvailableToolPanel>(w.form, "AvailableToolPanel");
+        const QImage tool = tools->imgBtn(0)->image();
+        auto *name = control<QLineEdit>(w.form, "SingleFileName");
+        const QString nameBefore = name->text();
+        const QImage singleBefore = w.singleImage();
+        const auto dropTool = [&] {
+            QMimeData *payload = NewDragPayload(DragKind::Tool, 0, DragTokenOf(w.form));
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, payload, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.paint(), &enter);
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, payload, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.paint(), &drop);
+            delete payload;
+        };
+        QImage shown;
+        {
+            BoxAnswerer ok({QStringLiteral("OK")});
+            ok.whenShown = [&shown] {
+                if (auto *dialog = qobject_cast<PixelEditorDialog *>(QApplication::activeModalWidget()))
+                    shown = dialog->image();
+            };
+            dropTool();
+            QTRY_COMPARE(ok.seen.size(), 1);
+        }
+        QCOMPARE(shown, ButtonImageOfTool(tool).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(name->text(), nameBefore);
+        QCOMPARE(w.singleImage(), singleBefore);
+
+        BoxAnswerer paint({QStringLiteral("OK")});
+        paint.whenShown = [] {
+            auto *dialog = qobject_cast<PixelEditorDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            for (QWidget *child : dialog->findChildren<QWidget *>())
+                if (child->accessibleName().startsWith(QStringLiteral("Picture"))) {
+                    child->setFocus();
+                    QTest::keyClick(child, Qt::Key_Space); // black at the block's first pixel
+                }
+        };
+        dropTool();
+        QTRY_COMPARE(paint.seen.size(), 1);
+        // The single image is the whole tool with that one pixel changed.
+        QTRY_VERIFY(!name->text().isEmpty() && name->text() != nameBefore);
+        const QImage edited = ReadPictureFile(name->text()).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(edited.size(), tool.size());
+        QCOMPARE(edited.pixel(3, 2), qRgb(0, 0, 0));
+        QImage expected = tool.convertToFormat(QImage::Format_RGB32);
+        expected.setPixel(3, 2, qRgb(0, 0, 0));
+        QCOMPARE(edited, expected);
+        QVERIFY(!w.form->state().ImageEditedFlag);
+    }
+
+    // The start image (onetool.bmp of the toolbar folder) is copied to
+    // worktool.bmp beside it, in the letter case the folder's files have,
+    // and the single image names that copy.
+    void startImage()
+    {
+        EditorWorld world;
+        const QString folder = world.toolbarFolder();
+        const QString def = world.file(folder + QStringLiteral("/mine"), QStringLiteral("a.def"));
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), {QStringLiteral("1,H=A,Alpha,")}));
+        QImage start(24, 22, QImage::Format_RGB32);
+        start.fill(qRgb(0, 0, 200));
+        QVERIFY(start.save(world.file(folder, QStringLiteral("onetool.bmp")), "BMP"));
+        if (world.windowsLayout())
+            QVERIFY(testsupport::writeBytes(world.file(folder, QStringLiteral("worktool.bmp")), "an old work file"));
+        QVERIFY(world.writeSettings(def));
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        const QString name = control<QLineEdit>(form, "SingleFileName")->text();
+        QCOMPARE(name, onDisk(world.file(folder, QStringLiteral("worktool.bmp"))));
+        QCOMPARE(readBytes(name), readBytes(world.file(folder, QStringLiteral("onetool.bmp"))));
+        QCOMPARE(twoSpellings(folder), QString());
+        QCOMPARE(twoSpellings(world.dataPath()), QString());
     }
 
     // A picture file chosen in the dialog becomes the single image. A file

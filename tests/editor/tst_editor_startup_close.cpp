@@ -38,18 +38,21 @@ class TestEditorStartupClose : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { addLayoutRows(); }
+    void init() { EditorWorld::useLayoutOfRow(); }
+
     // Whatever start-up read is what the panel, the list selection and the
     // file name show: the configured toolbar when it is listed, else the
     // first entry.
     void startupShowsOneToolbar_data()
     {
-        QTest::addColumn<QString>("folder");    // below the data folder
+        QTest::addColumn<QString>("folder");    // below the toolbar folder
         QTest::addColumn<QString>("configured"); // file name in that folder, empty for none
         QTest::addColumn<int>("row");
-        QTest::newRow("no active toolbar: first of the fallback folder") << "Toolbar/zevuvu" << "" << 0;
-        QTest::newRow("active toolbar is the second entry") << "Toolbar/mine" << "b.def" << 1;
-        QTest::newRow("active toolbar is the first entry") << "Toolbar/mine" << "a.def" << 0;
-        QTest::newRow("active toolbar file missing: first entry") << "Toolbar/mine" << "zz.def" << 0;
+        QTest::newRow("no active toolbar: first of the fallback folder") << "zevuvu" << "" << 0;
+        QTest::newRow("active toolbar is the second entry") << "mine" << "b.def" << 1;
+        QTest::newRow("active toolbar is the first entry") << "mine" << "a.def" << 0;
+        QTest::newRow("active toolbar file missing: first entry") << "mine" << "zz.def" << 0;
     }
     void startupShowsOneToolbar()
     {
@@ -57,13 +60,15 @@ private slots:
         QFETCH(QString, configured);
         QFETCH(int, row);
         EditorWorld world;
-        const QString dir = world.dataPath() + u'/' + folder;
-        QVERIFY(writeToolbar(dir + QStringLiteral("/a.def"), QStringLiteral("Alpha"), alphaButtons));
-        QVERIFY(writeToolbar(dir + QStringLiteral("/b.def"), QStringLiteral("Beta"), betaButtons,
-                             QStringLiteral("0"), QStringLiteral("-1")));
-        QVERIFY(world.writeSettings(configured.isEmpty() ? QString() : dir + u'/' + configured));
-        const QByteArray aBytes = readBytes(dir + QStringLiteral("/a.def"));
-        const QByteArray bBytes = readBytes(dir + QStringLiteral("/b.def"));
+        const QString dir = world.toolbarFolder() + u'/' + folder;
+        const QString a = world.file(dir, QStringLiteral("a.def"));
+        const QString b = world.file(dir, QStringLiteral("b.def"));
+        QVERIFY(writeToolbar(a, QStringLiteral("Alpha"), alphaButtons));
+        QVERIFY(writeToolbar(b, QStringLiteral("Beta"), betaButtons, QStringLiteral("0"), QStringLiteral("-1")));
+        QVERIFY(world.writeSettings(configured.isEmpty() ? QString() : world.file(dir, configured)));
+        const QByteArray aBytes = readBytes(a);
+        const QByteArray bBytes = readBytes(b);
+        const QStringList entriesBefore = world.entriesBelowData();
         BoxAnswerer boxes;
 
         ToolBarForm *form = world.start();
@@ -75,7 +80,7 @@ private slots:
         QCOMPARE(list->item(0)->text(), QStringLiteral("Alpha"));
         QCOMPARE(list->item(1)->text(), QStringLiteral("Beta"));
         QCOMPARE(list->currentRow(), row);
-        const QString shownFile = dir + (row == 0 ? QStringLiteral("/a.def") : QStringLiteral("/b.def"));
+        const QString shownFile = row == 0 ? a : b;
         QCOMPARE(control<QLineEdit>(form, "ToolBarDescription")->text(), shownFile);
         QCOMPARE(int(world.values.CurrentToolbarIndex), row);
 
@@ -110,8 +115,14 @@ private slots:
         form->close();
         QTRY_VERIFY(!form->isVisible());
         QCOMPARE(boxes.seen.size(), 0);
-        QCOMPARE(readBytes(dir + QStringLiteral("/a.def")), aBytes);
-        QCOMPARE(readBytes(dir + QStringLiteral("/b.def")), bBytes);
+        QCOMPARE(readBytes(a), aBytes);
+        QCOMPARE(readBytes(b), bBytes);
+        // In the suite's layout start-up finds everything it needs and makes
+        // nothing beside it; on a fresh folder it adds the tool sets.
+        if (world.windowsLayout())
+            QCOMPARE(world.entriesBelowData(), entriesBefore);
+        else
+            QVERIFY(world.entriesBelowData().contains(QStringLiteral("toolbar/toolset.def")));
     }
 
     // An active toolbar of 1,000 buttons whose file also holds a million
@@ -128,7 +139,7 @@ private slots:
     {
         QFETCH(int, where);
         EditorWorld world;
-        const QString path = world.dataPath() + QStringLiteral("/Toolbar/mine/big.def");
+        const QString path = world.file(world.toolbarFolder() + QStringLiteral("/mine"), QStringLiteral("big.def"));
         QStringList buttons;
         QByteArray keys = "NUM=1000\r\nDESC=Big\r\nVISIBLE=-1\r\nHELP=-1\r\n";
         for (int i = 0; i < 1000; ++i) {
@@ -138,7 +149,7 @@ private slots:
         QVERIFY(writeToolbar(path, QStringLiteral("Big"), buttons)); // and its strip
         QVERIFY(testsupport::writeBytes(path, testsupport::withExtraLines(keys, 1'000'000,
                                                                           testsupport::ExtraLines(where))));
-        QVERIFY(writeToolbar(world.dataPath() + QStringLiteral("/Toolbar/mine/small.def"), QStringLiteral("Alpha"),
+        QVERIFY(writeToolbar(world.file(world.toolbarFolder() + QStringLiteral("/mine"), QStringLiteral("small.def")), QStringLiteral("Alpha"),
                              alphaButtons));
         QVERIFY(world.writeSettings(path));
         BoxAnswerer boxes;
@@ -203,8 +214,8 @@ private slots:
         QFETCH(QString, bubble);
         QFETCH(QString, answer);
         EditorWorld world;
-        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
-        const QString strip = world.fallbackFolder() + QStringLiteral("/a.bmp");
+        const QString def = world.file(world.fallbackFolder(), QStringLiteral("a.def"));
+        const QString strip = stripBeside(def);
         QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), noButtons ? QStringList() : alphaButtons));
         // The stored strip holds one picture more than the toolbar has
         // buttons, so a rewritten strip is told apart from the old one.
@@ -277,7 +288,7 @@ private slots:
         QFETCH(bool, prompt);
         QFETCH(bool, closes);
         EditorWorld world;
-        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
+        const QString def = world.file(world.fallbackFolder(), QStringLiteral("a.def"));
         QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), alphaButtons));
         QVERIFY(world.writeSettings());
         const QByteArray oldDef = readBytes(def);

@@ -5,6 +5,10 @@
 //   handoff    exits at once, like an editor that hands the file to a copy
 //              already running; that copy (a detached process) paints and
 //              saves the file after --delay milliseconds.
+//   slow-edit  stays open for --delay milliseconds (the user at work), then
+//              paints, saves and exits;
+//   slow-quit  stays open for --delay milliseconds, then exits without
+//              touching the file.
 //
 //   image_editor_stand_in --log FILE --mode MODE [--delay MS] PICTURE
 
@@ -65,7 +69,11 @@ int main(int argc, char **argv)
                                         QString::number(delay), files[0]})
                    ? 0
                    : 1;
-    if (mode == QLatin1String("late-edit")) {
+    if (mode == QLatin1String("slow-quit")) {
+        QThread::msleep(delay);
+        return 0;
+    }
+    if (mode == QLatin1String("late-edit") || mode == QLatin1String("slow-edit")) {
         QThread::msleep(delay);
         return paint(files[0]) ? 0 : 1;
     }

@@ -1,0 +1,214 @@
+#include "editor/image_round_trips.h"
+
+#include "platform/atomic_file.h"
+#include "platform/regular_file.h"
+#include "toolbars/bmp_file.h"
+#include "toolbars/picture_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// A picture an editor saves is never this large; the bound keeps a huge or
+// endless file from being read.
+constexpr qint64 MaxWorkFileBytes = 16 * 1024 * 1024;
+
+// How long a work file must stay quiet after a change before it is read: an
+// editor may write it in several steps.
+constexpr int SettleMs = 150;
+
+// An editor that ends sooner than this without having saved is taken to
+// have handed the file to a copy of itself that was running already.
+constexpr qint64 HandOffMs = 5000;
+
+} // namespace
+
+ImageRoundTrips::ImageRoundTrips(QObject *parent) : QObject(parent), m_watcher(new QFileSystemWatcher(this))
+{
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ImageRoundTrips::fileChanged);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &ImageRoundTrips::folderChanged);
+}
+
+ImageRoundTrips::~ImageRoundTrips()
+{
+    bool editorsOpen = false;
+    for (Send *send : std::as_const(m_sends)) {
+        if (send->process) {
+            // Left running, and no longer ours to report on.
+            send->process->disconnect(this);
+            send->process->setParent(nullptr);
+        }
+        // An editor that runs on (or the copy it handed its file to) may
+        // still save there.
+        if (send->process || send->watching)
+            editorsOpen = true;
+        else
+            QFile::remove(send->path);
+        delete send;
+    }
+    if (!editorsOpen && !m_folder.isEmpty()) {
+        // Kept pictures (the single image may name one) go with the window.
+        QDir(m_folder).removeRecursively();
+    }
+}
+
+// The window's own folder for work files, made on first use: private to the
+// user, on the machine's temporary folder rather than beside the toolbars,
+// which other programs and machines share.
+QString ImageRoundTrips::folder()
+{
+    if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir()) {
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/palix-XXXXXX"));
+        if (!dir.isValid())
+            return QString();
+        dir.setAutoRemove(false);
+        m_folder = dir.path();
+    }
+    return m_folder;
+}
+
+// Named for the editor's title bar; the number tells sends apart.
+QString ImageRoundTrips::nextWorkFile()
+{
+    if (folder().isEmpty())
+        return QString();
+    return m_folder + QStringLiteral("/worktool-%1.bmp").arg(m_sent + 1);
+}
+
+QString ImageRoundTrips::newWorkFile()
+{
+    const QString path = nextWorkFile();
+    if (!path.isEmpty())
+        ++m_sent;
+    return path;
+}
+
+QString ImageRoundTrips::keep(const QImage &picture)
+{
+    const QString path = newWorkFile();
+    const QByteArray bytes = EncodeBmp24(picture);
+    if (path.isEmpty() || bytes.isEmpty() || !WriteFileAtomically(path, bytes))
+        return QString();
+    return path;
+}
+
+bool ImageRoundTrips::send(const QImage &picture, quint64 target, const ApplicationLaunch &launch, QString *error)
+{
+    const QString path = newWorkFile();
+    const QByteArray bytes = EncodeBmp24(picture);
+    QString why;
+    if (path.isEmpty())
+        why = QStringLiteral("No folder for work files could be made in %1.").arg(QDir::tempPath());
+    else if (bytes.isEmpty())
+        why = QStringLiteral("The picture could not be encoded.");
+    else
+        WriteFileAtomically(path, bytes, &why);
+    if (!why.isEmpty() || !QFileInfo(path).isFile()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+
+    auto *s = new Send;
+    s->target = target;
+    s->path = path;
+    s->lastBytes = bytes;
+    s->settle = new QTimer(this);
+    s->settle->setSingleShot(true);
+    s->settle->setInterval(SettleMs);
+    connect(s->settle, &QTimer::timeout, this, [this, s] { check(s); });
+    m_sends.append(s);
+    m_watcher->addPath(path);
+    if (!m_watcher->directories().contains(m_folder))
+        m_watcher->addPath(m_folder);
+
+    auto *process = new QProcess(this);
+    process->setObjectName(QStringLiteral("ImageEditorProcess"));
+    process->setProgram(launch.program);
+    process->setArguments(launch.arguments);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    s->process = process;
+    const QString editorName = launch.name.isEmpty() ? launch.program : launch.name;
+    connect(process, &QProcess::finished, this, [this, s] { editorEnded(s); });
+    connect(process, &QProcess::errorOccurred, this, [this, s, editorName](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        const QString reason = s->process->errorString();
+        s->process->deleteLater();
+        s->process = nullptr;
+        stopWatching(s);
+        emit editorFailed(editorName, reason);
+    });
+    s->started.start();
+    process->start();
+    return true;
+}
+
+int ImageRoundTrips::watched() const
+{
+    int n = 0;
+    for (const Send *s : m_sends)
+        n += s->watching ? 1 : 0;
+    return n;
+}
+
+void ImageRoundTrips::fileChanged(const QString &path)
+{
+    for (Send *s : std::as_const(m_sends))
+        if (s->watching && s->path == path)
+            s->settle->start();
+}
+
+// A save by rename replaces a watched file: watch the new one, and read
+// whatever may have changed.
+void ImageRoundTrips::folderChanged()
+{
+    for (Send *s : std::as_const(m_sends)) {
+        if (!s->watching)
+            continue;
+        if (!m_watcher->files().contains(s->path) && QFileInfo::exists(s->path))
+            m_watcher->addPath(s->path);
+        s->settle->start();
+    }
+}
+
+// Reads a send's file when its content differs from what was sent or taken
+// last; a file caught half written is read again on its next change.
+void ImageRoundTrips::check(Send *send)
+{
+    if (!send->watching)
+        return;
+    const std::optional<QByteArray> bytes = ReadRegularFile(send->path, MaxWorkFileBytes);
+    if (!bytes || *bytes == send->lastBytes)
+        return;
+    const QImage picture = ReadPictureFile(send->path);
+    if (picture.isNull())
+        return;
+    send->lastBytes = *bytes;
+    emit pictureSaved(send->target, picture, send->path);
+}
+
+void ImageRoundTrips::editorEnded(Send *send)
+{
+    send->settle->stop();
+    const QByteArray before = send->lastBytes;
+    check(send);
+    const bool handedOff = send->started.elapsed() < HandOffMs && send->lastBytes == before;
+    send->process->deleteLater();
+    send->process = nullptr;
+    if (!handedOff)
+        stopWatching(send);
+}
+
+void ImageRoundTrips::stopWatching(Send *send)
+{
+    send->watching = false;
+    send->settle->stop();
+    m_watcher->removePath(send->path);
+}
