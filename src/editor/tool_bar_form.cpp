@@ -114,7 +114,6 @@ void ToolBarForm::Load()
 {
     m_state.ShownButtonIndex = -1;
     m_state.SelectedButtonIndex = -1;
-    m_state.ImageEditedFlag = false;
 
     m_Dir1->blockSignals(true);
     m_Dir1->setPath(m_values.ToolbarDirectory);
@@ -320,14 +319,14 @@ bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
 // emptied, the prompt still comes, and a Yes then says that a name is needed.
 bool ToolBarForm::CheckForChanges()
 {
-    if (ToolbarDiffers(m_arrays))
+    if (ToolbarDiffers(m_arrays) || imagesEdited())
         return Cmess();
-    if (m_state.ImageEditedFlag) {
-        if (!Cmess())
-            return false;
-        m_state.ImageEditedFlag = false;
-    }
     return true;
+}
+
+bool ToolBarForm::imagesEdited() const
+{
+    return m_model->stripImages() != m_storedImages;
 }
 
 bool ToolBarForm::Cmess()
@@ -348,12 +347,14 @@ bool ToolBarForm::Cmess()
 void ToolBarForm::ClearButtonPanel()
 {
     m_model->reset(m_model->header(), {});
+    m_storedImages = m_model->stripImages();
     m_undo->clear();
 }
 
 void ToolBarForm::LoadButtons()
 {
     m_model->reset(m_arrays.EditHeader, ButtonsOfToolbar(m_arrays, m_values.ToolbarBitmapPath));
+    m_storedImages = m_model->stripImages();
     m_undo->clear();
 }
 

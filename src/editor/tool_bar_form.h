@@ -32,8 +32,6 @@ struct EditorState
     // True while the attribute fields may hold edits not yet stored into the
     // shown button.
     bool ChangedFlag = false;
-    // A button image came back edited and no save prompt was shown for it.
-    bool ImageEditedFlag = false;
     qint16 ShownButtonIndex = -1;
     qint16 SelectedButtonIndex = -1;
     QString WorkToolPath;
@@ -53,6 +51,10 @@ public:
     ~ToolBarForm() override;
 
     const EditorState &state() const { return m_state; }
+    // The buttons' pictures differ from those of the toolbar's files (as
+    // loaded or last saved): an edited image, or pictures that changed
+    // places among buttons whose definitions are alike.
+    bool imagesEdited() const;
     ToolbarPanel *panel() const { return m_TBPanel; }
     // The shown toolbar and the history of its edits.
     ToolbarModel *model() const { return m_model; }
@@ -138,6 +140,9 @@ private:
     void onTBtnNavigation(int index, int key);
     void enableAttributeFields(bool enabled);
     void finishHelpField(QLineEdit *field);
+    QString definitionFromFields(const QLineEdit *changed = nullptr, const QString &candidate = QString()) const;
+    static int partBit(ButtonPart part) { return 1 << int(part); }
+    void showLengthNote(bool full);
     bool checkDefinitionsStorable();
     bool selectActiveToolbarEntry();
     void showToolSetOfSelection();
@@ -178,11 +183,11 @@ private:
     void closeFileList(QListWidget *list);
     void onCreateClick();
     void onToolBarListDoubleClick();
+    QString askDescription(const QString &title, const QString &defaultText);
     void onRemoveClick();
     void onRemoveChoice(int row);
     void onUndoRemoveClick();
     void onUndoChoice(int row);
-    void relistFolder();
     void showMoveFailure(const QString &file, const QString &error);
     void listToolbars(const QString &folder);
     void addToolbarEntry(const QString &label, const QString &path);
@@ -197,6 +202,9 @@ private:
     StartupValues &m_values;
     ToolbarArrays &m_arrays;
     EditorState m_state;
+    // The pictures of the shown toolbar's strip as loaded or last saved, one
+    // per slot.
+    QList<QImage> m_storedImages;
     ToolbarModel *m_model = nullptr;
     QUndoStack *m_undo = nullptr;
     // True while a field's edit goes into the model: the fields already show
@@ -218,6 +226,12 @@ private:
     // True while the fields are filled or cleared from code (showing a
     // button): their change handlers then show, and never edit.
     bool m_fillingFields = false;
+    // The parts of the shown button the user has edited since it was shown,
+    // and the help fields into which the user put a comma or a line break
+    // (their text is trimmed when stored); bits of ButtonPart.
+    int m_editedParts = 0;
+    int m_trimmedParts = 0;
+    QLabel *m_LengthNote = nullptr;
     // The action code of the shown button: the code as read, until the user
     // picks a type (a code the type list does not know stays as it is).
     QString m_shownCode;

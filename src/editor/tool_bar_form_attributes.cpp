@@ -8,7 +8,9 @@
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/tb_panel.h"
+#include "messages/message_pool.h"
 #include "toolbars/button_definition.h"
+#include "toolbars/toolbar_file.h"
 #include "toolbars/numeric_value.h"
 #include "toolbars/panel_layout.h"
 
@@ -49,6 +51,8 @@ void ToolBarForm::markChanged()
 {
     if (!m_ToolNumber->text().isEmpty())
         m_state.ChangedFlag = true;
+    if (m_LengthNote->isVisible() && definitionFromFields().size() < MaxValueLength)
+        showLengthNote(false);
 }
 
 void ToolBarForm::commitPendingEdits()
@@ -97,6 +101,9 @@ void ToolBarForm::ShowButtonAttributes(int i)
     if (!button || i >= m_model->count()) // the blank first slot of an empty toolbar
         return;
     m_fillingFields = true;
+    m_editedParts = 0;
+    m_trimmedParts = 0;
+    showLengthNote(false);
     enableAttributeFields(true);
     m_SelectedImage->setPixmap(EnlargedCrisp(m_model->button(i).image, m_SelectedImage->contentsRect().size(),
                                              m_SelectedImage->devicePixelRatioF()));
@@ -121,20 +128,57 @@ void ToolBarForm::ShowButtonAttributes(int i)
     m_fillingFields = false;
 }
 
+// What storing the shown button writes: the fields as they stand, with two
+// exceptions. A help field the user did not edit keeps the text of the
+// definition (the field shows a loaded full help's commas as blanks, which
+// must not reach the file unasked); a help text into which the user put a
+// comma or a line break is trimmed. `changed` stands with `candidate` in
+// place of its text (a text the field is about to take).
+QString ToolBarForm::definitionFromFields(const QLineEdit *changed, const QString &candidate) const
+{
+    const int k = m_state.ShownButtonIndex;
+    const ButtonAttributes stored =
+        ParseButtonDefinition(k >= 0 && k < m_model->count() ? m_model->button(k).definition : QString());
+    const auto text = [&](const QLineEdit *field) { return field == changed ? candidate : field->text(); };
+    const auto help = [&](const QLineEdit *field, ButtonPart part, const QString &fromDefinition) {
+        if (field != changed && !(m_editedParts & partBit(part)))
+            return fromDefinition;
+        return m_trimmedParts & partBit(part) ? StorableHelpText(text(field)) : text(field);
+    };
+    const QString code = m_shownCode.isEmpty() ? QStringLiteral("H") : m_shownCode;
+    return ComposeButtonDefinition({text(m_Group), code, text(m_ReturnValue),
+                                    help(m_BubbleHelp, ButtonPart::BubbleHelp, stored.bubbleHelp),
+                                    help(m_FullHelp, ButtonPart::FullHelp, stored.fullHelp)});
+}
+
+// The note under the fields that says why they take no more characters:
+// shown when a field refused text at the limit, gone once the definition is
+// shorter again or another button is shown.
+void ToolBarForm::showLengthNote(bool full)
+{
+    if (full) {
+        m_LengthNote->setText(GetMessageText(m_values, QStringLiteral("TBMM00903"),
+                                             QStringLiteral("A button's definition holds at most %1 characters: "
+                                                            "this one is full."))
+                                  .arg(MaxValueLength));
+        m_LengthNote->show();
+    } else {
+        m_LengthNote->hide();
+    }
+}
+
 void ToolBarForm::StoreButtonAttributes()
 {
     m_state.ChangedFlag = false;
     if (m_ToolNumber->text().isEmpty())
         return;
     const int k = WholeNumber(m_ToolNumber->text());
-    if (k < 0 || k >= m_model->count())
+    if (k < 0 || k >= m_model->count() || k != m_state.ShownButtonIndex)
         return;
-    const QString code = m_shownCode.isEmpty() ? QStringLiteral("H") : m_shownCode;
-    const ButtonAttributes a{m_Group->text(), code, m_ReturnValue->text(), StorableHelpText(m_BubbleHelp->text()),
-                             StorableHelpText(m_FullHelp->text())};
-    const QString definition = ComposeButtonDefinition(a);
+    const QString definition = definitionFromFields();
     if (m_model->button(k).definition == definition)
         return;
+    // Part of the edit that asked for the store: it joins that step.
     m_pushingEdit = true;
     m_undo->push(new EditDefinitionCommand(m_model, k, definition, ButtonPart::Whole));
     m_pushingEdit = false;
@@ -158,6 +202,7 @@ void ToolBarForm::onGroupChange()
 {
     if (m_fillingFields)
         return;
+    m_editedParts |= partBit(ButtonPart::Group);
     markChanged();
     const QString group = putBackWithBlanks(m_Group, false);
     if (!fieldsComplete())
@@ -169,6 +214,7 @@ void ToolBarForm::onReturnValueChange()
 {
     if (m_fillingFields)
         return;
+    m_editedParts |= partBit(ButtonPart::Value);
     markChanged();
     // No character of the value is replaced but a line break: a value is
     // stored as typed. (Commas, which would split the definition, cannot be
@@ -179,9 +225,10 @@ void ToolBarForm::onReturnValueChange()
     RebuildFromFields(ButtonPart::Value);
 }
 
-// The help fields share their rule: a comma or a line break becomes a blank
-// at once (the cursor stays), the text is trimmed when it is stored (leaving
-// the field or the button), and the shown button's tag takes the text.
+// The help fields share their rule: a comma or a line break the user puts
+// in becomes a blank at once (the cursor stays), and such a text is trimmed
+// when it is stored (leaving the field or the button); any other text is
+// stored as it stands. The shown button's tag takes the text at once.
 void ToolBarForm::onHelpFieldChange(QLineEdit *field,
                                     QString (*updateTag)(const QString &, const QString &, int), ButtonPart part)
 {
@@ -193,16 +240,25 @@ void ToolBarForm::onHelpFieldChange(QLineEdit *field,
         }
         return;
     }
+    m_editedParts |= partBit(part);
     markChanged();
+    const QString typed = field->text();
     const QString text = putBackWithBlanks(field, true);
+    if (text != typed)
+        m_trimmedParts |= partBit(part);
     if (!fieldsComplete())
         return;
     setShownTag(updateTag(shownTag(), text, m_state.SelectedButtonIndex), part);
 }
 
+// Leaving a help field trims the text when the user put a separator in it;
+// passing through a field changes nothing.
 void ToolBarForm::finishHelpField(QLineEdit *field)
 {
     if (m_fillingFields || !field->isEnabled())
+        return;
+    const ButtonPart part = field == m_BubbleHelp ? ButtonPart::BubbleHelp : ButtonPart::FullHelp;
+    if (!(m_trimmedParts & partBit(part)))
         return;
     const QString stored = StorableHelpText(field->text());
     if (stored != field->text())
@@ -226,6 +282,7 @@ void ToolBarForm::onTypeListClick()
     if (!m_fillingFields) {
         // The user picked a type: its code enters the tag, with the type's
         // sample value when the value field is empty.
+        m_editedParts |= partBit(ButtonPart::Type);
         markChanged();
         m_shownCode = codeAt(m_state.ActionCodes, m_TypeList->currentRow());
     }

@@ -45,8 +45,6 @@ void ToolBarForm::onDirectoryChange(const QString &path)
         m_ToolBarDescription->clear();
         m_state.ShownButtonIndex = -1;
         m_state.SelectedButtonIndex = -1;
-        // Nothing is shown any more that an edited image could belong to.
-        m_state.ImageEditedFlag = false;
     }
     m_listedFolder = path;
     const QSignalBlocker quiet(m_ToolBarList);

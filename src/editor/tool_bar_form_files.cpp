@@ -5,6 +5,7 @@
 
 #include "editor/tool_bar_form.h"
 
+#include "editor/attribute_rules.h"
 #include "editor/directory_list.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_model.h"
@@ -147,18 +148,39 @@ void ToolBarForm::onRemoveChoice(int row)
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-
-    const ToolbarMove move = MoveToolbarFiles(def.chopped(4), QStringLiteral(".def"), QStringLiteral(".bmp"),
-                                              QStringLiteral(".del"), QStringLiteral(".bmd"));
-    if (!move.moved) {
-        showMoveFailure(move.failedFile, move.error);
-        return;
+    // A removal shows the first toolbar afterwards: the shown one's unsaved
+    // edits (a new toolbar's whole content among them) are offered for
+    // saving first, and a save asked for that fails stops the removal.
+    if (toolbarShown()) {
+        commitPendingEdits();
+        collectEditCopy();
+        if (!CheckForChanges())
+            return;
     }
-    delete m_ToolBarList->takeItem(i);
+
+    // An entry without files (a new toolbar that was never saved) has
+    // nothing to move aside.
+    const QFileInfo onDisk(resolveCasePath(def));
+    if (onDisk.exists() || onDisk.isSymLink()) {
+        const ToolbarMove move = MoveToolbarFiles(def.chopped(4), QStringLiteral(".def"), QStringLiteral(".bmp"),
+                                                  QStringLiteral(".del"), QStringLiteral(".bmd"));
+        if (!move.moved) {
+            // Nothing was moved: the list, the shown toolbar and its entry
+            // stay as they were.
+            showMoveFailure(move.failedFile, move.error);
+            return;
+        }
+    }
+    {
+        // The selection moving off a taken entry loads nothing: what is
+        // shown next is settled below.
+        const QSignalBlocker quiet(m_ToolBarList);
+        delete m_ToolBarList->takeItem(i);
+    }
     m_arrays.ToolbarPaths.removeAt(i);
     if (m_ToolBarList->count() > 0) {
-        // The first toolbar is shown; the one shown before is not offered for
-        // saving.
+        // The first toolbar is shown; the one shown before was offered for
+        // saving above.
         m_values.CurrentToolbarIndex = -1;
         m_toolbarOnPanel = false;
         ClearButtonPanel();
@@ -179,8 +201,7 @@ void ToolBarForm::onRemoveChoice(int row)
     }
 }
 
-// A move that failed halfway was undone: the user learns which file and why,
-// and the list shows the files as they are on disk, the shown toolbar kept.
+// A move that failed was undone: the user learns which file and why.
 void ToolBarForm::showMoveFailure(const QString &file, const QString &error)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
@@ -188,18 +209,6 @@ void ToolBarForm::showMoveFailure(const QString &file, const QString &error)
                         + QStringLiteral("\n\n") + file + u'\n' + error,
                     QMessageBox::Ok, this);
     box.exec();
-    relistFolder();
-}
-
-void ToolBarForm::relistFolder()
-{
-    const QString shown = m_toolbarOnPanel ? m_arrays.ToolbarPaths.value(m_values.CurrentToolbarIndex) : QString();
-    const QSignalBlocker quiet(m_ToolBarList);
-    listToolbars(m_Dir1->path());
-    const int at = int(m_arrays.ToolbarPaths.indexOf(shown));
-    m_ToolBarList->setCurrentRow(at);
-    if (m_toolbarOnPanel)
-        m_values.CurrentToolbarIndex = qint16(at);
 }
 
 void ToolBarForm::onUndoRemoveClick()
@@ -268,9 +277,8 @@ void ToolBarForm::onCreateClick()
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                == QMessageBox::Yes;
     }
-    const QString description = QInputDialog::getText(this, QStringLiteral("Create New Toolbar"),
-                                                      QStringLiteral("Enter New Description"), QLineEdit::Normal,
-                                                      QStringLiteral("Toolbar Definition  ") + QString::number(n));
+    const QString description = askDescription(QStringLiteral("Create New Toolbar"),
+                                               QStringLiteral("Toolbar Definition  ") + QString::number(n));
 
     m_arrays.ToolbarPaths.append(path);
     {
@@ -303,6 +311,23 @@ void ToolBarForm::onCreateClick()
     m_undo->clear();
 }
 
+// The description box: a description is one line of at most the length a
+// definition file gives back, so the box takes no more, and a line break
+// pasted into it becomes a blank. Cancel gives an empty text.
+QString ToolBarForm::askDescription(const QString &title, const QString &defaultText)
+{
+    QInputDialog box(this);
+    box.setWindowTitle(title);
+    box.setLabelText(QStringLiteral("Enter New Description"));
+    box.setInputMode(QInputDialog::TextInput);
+    if (auto *line = box.findChild<QLineEdit *>())
+        line->setMaxLength(MaxValueLength);
+    box.setTextValue(defaultText);
+    if (box.exec() != QDialog::Accepted)
+        return QString();
+    return WithBlanksForBreaks(box.textValue(), false).left(MaxValueLength);
+}
+
 // A double click on an entry offers to change its description, starting
 // from the entry's own text.
 void ToolBarForm::onToolBarListDoubleClick()
@@ -311,8 +336,7 @@ void ToolBarForm::onToolBarListDoubleClick()
     if (row < 0 || !toolbarShown() || row != m_values.CurrentToolbarIndex)
         return;
     const QString old = m_ToolBarList->item(row)->text();
-    const QString answer = QInputDialog::getText(this, QStringLiteral("PALIX"), QStringLiteral("Enter New Description"),
-                                                 QLineEdit::Normal, old);
+    const QString answer = askDescription(QStringLiteral("PALIX"), old);
     if (answer.isEmpty() || answer == old)
         return;
     ToolbarHeaderTexts header = m_model->header();

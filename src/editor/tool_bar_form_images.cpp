@@ -342,7 +342,6 @@ void ToolBarForm::takeEditedImage(quint64 target, const QImage &picture, const Q
     if (image == m_model->button(index).image)
         return;
     m_undo->push(new EditImageCommand(m_model, index, image));
-    m_state.ImageEditedFlag = true;
 }
 
 void ToolBarForm::showImageHelp()

@@ -11,6 +11,7 @@
 #include "editor/tb_panel.h"
 #include "editor/trash_picture.h"
 #include "platform/ansi_codec.h"
+#include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QCheckBox>
@@ -24,27 +25,58 @@
 #include <QToolButton>
 #include <QValidator>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // Accepts only what one field of a definition line can carry: characters of
-// the file's code page and, where asked, no comma (a comma would move the
-// later parts of the definition one place to the right).
+// the file's code page, where asked no comma (a comma would move the later
+// parts of the definition one place to the right), and no more characters
+// than the definition file gives back for the whole definition. Text put in
+// past that length is taken back (a paste keeps what fits) and `whenFull`
+// says so; a definition read longer than the limit may only get shorter.
 class DefinitionFieldValidator : public QValidator
 {
 public:
-    DefinitionFieldValidator(bool refuseComma, QObject *parent)
-        : QValidator(parent), m_refuseComma(refuseComma)
+    using Length = std::function<int(const QString &fieldText)>;
+    DefinitionFieldValidator(bool refuseComma, QLineEdit *field, Length definitionLength,
+                             std::function<void()> whenFull)
+        : QValidator(field), m_refuseComma(refuseComma), m_definitionLength(std::move(definitionLength)),
+          m_whenFull(std::move(whenFull))
     {
+        // The text before an edit: the field itself already holds the new
+        // one while it is checked.
+        connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { m_before = text; });
     }
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &pos) const override
     {
         if (m_refuseComma && input.contains(u','))
             return Invalid;
-        return isAnsiRepresentable(input) ? Acceptable : Invalid;
+        if (!isAnsiRepresentable(input))
+            return Invalid;
+        const int length = m_definitionLength(input);
+        if (length <= MaxValueLength)
+            return Acceptable;
+        const int before = m_definitionLength(m_before);
+        const int allowed = std::max<int>(MaxValueLength, before);
+        if (length <= before)
+            return Acceptable;
+        const int inserted = int(input.size() - m_before.size());
+        const int cut = std::min({length - allowed, std::max(inserted, 0), pos});
+        if (cut > 0) {
+            input.remove(pos - cut, cut);
+            pos -= cut;
+        }
+        m_whenFull();
+        return m_definitionLength(input) <= allowed ? Acceptable : Invalid;
     }
 
 private:
     bool m_refuseComma;
+    QString m_before;
+    Length m_definitionLength;
+    std::function<void()> m_whenFull;
 };
 
 template<typename T>
@@ -218,10 +250,18 @@ void ToolBarForm::buildControls()
     m_ToolNumber = named(new QLabel(f), "ToolNumber");
     m_ToolNumber->hide();
 
-    m_Group->setValidator(new DefinitionFieldValidator(true, m_Group));
-    m_ReturnValue->setValidator(new DefinitionFieldValidator(true, m_ReturnValue));
-    m_BubbleHelp->setValidator(new DefinitionFieldValidator(false, m_BubbleHelp));
-    m_FullHelp->setValidator(new DefinitionFieldValidator(false, m_FullHelp));
+    // Says why a field stops taking characters (in place of a beep).
+    m_LengthNote = named(new QLabel(f), "LengthNote");
+    m_LengthNote->setGeometry(238, 122, 410, 18);
+    m_LengthNote->setWordWrap(false);
+    m_LengthNote->hide();
+    for (QLineEdit *field : {m_Group, m_ReturnValue, m_BubbleHelp, m_FullHelp}) {
+        const bool refuseComma = field == m_Group || field == m_ReturnValue;
+        field->setValidator(new DefinitionFieldValidator(
+            refuseComma, field,
+            [this, field](const QString &text) { return int(definitionFromFields(field, text).size()); },
+            [this] { showLengthNote(true); }));
+    }
     // The file-name box takes any path the file system can hold.
 
     // Tool Source.

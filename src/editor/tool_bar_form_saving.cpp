@@ -15,12 +15,33 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QUndoStack>
 
-// A definition line cannot hold a line break: a button whose text holds one
-// (only a program error could put it there) is named with its field before
-// anything is written.
+// A definition line cannot hold a line break, and a read gives back at most
+// MaxValueLength characters of a value: a button or a description that the
+// file could not give back as it is (only a program error, or a definition
+// read in a form that grew when its fields were composed, could make one)
+// is named before anything is written.
 bool ToolBarForm::checkDefinitionsStorable()
 {
+    const auto refuse = [this](const QString &text) {
+        QMessageBox::warning(this, QStringLiteral("PALIX"), text);
+        return false;
+    };
+    const auto hasBreak = [](const QString &text) {
+        return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+    };
+    const QString &description = m_arrays.EditHeader.DESC;
+    if (hasBreak(description))
+        return refuse(GetMessageText(m_values, QStringLiteral("TBMX00912"),
+                                     QStringLiteral("The toolbar's description holds a line break, which a toolbar "
+                                                    "file cannot store. Nothing was saved.")));
+    if (description.size() > MaxValueLength)
+        return refuse(GetMessageText(m_values, QStringLiteral("TBMX00913"),
+                                     QStringLiteral("The toolbar's description is %1 characters long, and a toolbar "
+                                                    "file gives back at most %2. Nothing was saved."))
+                          .arg(description.size())
+                          .arg(MaxValueLength));
     for (int i = 0; i < m_arrays.EditButtons.size(); ++i) {
         const ButtonAttributes a = ParseButtonDefinition(m_arrays.EditButtons[i] + PositionSuffix(i));
         const std::pair<QString, QString> fields[] = {
@@ -30,16 +51,19 @@ bool ToolBarForm::checkDefinitionsStorable()
             {QStringLiteral("Full Help"), a.fullHelp},
         };
         for (const auto &[name, text] : fields) {
-            if (text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0))) {
-                QMessageBox::warning(this, QStringLiteral("PALIX"),
-                                     GetMessageText(m_values, QStringLiteral("TBMX00903"),
-                                                    QStringLiteral("Button %1, %2: the text holds a line break, "
-                                                                   "which a toolbar file cannot store. Nothing was "
-                                                                   "saved."))
-                                         .arg(QString::number(i + 1), name));
-                return false;
-            }
+            if (hasBreak(text))
+                return refuse(GetMessageText(m_values, QStringLiteral("TBMX00903"),
+                                             QStringLiteral("Button %1, %2: the text holds a line break, which a "
+                                                            "toolbar file cannot store. Nothing was saved."))
+                                  .arg(QString::number(i + 1), name));
         }
+        if (m_arrays.EditButtons[i].size() > MaxValueLength)
+            return refuse(GetMessageText(m_values, QStringLiteral("TBMX00911"),
+                                         QStringLiteral("Button %1 is %2 characters long, and a toolbar file gives "
+                                                        "back at most %3. Shorten its texts; nothing was saved."))
+                              .arg(i + 1)
+                              .arg(m_arrays.EditButtons[i].size())
+                              .arg(MaxValueLength));
     }
     return true;
 }
@@ -62,9 +86,15 @@ bool ToolBarForm::SaveToolbar()
             *bytes = EncodeBmp24(ComposeStrip(m_model->stripImages()));
             return true;
         });
-    if (!result.saved)
+    if (!result.saved) {
         showSaveFailure(result.failedFile, result.error);
-    return result.saved;
+        return false;
+    }
+    // The files now hold what is shown: later edits start a step of their
+    // own, and undoing back to here leaves nothing to save.
+    m_storedImages = m_model->stripImages();
+    m_undo->setClean();
+    return true;
 }
 
 void ToolBarForm::showSaveFailure(const QString &file, const QString &error)

@@ -8,6 +8,7 @@
 #include "toolbars/button_definition.h"
 #include "toolbars/numeric_value.h"
 #include "toolbars/split_off_field.h"
+#include "platform/text_trim.h"
 
 #include <QFileInfo>
 
@@ -16,7 +17,19 @@
 namespace {
 
 const QString kSection = QStringLiteral("TOOLBAR");
-constexpr int kCapacity = 255;
+constexpr int kCapacity = MaxValueLength + 1;
+
+// The text to write for a value so that reading gives it back as it is: a
+// read trims blanks around a value and takes off one pair of quotes around
+// it, so a value that either would change is written inside a pair of
+// quotes (as the profile functions themselves read them).
+QString storedValue(const QString &value)
+{
+    const bool blankEnds = !value.isEmpty() && (isBlank(value.front().unicode()) || isBlank(value.back().unicode()));
+    const bool quoted = value.size() >= 2 && value.front() == value.back()
+                        && (value.front() == u'"' || value.front() == u'\'');
+    return blankEnds || quoted ? u'"' + value + u'"' : value;
+}
 
 QString baseName(const QString &path)
 {
@@ -96,6 +109,19 @@ bool ToolbarFileBytes(const QString &path, const ToolbarArrays &arrays, QByteArr
     const int n = ButtonCount(h.NUM);
     for (int i = 0; i < n; ++i)
         values.append({QString::number(i), arrays.ButtonDefinitions[i]});
+    // Every value must read back as it is: one longer than a read gives back
+    // is refused, and blanks or quotes at its ends are kept by quoting it.
+    for (auto &[key, value] : values) {
+        if (value.size() > MaxValueLength) {
+            if (error)
+                *error = QStringLiteral("The value of %1 is %2 characters long; a toolbar file gives back at most %3.")
+                             .arg(key)
+                             .arg(value.size())
+                             .arg(MaxValueLength);
+            return false;
+        }
+        value = storedValue(value);
+    }
     return ProfileBytesWithStrings(path, kSection, values, bytes, resolvedPath, error);
 }
 

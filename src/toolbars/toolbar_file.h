@@ -10,6 +10,10 @@
 // stay far below this.
 inline constexpr int MaxToolbarButtons = 1000;
 
+// The longest value (a button definition, the description) a definition
+// file gives back: every value is read with a capacity of 255 characters.
+inline constexpr int MaxValueLength = 254;
+
 // The number of buttons a NUM text stands for: its rounded numeric value,
 // 0 when negative or not a number, at most MaxToolbarButtons.
 int ButtonCount(const QString &num);

@@ -17,7 +17,7 @@ private slots:
     void showsTheNamedToolbarInItsFolder()
     {
         EditorWorld world;
-        const QString active = world.dataPath() + QStringLiteral("/Toolbar/mine/a.def");
+        const QString active = world.toolbarFolder() + QStringLiteral("/mine/a.def");
         const QString elsewhere = world.path(QStringLiteral("elsewhere"));
         const QStringList gamma{QStringLiteral("1,H=g1,,"), QStringLiteral("2,H=g2,,")};
         const QStringList delta{QStringLiteral("1,W=d1,x,y"), QStringLiteral("2,H=d2,,"), QStringLiteral("3,H=d3,,")};

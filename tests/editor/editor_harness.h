@@ -224,11 +224,14 @@ public:
 
     // Start-up as the program runs it: the start-up values, the active
     // toolbar, then the editor window, shown and active. Starting again (after
-    // a close) is the program's next start on the same data.
+    // a close) is the program's next start on the same data. A toolbar set
+    // in values.CommandLineToolbarPath is the one named on the command line.
     ToolBarForm *start()
     {
         form.reset();
+        const QString commandLine = values.CommandLineToolbarPath;
         values = {};
+        values.CommandLineToolbarPath = commandLine;
         arrays = {};
         form = startWindow(values, arrays);
         return form.get();

@@ -9,8 +9,10 @@
 #include "toolbars/toolbar_file.h"
 
 #include <QCheckBox>
+#include <QUndoStack>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QClipboard>
 
 using namespace editortest;
 
@@ -39,6 +41,22 @@ struct Editor
         form = world.start();
     }
     QLineEdit *field(const char *name) const { return control<QLineEdit>(form, name); }
+    QString definitionPath() const { return world.fallbackFolder() + QStringLiteral("/a.def"); }
+    // Saves with the Save button and answers its confirmation.
+    void save() const
+    {
+        BoxAnswerer saved({QStringLiteral("OK")});
+        click(control<QPushButton>(form, "Command1"));
+        QCOMPARE(saved.seen.size(), 1);
+    }
+    // Closes the window, answering the save prompt when one comes; what was
+    // asked.
+    QList<SeenBox> close(const QString &answer = QStringLiteral("No")) const
+    {
+        BoxAnswerer boxes({answer});
+        form->close();
+        return boxes.seen;
+    }
     QString tag(int i) const { return form->panel()->TBtn(i)->Tag(); }
     QString typeHelp() const { return control<QLabel>(form, "TypeHelp")->text(); }
     void pressButton(int i) const { click(form->panel()->TBtn(i)); }
@@ -166,6 +184,7 @@ private slots:
             QStringLiteral("3,W=notepad,Win,"),  QStringLiteral("4,m= Hi ,Msg,"),
             QStringLiteral("5,X=abc,Unknown,"),  QStringLiteral("6,/PGM1,No code,"),
             QStringLiteral("7,Ss=x,,"),          QStringLiteral("8,I=a.dib,Full,one, two"),
+            QStringLiteral("1,H=/NEW, New, Starts a new document"), QStringLiteral("8,m=Hello, world,Note,Text"),
         };
         Editor e(QStringLiteral("-1"), QStringLiteral("-1"), definitions);
         QVERIFY(e.form);
@@ -205,6 +224,147 @@ private slots:
         BoxAnswerer boxes;
         e.form->close();
         QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    // A help text that is still in its field when the window closes is
+    // stored by the close, by the same rule as leaving the field.
+    void helpTextInItsFieldWhenClosing()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        typeInto(e.field("FullHelp"), QStringLiteral(" Unsaved, text"));
+        QVERIFY(e.field("FullHelp")->hasFocus());
+        const QList<SeenBox> asked = e.close(QStringLiteral("Yes"));
+        QCOMPARE(asked.size(), 1);
+        ToolbarArrays stored;
+        ReadToolbarFile(e.definitionPath(), stored);
+        QCOMPARE(stored.ButtonDefinitions.value(0), QStringLiteral("1,H=/PGM1,First,Unsaved  text"));
+    }
+
+    // One user action is one step of the history, also for a definition
+    // that is not in the composed form: its first edit composes it in the
+    // same step, and one undo gives back the definition as it was read.
+    void oneEditOneStep_data()
+    {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("no '=', bubble help") << "6,/PGM1,No code," << "BubbleHelp";
+        QTest::newRow("no '=', group") << "6,/PGM1,No code," << "Group";
+        QTest::newRow("two parts missing, full help") << "5,H=x" << "FullHelp";
+        QTest::newRow("two parts missing, value") << "5,H=x" << "ReturnValue";
+        QTest::newRow("blanks around the code, bubble help") << "7, S =a.wav,b,c" << "BubbleHelp";
+        QTest::newRow("composed, full help") << "1,H=/A,b,c" << "FullHelp";
+    }
+    void oneEditOneStep()
+    {
+        QFETCH(QString, definition);
+        QFETCH(QString, field);
+        Editor e(QStringLiteral("-1"), QStringLiteral("-1"), {definition, QStringLiteral("2,H=/B,Other,")});
+        QVERIFY(e.form);
+        e.pressButton(0);
+        appendTo(e.field(field.toLatin1().constData()), QStringLiteral("Z"));
+        e.pressButton(1); // stores button 0
+        QCOMPARE(e.form->undoStack()->count(), 1);
+        QVERIFY(e.tag(0).contains(u'Z'));
+        e.form->undoStack()->undo();
+        QCOMPARE(e.tag(0), definition + QStringLiteral(":(0)"));
+        // (A definition with fewer than three commas always counts as
+        // changed: it is collected with its missing parts.)
+        if (definition.count(u',') >= 3)
+            QVERIFY(e.close().isEmpty());
+    }
+
+    // After a save, typing starts a step of its own, so undo reaches the
+    // saved text; undoing back to the saved state leaves nothing to save.
+    // Undo and redo both show the button they change.
+    void undoAroundASave()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        QLineEdit *bubble = e.field("BubbleHelp");
+        typeInto(bubble, QStringLiteral("Saved"));
+        e.save();
+        appendTo(bubble, QStringLiteral("More"));
+        QCOMPARE(e.tag(0), QStringLiteral("1,H=/PGM1,SavedMore,First help:(0)"));
+        e.pressButton(2);
+        e.form->undoStack()->undo();
+        QCOMPARE(e.form->model()->shown(), 0);
+        QCOMPARE(bubble->text(), QStringLiteral("Saved"));
+        QCOMPARE(e.tag(0), QStringLiteral("1,H=/PGM1,Saved,First help:(0)"));
+        e.pressButton(2);
+        e.form->undoStack()->redo();
+        QCOMPARE(e.form->model()->shown(), 0);
+        QCOMPARE(bubble->text(), QStringLiteral("SavedMore"));
+        e.form->undoStack()->undo();
+        QVERIFY(e.form->undoStack()->isClean());
+        e.form->undoStack()->undo();
+        QCOMPARE(e.tag(0), QStringLiteral("1,H=/PGM1,First,First help:(0)"));
+        QVERIFY(!e.form->undoStack()->isClean());
+        e.form->undoStack()->redo();
+        QVERIFY(e.form->undoStack()->isClean());
+        QVERIFY(e.close().isEmpty());
+    }
+
+    // A definition is never longer than the file gives back: at the limit
+    // the fields take no more characters (a paste keeps what fits) and a
+    // note says why; what is saved reads back the same, so closing right
+    // after the save asks nothing.
+    void definitionLengthLimit()
+    {
+        const QString longHelp(240, u'x');
+        Editor e(QStringLiteral("-1"), QStringLiteral("-1"), {QStringLiteral("1,H=/A,B,") + longHelp});
+        QVERIFY(e.form);
+        auto *note = control<QLabel>(e.form, "LengthNote");
+        QVERIFY(note->isHidden());
+        appendTo(e.field("FullHelp"), QStringLiteral("abcdefghijklmnop"));
+        QCOMPARE(e.field("FullHelp")->text(), longHelp + QStringLiteral("abcde"));
+        QCOMPARE(DefinitionOfTag(e.tag(0)).size(), MaxValueLength);
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("254")), qPrintable(note->text()));
+        // A paste into another field takes nothing more.
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        click(e.field("BubbleHelp"));
+        QTest::keyClick(e.field("BubbleHelp"), Qt::Key_End);
+        QTest::keyClick(e.field("BubbleHelp"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.field("BubbleHelp")->text(), QStringLiteral("B"));
+        QTest::keyClick(e.field("BubbleHelp"), Qt::Key_Backspace);
+        QVERIFY(note->isHidden());
+        QTest::keyClick(e.field("BubbleHelp"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.field("BubbleHelp")->text(), QStringLiteral("p"));
+        e.save();
+        ToolbarArrays stored;
+        ReadToolbarFile(e.definitionPath(), stored);
+        QCOMPARE(stored.ButtonDefinitions.value(0), DefinitionOfTag(e.tag(0)));
+        QVERIFY(e.close().isEmpty());
+    }
+
+    // Blanks and quotes at the ends of a definition are saved so that the
+    // file gives the definition back as it is (a read trims blanks and takes
+    // off a pair of quotes): closing after the save asks nothing.
+    void savedDefinitionReadsBackAsShown_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("full help ends in a blank") << "FullHelp" << "trailing ";
+        QTest::newRow("group starts with a blank") << "Group" << " 1";
+        QTest::newRow("quote to quote") << "Group" << "\"1";
+        QTest::newRow("full help in quotes") << "FullHelp" << "'quoted'";
+    }
+    void savedDefinitionReadsBackAsShown()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        Editor e(QStringLiteral("-1"), QStringLiteral("-1"),
+                 {field == u"Group" && typed.startsWith(u'"') ? QStringLiteral("1,H=/A,B,end\"")
+                                                               : QStringLiteral("1,H=/A,B,C")});
+        QVERIFY(e.form);
+        typeInto(e.field(field.toLatin1().constData()), typed);
+        e.save();
+        ToolbarArrays stored;
+        ReadToolbarFile(e.definitionPath(), stored);
+        QCOMPARE(stored.ButtonDefinitions.value(0), DefinitionOfTag(e.tag(0)));
+        QVERIFY(DefinitionOfTag(e.tag(0)).contains(typed));
+        QVERIFY(e.close().isEmpty());
     }
 
     // A code the type list does not know stays as it is through edits of the
@@ -422,8 +582,8 @@ private slots:
     }
 
     // A full help read with a comma shows a blank in its place; showing
-    // leaves the tag alone, and an edit of the button stores what the fields
-    // show.
+    // leaves the tag alone, and so does an edit of another field of the
+    // button: only an edit of the full help itself stores what it shows.
     void loadedFullHelpWithComma()
     {
         Editor e;
@@ -435,7 +595,11 @@ private slots:
         e.pressButton(3);
         typeInto(e.field("Group"), QStringLiteral("9"));
         e.pressButton(0);
-        QCOMPARE(e.tag(3), QStringLiteral("9,I=pic.dib,Four,one  two:(3)"));
+        QCOMPARE(e.tag(3), QStringLiteral("9,I=pic.dib,Four,one, two:(3)"));
+        e.pressButton(3);
+        appendTo(e.field("FullHelp"), QStringLiteral("!"));
+        e.pressButton(0);
+        QCOMPARE(e.tag(3), QStringLiteral("9,I=pic.dib,Four,one  two!:(3)"));
     }
 
     // A hand-edited definition with too few commas gets its empty parts when

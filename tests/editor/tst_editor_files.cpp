@@ -3,9 +3,12 @@
 // failures that must lose no file.
 
 #include "editor_harness.h"
+#include "editor/available_tool_panel.h"
 #include "editor/model/toolbar_model.h"
 
 #include <QInputDialog>
+
+#include "toolbars/toolbar_file.h"
 #include <QUndoStack>
 
 using namespace editortest;
@@ -80,6 +83,17 @@ struct Editor
     {
         press("undobutton");
         clickEntry(list("undobox"), row);
+    }
+    // Creates a toolbar without the shown buttons and drops the first tool
+    // on it: a new toolbar with one button, not yet saved.
+    void createUnsaved(const QString &description)
+    {
+        typed = {description};
+        boxes.expect({QStringLiteral("No"), QStringLiteral("OK")});
+        press("Command2");
+        QWidget *tool = control<AvailableToolPanel>(form, "AvailableToolPanel")->imgBtn(0);
+        tool->setFocus();
+        QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier);
     }
     QString firstBubble() const { return form->model()->count() ? form->model()->button(0).definition : QString(); }
     QString inputDefault;
@@ -165,6 +179,64 @@ private slots:
         QCOMPARE(e.boxes.unexpected, 0);
     }
 
+    // A description is one line no longer than the file gives back: a
+    // pasted line break becomes a blank and the box takes no more than 254
+    // characters, in Create and in a rename; the save then writes it and
+    // reads it back as it is.
+    void descriptionIsOneLine_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("create") << false;
+        QTest::newRow("rename") << true;
+    }
+    void descriptionIsOneLine()
+    {
+        QFETCH(bool, rename);
+        Editor e;
+        QVERIFY(e.start());
+        const QString longText = QStringLiteral("two\nlines ") + QString(300, u'd');
+        const QString expected = (QStringLiteral("two lines ") + QString(300, u'd')).left(254);
+        e.typed = {longText};
+        if (rename) {
+            e.boxes.expect({QStringLiteral("OK")});
+            e.list()->setFocus();
+            QTest::keyClick(e.list(), Qt::Key_F2);
+        } else {
+            e.boxes.expect({QStringLiteral("Yes"), QStringLiteral("OK")});
+            e.boxes.expect({QStringLiteral("OK")}); // the save's confirmation
+            e.press("Command2");
+        }
+        const int row = rename ? 0 : 3;
+        QCOMPARE(e.entries().value(row), expected);
+        e.boxes.expect({QStringLiteral("OK")});
+        e.press("Command1");
+        ToolbarArrays stored;
+        ReadToolbarFile(e.description(), stored);
+        QCOMPARE(stored.ToolbarHeader.DESC, expected);
+        QCOMPARE(e.boxes.unexpected, 0);
+        for (const SeenBox &box : e.boxes.seen)
+            QVERIFY2(box.kind != u"warning", qPrintable(box.text));
+    }
+
+    // A file of the name Create would choose that appeared after the folder
+    // was listed (another program, another window) is never replaced: the
+    // new toolbar takes the next free number.
+    void createNeverReplacesAFileThatAppeared()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        const QString appeared = e.world.file(e.folder, QStringLiteral("toolbar3.def"));
+        QVERIFY(writeBytes(appeared, "[TOOLBAR]\r\nNUM=0\r\nDESC=Someone else's\r\n"));
+        const QByteArray theirs = readBytes(appeared);
+        e.typed = {QStringLiteral("Mine")};
+        e.boxes.expect({QStringLiteral("Yes"), QStringLiteral("OK")});
+        e.press("Command2");
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar4.def")));
+        QVERIFY(e.exists(QStringLiteral("toolbar4.def")));
+        QCOMPARE(readBytes(appeared), theirs);
+        QCOMPARE(twoSpellings(e.folder), QString());
+    }
+
     // A double click offers the entry's own text; Cancel and the same text
     // change nothing; a new text renames the entry, is undoable and reaches
     // DESC with the next save.
@@ -201,8 +273,8 @@ private slots:
     }
 
     // Removing the second of three: its files move to .del and .bmd byte for
-    // byte, the lists shift, the first toolbar is shown, its edits not
-    // offered for saving.
+    // byte, the lists shift, the first toolbar is shown, after its edits
+    // were offered for saving (answered No: they are gone).
     void removeSecondOfThree()
     {
         Editor e;
@@ -212,8 +284,11 @@ private slots:
         const QByteArray bmp = readBytes(e.file(QStringLiteral("b.bmp")));
         QVERIFY(e.start());
         typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Unsaved"));
+        e.boxes.expect({QStringLiteral("No")});
         e.removeRow(2);
-        QCOMPARE(e.boxes.seen.size(), 0);
+        // The edit is offered for saving before the first toolbar is shown.
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("modal"));
         QVERIFY(!e.exists(QStringLiteral("b.def")));
         QVERIFY(!e.exists(QStringLiteral("b.bmp")));
         QCOMPARE(readBytes(e.file(QStringLiteral("b.del"))), def);
@@ -307,6 +382,86 @@ private slots:
         QVERIFY(e.exists(QStringLiteral("b.bmp")));
         QVERIFY(!e.exists(QStringLiteral("b.del")));
         QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+    }
+
+    // A Remove or an Undo Remove that fails while a new toolbar, not yet
+    // saved, is on the panel: the list, the shown toolbar and its button
+    // stay, and leaving it still offers to save it.
+    void failedMoveKeepsTheUnsavedToolbar_data()
+    {
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("remove") << false;
+        QTest::newRow("undo remove") << true;
+    }
+    void failedMoveKeepsTheUnsavedToolbar()
+    {
+        QFETCH(bool, undo);
+        Editor e;
+        if (undo) {
+            QVERIFY(QFile::copy(e.file(QStringLiteral("c.def")), e.world.file(e.folder, QStringLiteral("z.del"))));
+            QVERIFY(writeBytes(e.world.file(e.folder, QStringLiteral("z.bmd")), "its strip"));
+            QVERIFY(QDir().mkpath(e.world.file(e.folder, QStringLiteral("z.bmp"))));
+        } else {
+            QVERIFY(QDir().mkpath(e.world.file(e.folder, QStringLiteral("b.bmd"))));
+        }
+        QVERIFY(e.start());
+        e.createUnsaved(QStringLiteral("New one"));
+        QCOMPARE(e.form->model()->count(), 1);
+        const int seen = int(e.boxes.seen.size());
+        // A removal first offers the shown toolbar for saving.
+        const int asked = undo ? 0 : 1;
+        if (!undo)
+            e.boxes.expect({QStringLiteral("No")});
+        e.boxes.expect({QStringLiteral("OK")});
+        if (undo)
+            e.undoRow(1);
+        else
+            e.removeRow(2);
+        QCOMPARE(e.boxes.seen.size(), seen + asked + 1);
+        QVERIFY2(e.boxes.seen.last().text.startsWith(QStringLiteral("Error Deleting file")),
+                 qPrintable(e.boxes.seen.last().text));
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New one"}));
+        QCOMPARE(e.list()->currentRow(), 3);
+        QCOMPARE(e.world.values.CurrentToolbarIndex, qint16(3));
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar3.def")));
+        QCOMPARE(e.form->model()->count(), 1);
+        e.boxes.expect({QStringLiteral("No")});
+        clickEntry(e.list(), 0);
+        QCOMPARE(e.boxes.seen.size(), seen + asked + 2);
+        QCOMPARE(e.boxes.seen.last().kind, QStringLiteral("modal"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // The unsaved new toolbar itself chosen in Remove: it is offered for
+    // saving first. No drops it (there are no files to move); Yes saves it
+    // and moves the saved pair aside, where Undo Remove finds it.
+    void removingTheUnsavedToolbar_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("No") << "No";
+        QTest::newRow("Yes") << "Yes";
+    }
+    void removingTheUnsavedToolbar()
+    {
+        QFETCH(QString, answer);
+        Editor e;
+        QVERIFY(e.start());
+        e.createUnsaved(QStringLiteral("New one"));
+        const int seen = int(e.boxes.seen.size());
+        e.boxes.expect({answer});
+        e.removeRow(4);
+        QCOMPARE(e.boxes.seen.size(), seen + 1);
+        QCOMPARE(e.boxes.seen.last().kind, QStringLiteral("modal"));
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        QCOMPARE(e.list()->currentRow(), 0);
+        QCOMPARE(e.description(), e.file(QStringLiteral("a.def")));
+        QVERIFY(!e.exists(QStringLiteral("toolbar3.def")));
+        QCOMPARE(e.exists(QStringLiteral("toolbar3.del")), answer == u"Yes");
+        if (answer == u"Yes") {
+            QVERIFY(e.exists(QStringLiteral("toolbar3.bmd")));
+            QVERIFY(readBytes(e.file(QStringLiteral("toolbar3.del"))).contains("\r\nDESC=New one\r\n"));
+        }
+        QCOMPARE(e.boxes.unexpected, 0);
     }
 
     // A toolbar without its strip is removed and restored with what it has.

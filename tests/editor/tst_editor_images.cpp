@@ -172,7 +172,7 @@ private slots:
         const QString workFile = w.associations.workFiles().value(0);
         QVERIFY2(QFileInfo(workFile).fileName() == QLatin1String("worktool-1.bmp"), qPrintable(workFile));
         QVERIFY(!workFile.startsWith(w.world.path(QString())));
-        QVERIFY(w.form->state().ImageEditedFlag);
+        QVERIFY(w.form->imagesEdited());
         QCOMPARE(w.world.entriesBelowData(), dataBefore);
 
         w.form->undoStack()->undo();
@@ -352,7 +352,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(w.form, "SingleFileImage")->pixmap().toImage().pixel(0, 0), red, 5000);
         QCOMPARE(name->text(), w.associations.workFiles().value(0));
         QCOMPARE(w.form->model()->buttons(), before);
-        QVERIFY(!w.form->state().ImageEditedFlag);
+        QVERIFY(!w.form->imagesEdited());
     }
 
     // With no editor registered the built-in one opens; Cancel changes
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(w.form->undoStack()->count(), 1);
         QVERIFY(w.buttonImage(0) != before[0].image);
         QCOMPARE(w.buttonImage(1), before[1].image);
-        QVERIFY(w.form->state().ImageEditedFlag);
+        QVERIFY(w.form->imagesEdited());
     }
 
     // The built-in editor on a tool or the single image edits the 18 x 17
@@ -446,7 +446,7 @@ private slots:
         QImage expected = tool.convertToFormat(QImage::Format_RGB32);
         expected.setPixel(3, 2, qRgb(0, 0, 0));
         QCOMPARE(edited, expected);
-        QVERIFY(!w.form->state().ImageEditedFlag);
+        QVERIFY(!w.form->imagesEdited());
     }
 
     // The start image (onetool.bmp of the toolbar folder) is copied to

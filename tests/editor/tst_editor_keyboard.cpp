@@ -58,7 +58,7 @@ struct Editor
                       QStringLiteral("3,H=/C,Alpha three,")});
         writeToolbar(folder + QStringLiteral("/b.def"), QStringLiteral("Bravo"),
                      {QStringLiteral("1,H=/D,Bravo one,")});
-        writeToolbar(world.dataPath() + QStringLiteral("/Toolbar/other/c.def"), QStringLiteral("Charlie"),
+        writeToolbar(world.toolbarFolder() + QStringLiteral("/other/c.def"), QStringLiteral("Charlie"),
                      {QStringLiteral("1,H=/E,Charlie one,")});
         world.writeSettings();
         boxes.whenShown = [this] {
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(e.tabTo("Dir1"));
         auto *tree = control<DirectoryList>(e.form, "Dir1");
         FolderTreeModel *folders = tree->folderModel();
-        const QString other = e.world.dataPath() + QStringLiteral("/Toolbar/other");
+        const QString other = e.world.toolbarFolder() + QStringLiteral("/other");
         e.key(Qt::Key_Up);
         QCOMPARE(folders->filePath(tree->currentIndex()), other);
         QCOMPARE(e.toolbarEntries(), (QStringList{"Alpha", "Bravo"}));

@@ -76,6 +76,7 @@ EditDefinitionCommand::EditDefinitionCommand(ToolbarModel *model, int index, con
 void EditDefinitionCommand::redo()
 {
     m_model->setDefinition(m_index, m_after);
+    m_model->setShown(m_index);
 }
 
 void EditDefinitionCommand::undo()
@@ -84,10 +85,13 @@ void EditDefinitionCommand::undo()
     m_model->setShown(m_index);
 }
 
+// Typing on in one field of one button is one step; so is storing the
+// button's fields right after an edit of it (the store only completes that
+// edit).
 bool EditDefinitionCommand::mergeWith(const QUndoCommand *other)
 {
     const auto *edit = static_cast<const EditDefinitionCommand *>(other);
-    if (edit->m_index != m_index || edit->m_part != m_part || m_part == ButtonPart::Whole)
+    if (edit->m_index != m_index || (edit->m_part != m_part && edit->m_part != ButtonPart::Whole))
         return false;
     m_after = edit->m_after;
     setObsolete(m_after == m_before);

@@ -55,7 +55,8 @@ private:
 };
 
 // Which part of a button an edit changes: successive edits of the same part
-// of the same button merge into one step (typing a word is one step).
+// of the same button merge into one step (typing a word is one step), and a
+// store of the whole button (Whole) joins the edit before it.
 enum class ButtonPart { Group = 1, Value, Type, BubbleHelp, FullHelp, Whole };
 
 class EditDefinitionCommand : public QUndoCommand
