@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QThread>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +55,58 @@ bool renameOver(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// An exclusive lock on a folder (flock on the folder itself) for as long as
+// it lives: a save holds it from its first file to its last rename, and a
+// recovery while it works, so that no recovery in another process (another
+// window reading the folder) renames or deletes the files of a save under
+// way. Where the file system has no such locks (some network file systems),
+// the work goes ahead unlocked, as before there were locks.
+class FolderLock
+{
+public:
+    enum Wait { UntilFree, Briefly };
+
+    FolderLock(const QString &folder, Wait wait)
+    {
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return; // nothing to lock, or no right to: nothing to wait for either
+        // A save takes milliseconds: a recovery waits up to half a second
+        // for one under way to finish, and then leaves the folder to it.
+        for (int tries = 0;; ++tries) {
+            if (::flock(m_fd, wait == UntilFree ? LOCK_EX : LOCK_EX | LOCK_NB) == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                break; // no locks on this file system
+            if (tries == 100) {
+                m_busy = true;
+                break;
+            }
+            QThread::usleep(5000);
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // also releases the lock
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    // True when another process kept the folder locked all the while.
+    bool busy() const { return m_busy; }
+
+private:
+    int m_fd = -1;
+    bool m_busy = false;
+};
+
+// Finishes the replacements recorded by markers in the folder and deletes
+// new files without one. The caller holds the folder's lock.
+bool recoverLocked(const QString &folder);
+
 } // namespace
 
 FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files)
@@ -62,6 +117,12 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
         return result;
     }
     const QString folder = QFileInfo(files.first().first).path();
+    // Whatever an earlier save left in the folder (killed before a read of
+    // the folder could finish it) is finished or undone first: the hidden
+    // names below are reused, and a marker of that save beside the new
+    // files of this one would make a pair of both.
+    const FolderLock lock(folder, FolderLock::UntilFree);
+    recoverLocked(folder);
     QStringList written;
     const auto fail = [&](const QString &target, const QString &why) {
         for (const QString &path : std::as_const(written))
@@ -118,6 +179,18 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
 
 bool RecoverInterruptedReplacements(const QString &folder)
 {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    const FolderLock lock(folder, FolderLock::Briefly);
+    if (lock.busy())
+        return false; // a save is under way: it finishes or undoes its own files
+    return recoverLocked(folder);
+}
+
+namespace {
+
+bool recoverLocked(const QString &folder)
+{
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return false;
@@ -162,3 +235,5 @@ bool RecoverInterruptedReplacements(const QString &folder)
         syncFolder(folder);
     return recovered;
 }
+
+} // namespace

@@ -14,7 +14,11 @@
 // complete, the new files take their places one after the other, and the
 // marker goes. A start that finds a marker finishes the replacement; new
 // files without a marker are the leftovers of one that never completed, and
-// are deleted.
+// are deleted. A replacement does the same first with whatever an earlier one
+// left in the folder, so that a recovery only ever finds the files of one
+// replacement. Both lock the folder (flock) while they work, so that a
+// recovery in another process never takes a replacement under way for an
+// interrupted one.
 
 struct FileGroupWrite
 {
@@ -29,4 +33,7 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
 
 // Finishes the replacements a marker in the folder records and deletes new
 // files left without a marker. True when there was anything to recover.
+// When a replacement in another process keeps the folder locked for more
+// than half a second, does nothing and returns false: that one finishes or
+// undoes its own files.
 bool RecoverInterruptedReplacements(const QString &folder);
