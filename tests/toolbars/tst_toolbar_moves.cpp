@@ -4,10 +4,10 @@
 
 #include "toolbars/toolbar_moves.h"
 
+#include "small_disk.h"
 #include "test_support.h"
 
 #include <QMap>
-#include <QProcess>
 #include <QtTest>
 
 #include <cstring>
@@ -43,29 +43,6 @@ QString describe(const Folder &folder)
         parts << QStringLiteral("%1 (%2 bytes: %3)").arg(it.key()).arg(it.value().size()).arg(QString::fromLatin1(it.value().left(12)));
     return parts.join(QStringLiteral(", "));
 }
-
-// A small file system, mounted for as long as it lives.
-class SmallDisk
-{
-public:
-    SmallDisk(const QString &folder, const QString &size) : m_folder(folder)
-    {
-        QDir().mkpath(folder);
-        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                                QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder})
-                    == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_folder});
-    }
-    bool mounted() const { return m_mounted; }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
 
 enum Direction { Remove, Restore };
 
