@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <QThread>
 
 #include <cerrno>
@@ -186,8 +185,8 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
     // A file that is a symbolic link (a toolbar shared from another folder)
     // is written through: the link stays, and the file it leads to is
     // replaced in its own folder. A dangling link gets its file when the
-    // link's folder exists; into a missing folder it is an error, never a
-    // reason to put a file in the link's place.
+    // folder it leads into exists; into a missing folder it is an error,
+    // never a reason to put a file in the link's place.
     QList<Replacement> replacements;
     QStringList folders;
     for (const auto &[path, bytes] : files) {
