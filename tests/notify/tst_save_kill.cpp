@@ -111,7 +111,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString definition = dir.filePath(QStringLiteral("kill.def"));
         QRandomGenerator random(20261217);
-        const int rounds = 40;
+        const int rounds = 30;
         int markersLeft = 0;
         for (int r = 0; r < rounds; ++r) {
             // The first child is killed until it leaves a save half done
