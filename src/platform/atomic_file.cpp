@@ -12,9 +12,20 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         file.cancelWriting();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that the write that fails is the one that reports why;
+    // through Qt's buffer a full disk shows as a short write or a failed
+    // flush with no reason given ("Unknown error").
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    // A short write is not an error yet: the next one says why it stopped.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail(file.error() != QFileDevice::NoError ? file.errorString()
+                                                             : QStringLiteral("The file could not be written in full."));
+        done += n;
+    }
+    if (!file.flush())
         return fail(file.errorString());
     if (!file.commit()) {
         if (error)

@@ -8,7 +8,8 @@
 // disk. A crash or a full disk leaves the old file as it was. False, with the
 // reason in *error, when the file could not be written.
 //
-// The buffer is flushed by hand before committing: QSaveFile::commit() alone
-// does not report a write that fails only when its buffer is flushed (a full
-// disk), and would then put a short file in place of the old one.
+// The bytes are written unbuffered and checked before committing:
+// QSaveFile::commit() alone does not report a write that failed earlier (a
+// full disk), and would then put a short file in place of the old one; the
+// error given is that of the write that failed ("No space left on device").
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);

@@ -14,7 +14,11 @@
 // complete, the new files take their places one after the other, and the
 // marker goes. A start that finds a marker finishes the replacement; new
 // files without a marker are the leftovers of one that never completed, and
-// are deleted.
+// are deleted. A replacement does the same first with whatever an earlier one
+// left in the folder, so that a recovery only ever finds the files of one
+// replacement. Both lock the folder (flock) while they work, so that a
+// recovery in another process never takes a replacement under way for an
+// interrupted one.
 
 struct FileGroupWrite
 {
@@ -24,9 +28,23 @@ struct FileGroupWrite
 };
 
 // The files (path, new bytes) in one folder, replaced together. On failure
-// before the marker nothing of the old files has changed.
+// before the marker nothing of the old files has changed. A file that is a
+// symbolic link is written through: the link stays and the file it leads to
+// is replaced, in its own folder (where the marker and the new files then
+// are). When the links lead into different folders, each file is replaced
+// atomically on its own, in the order given: a crash between them can leave
+// the first new beside the rest old.
 FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files);
+
+// The folder a replacement through the file does its work in when the file
+// is a symbolic link: the folder of the file its links lead to. Empty when
+// the file is not a link, or the link cannot be followed. Readers of a
+// linked file recover that folder too.
+QString LinkedFolder(const QString &file);
 
 // Finishes the replacements a marker in the folder records and deletes new
 // files left without a marker. True when there was anything to recover.
+// When a replacement in another process keeps the folder locked for more
+// than half a second, does nothing and returns false: that one finishes or
+// undoes its own files.
 bool RecoverInterruptedReplacements(const QString &folder);

@@ -31,6 +31,17 @@ QString storedValue(const QString &value)
     return blankEnds || quoted ? u'"' + value + u'"' : value;
 }
 
+// Recovers the folder a save through a linked definition works in, once
+// per listing or read.
+void recoverLinkedFolder(const QString &definition, const QString &folder, QStringList *done)
+{
+    const QString linked = LinkedFolder(definition);
+    if (linked.isEmpty() || done->contains(linked) || linked == QFileInfo(folder).canonicalFilePath())
+        return;
+    RecoverInterruptedReplacements(linked);
+    done->append(linked);
+}
+
 QString baseName(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -46,9 +57,16 @@ int ButtonCount(const QString &num)
 
 void ReadToolbarFile(const QString &path, ToolbarArrays &arrays)
 {
-    // A save of this folder cut short is finished or undone before reading.
-    if (!path.isEmpty())
-        RecoverInterruptedReplacements(QFileInfo(resolveCasePath(path)).path());
+    // A save of this folder cut short is finished or undone before reading;
+    // so is one in the folder the definition's link leads into, where a save
+    // through the link does its work.
+    if (!path.isEmpty()) {
+        const QString resolved = resolveCasePath(path);
+        const QString folder = QFileInfo(resolved).path();
+        RecoverInterruptedReplacements(folder);
+        QStringList linked;
+        recoverLinkedFolder(resolved, folder, &linked);
+    }
     arrays.ToolbarHeader = {};
     arrays.ButtonDefinitions.clear();
 
@@ -167,8 +185,10 @@ QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays
     const QString folder = resolveCasePath(shownDirectory);
     RecoverInterruptedReplacements(folder);
     const QStringList files = listMatchingFiles(folder, QStringLiteral("*.def"));
+    QStringList linked;
     for (const QString &file : files) {
         const QString path = JoinPath(folder, file);
+        recoverLinkedFolder(path, folder, &linked);
         const QString label =
             ToolbarListLabel(ReadProfileString(path, kSection, QStringLiteral("DESC"), QString(), kCapacity), path);
         arrays.ToolbarPaths.append(path);

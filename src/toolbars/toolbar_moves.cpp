@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -47,6 +50,11 @@ bool sameBytes(const QString &path, const QByteArray &bytes)
     QString ignored;
     const FileState now = readState(path, &ignored);
     return now.bytes && *now.bytes == bytes;
+}
+
+bool renameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 // Puts a file back as it was: its bytes, or no file.
@@ -94,6 +102,31 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
         return result;
     }
 
+    // A strip under the new names that is not the one moving (an older
+    // removed toolbar's, or a stray file) must not end up beside the moved
+    // definition: when the toolbar has no strip, it is set aside under a
+    // hidden name before anything else, put back when the move fails and
+    // deleted once the move is done. (A folder of that name is no strip and
+    // stays.)
+    QString asideFrom;
+    QString aside;
+    {
+        const QFileInfo stale(targets[1].path);
+        if (!sources[1].bytes && (stale.exists() || stale.isSymLink()) && !stale.isDir()) {
+            asideFrom = targets[1].path;
+            aside = stale.path() + QStringLiteral("/.") + stale.fileName() + QStringLiteral(".palix-aside");
+            if (!renameOver(asideFrom, aside)) {
+                result.failedFile = asideFrom;
+                result.error = QString::fromLocal8Bit(std::strerror(errno));
+                return result;
+            }
+        }
+    }
+    const auto putAsideBack = [&] {
+        if (!aside.isEmpty())
+            renameOver(aside, asideFrom);
+    };
+
     const auto undoCopies = [&](int upTo) {
         for (int i = 0; i <= upTo; ++i)
             if (sources[i].bytes)
@@ -108,6 +141,7 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
         if (!WriteFileAtomically(targets[i].path, *sources[i].bytes, &error)
             || !sameBytes(targets[i].path, *sources[i].bytes)) {
             undoCopies(i);
+            putAsideBack();
             result.failedFile = targets[i].path;
             result.error = error.isEmpty() ? QStringLiteral("The copy does not match the original.") : error;
             return result;
@@ -124,11 +158,14 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
                 if (sources[j].bytes)
                     WriteFileAtomically(sources[j].path, *sources[j].bytes);
             undoCopies(1);
+            putAsideBack();
             result.failedFile = sources[i].path;
             result.error = original.errorString();
             return result;
         }
     }
+    if (!aside.isEmpty())
+        QFile::remove(aside);
     result.moved = true;
     return result;
 }

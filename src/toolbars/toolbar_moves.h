@@ -6,7 +6,8 @@
 // base.def and base.bmp to base.del and base.bmd; restoring moves them back.
 // A move copies, checks the copies and only then deletes the originals, so no
 // step deletes the only copy of a file. A toolbar without its strip moves
-// its definition alone.
+// its definition alone, and a strip left under the new names by another
+// toolbar goes, so that no definition ends up beside a strip not its own.
 
 struct ToolbarMove
 {

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cstring>
+
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
@@ -47,7 +49,8 @@ private slots:
         const bool written = WriteFileAtomically(path, QByteArray(10 * 1024, 'n'), &error);
         const QByteArray after = readBytes(path);
         QVERIFY(!written);
-        QVERIFY(!error.isEmpty());
+        // The reason is the disk's, not a blank "Unknown error".
+        QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(error));
         QCOMPARE(after, QByteArray(56 * 1024, 'o'));
     }
 };

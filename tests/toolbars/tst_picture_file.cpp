@@ -53,6 +53,28 @@ QByteArray svg(int w, int h, const QByteArray &extra = {})
            + "\"><rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#ff0000\"/>" + extra + "</svg>\n";
 }
 
+// A headerless 8-bit DIB of a red w x h picture with biClrUsed 0, so its
+// palette has all 256 entries: entry 0 is red, the others nearly black, and
+// the pixels (all 0) follow the whole palette.
+QByteArray redDib8(int w, int h)
+{
+    QByteArray dib(40, '\0');
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            dib[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put32(0, 40);
+    put32(4, quint32(w));
+    put32(8, quint32(h));
+    dib[12] = 1;  // planes
+    dib[14] = 8;  // bits per pixel
+    put32(32, 0); // colours used: all 256
+    dib += QByteArray("\x00\x00\xFF\x00", 4);
+    dib += QByteArray("\x01\x01\x01\x00", 4).repeated(255);
+    dib += QByteArray(((w + 3) & ~3) * h, '\0');
+    return dib;
+}
+
 QByteArray redWmf()
 {
     WmfBuilder b;
@@ -79,6 +101,7 @@ private slots:
         QTest::newRow("BMP") << "a.bmp" << bmp << QSize(5, 3);
         QTest::newRow("DIB in a BMP file") << "a.dib" << bmp << QSize(5, 3);
         QTest::newRow("headerless DIB") << "a.dib" << bmp.mid(14) << QSize(5, 3);
+        QTest::newRow("headerless 8-bit DIB, full palette") << "a.dib" << redDib8(5, 3) << QSize(5, 3);
         QTest::newRow("WMF") << "a.wmf" << redWmf() << QSize(12, 8);
         QTest::newRow("PNG") << "a.png" << saved(redImage(7, 4), "PNG") << QSize(7, 4);
         QTest::newRow("PNG named .bmp") << "a.bmp" << saved(redImage(7, 4), "PNG") << QSize(7, 4);
@@ -134,8 +157,12 @@ private slots:
             << "file" << "bad.dib" << QByteArray("\x28\x00\x00\x00\x00\x00\x00\x00", 8) << "bitmap";
         QTest::newRow("BMP wider than allowed") << "file" << "wide.bmp" << EncodeBmp24(redImage(5000, 1))
                                                 << "5000 x 1";
+        QTest::newRow("BMP taller than allowed") << "file" << "tall.bmp" << EncodeBmp24(redImage(1, 5000))
+                                                 << "1 x 5000";
         QTest::newRow("PNG wider than allowed") << "file" << "wide.png" << saved(redImage(5000, 2), "PNG")
                                                 << "5000 x 2";
+        QTest::newRow("PNG taller than allowed") << "file" << "tall.png" << saved(redImage(2, 5000), "PNG")
+                                                 << "2 x 5000";
         QTest::newRow("broken PNG") << "file" << "bad.png" << saved(redImage(7, 4), "PNG").left(30) << "PNG";
         {
             WmfBuilder b;

@@ -303,6 +303,61 @@ private slots:
         QCOMPARE(a.ToolbarPaths.first(), dir.filePath("a.x.def"));
     }
 
+    // A save cut short after its marker (the old pair in place, the new
+    // files hidden beside it, the marker naming them) is finished by every
+    // reader before it reads: each shows the new pair, and nothing hidden is
+    // left. Also when the toolbar's files are links into the folder where
+    // that save did its work.
+    void readersFinishAnInterruptedSave_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("linked");
+        for (const bool linked : {false, true}) {
+            for (const char *reader : {"ReadToolbarFile", "ReadSelectedToolbar", "gettoolbardescs"})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(reader), linked ? QStringLiteral(", linked") : QString())))
+                    << QString::fromLatin1(reader) << linked;
+        }
+    }
+    void readersFinishAnInterruptedSave()
+    {
+        QFETCH(QString, reader);
+        QFETCH(bool, linked);
+        QTemporaryDir dir;
+        const QString shown = dir.filePath(QStringLiteral("toolbars"));
+        const QString saved = linked ? dir.filePath(QStringLiteral("shared")) : shown;
+        const QMap<QString, QByteArray> interrupted = {
+            {"t.def", "[TOOLBAR]\r\nNUM=1\r\nDESC=Old\r\n0=old,H=,,\r\n"},
+            {"t.bmp", "old strip"},
+            {".t.def.palix-new", "[TOOLBAR]\r\nNUM=1\r\nDESC=New\r\n0=new,H=,,\r\n"},
+            {".t.bmp.palix-new", "new strip"},
+            {".t.bmp.palix-commit", "t.bmp\nt.def\n"},
+        };
+        for (auto it = interrupted.begin(); it != interrupted.end(); ++it)
+            QVERIFY(writeBytes(saved + u'/' + it.key(), it.value()));
+        const QString def = shown + QStringLiteral("/t.def");
+        if (linked) {
+            QVERIFY(QDir().mkpath(shown));
+            QVERIFY(QFile::link(QStringLiteral("../shared/t.def"), def));
+            QVERIFY(QFile::link(QStringLiteral("../shared/t.bmp"), shown + QStringLiteral("/t.bmp")));
+        }
+
+        ToolbarArrays a;
+        if (reader == u"ReadToolbarFile") {
+            ReadToolbarFile(def, a);
+        } else if (reader == u"ReadSelectedToolbar") {
+            a.ToolbarPaths = {def};
+            ReadSelectedToolbar(0, a);
+        } else {
+            QCOMPARE(gettoolbardescs(shown, a), QStringList{"New"});
+            ReadToolbarFile(def, a);
+        }
+        QCOMPARE(a.ToolbarHeader.DESC, QStringLiteral("New"));
+        QCOMPARE(a.ButtonDefinitions, QStringList{"new,H=,,"});
+        QCOMPARE(readBytes(shown + QStringLiteral("/t.bmp")), QByteArray("new strip"));
+        QCOMPARE(QDir(saved).entryList(QDir::Files | QDir::Hidden), (QStringList{"t.bmp", "t.def"}));
+        QCOMPARE(QFileInfo(def).isSymLink(), linked);
+    }
+
     void newToolbarPath_data()
     {
         QTest::addColumn<QStringList>("names");

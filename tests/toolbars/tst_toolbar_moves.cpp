@@ -1,0 +1,143 @@
+// Remove and Undo Remove: a toolbar's two files move between base.def/.bmp
+// and base.del/.bmd. Whatever was under the new names, and however the move
+// ends, the files under one name always belong together.
+
+#include "toolbars/toolbar_moves.h"
+
+#include "small_disk.h"
+#include "test_support.h"
+
+#include <QMap>
+#include <QtTest>
+
+#include <cstring>
+
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+using Folder = QMap<QString, QByteArray>; // file name -> bytes, hidden files included
+
+Q_DECLARE_METATYPE(Folder)
+
+namespace {
+
+Folder folderState(const QString &path)
+{
+    Folder state;
+    const QDir dir(path);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        state.insert(name, readBytes(dir.filePath(name)));
+    return state;
+}
+
+void makeFolder(const QString &path, const Folder &files)
+{
+    for (auto it = files.begin(); it != files.end(); ++it)
+        QVERIFY(writeBytes(path + u'/' + it.key(), it.value()));
+}
+
+QString describe(const Folder &folder)
+{
+    QStringList parts;
+    for (auto it = folder.begin(); it != folder.end(); ++it)
+        parts << QStringLiteral("%1 (%2 bytes: %3)").arg(it.key()).arg(it.value().size()).arg(QString::fromLatin1(it.value().left(12)));
+    return parts.join(QStringLiteral(", "));
+}
+
+enum Direction { Remove, Restore };
+
+ToolbarMove move(const QString &base, int direction)
+{
+    return direction == Remove
+               ? MoveToolbarFiles(base, QStringLiteral(".def"), QStringLiteral(".bmp"), QStringLiteral(".del"), QStringLiteral(".bmd"))
+               : MoveToolbarFiles(base, QStringLiteral(".del"), QStringLiteral(".bmd"), QStringLiteral(".def"), QStringLiteral(".bmp"));
+}
+
+} // namespace
+
+class TestToolbarMoves : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The whole folder after a move that succeeds: the moved files under
+    // their new names, nothing under the old ones, no strip of another
+    // toolbar beside the moved definition, and nothing hidden left behind.
+    void movedFilesBelongTogether_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<Folder>("before");
+        QTest::addColumn<Folder>("after");
+
+        QTest::newRow("remove a pair") << int(Remove) << Folder{{"t5.def", "def"}, {"t5.bmp", "bmp"}, {"t6.def", "other"}}
+                                       << Folder{{"t5.del", "def"}, {"t5.bmd", "bmp"}, {"t6.def", "other"}};
+        QTest::newRow("remove a pair over an older removed pair")
+            << int(Remove) << Folder{{"t5.def", "def"}, {"t5.bmp", "bmp"}, {"t5.del", "old def"}, {"t5.bmd", "old bmp"}}
+            << Folder{{"t5.del", "def"}, {"t5.bmd", "bmp"}};
+        QTest::newRow("remove without a strip over an older removed pair")
+            << int(Remove) << Folder{{"t5.def", "def"}, {"t5.del", "old def"}, {"t5.bmd", "old bmp"}}
+            << Folder{{"t5.del", "def"}};
+        QTest::newRow("restore a pair") << int(Restore) << Folder{{"t5.del", "def"}, {"t5.bmd", "bmp"}}
+                                        << Folder{{"t5.def", "def"}, {"t5.bmp", "bmp"}};
+        QTest::newRow("restore without a strip beside a stray strip")
+            << int(Restore) << Folder{{"t5.del", "def"}, {"t5.bmp", "stray bmp"}} << Folder{{"t5.def", "def"}};
+        QTest::newRow("names in another letter case")
+            << int(Remove) << Folder{{"T5.DEF", "def"}, {"t5.del", "old def"}, {"T5.Bmd", "old bmp"}}
+            << Folder{{"t5.del", "def"}};
+    }
+    void movedFilesBelongTogether()
+    {
+        QFETCH(int, direction);
+        QFETCH(Folder, before);
+        QFETCH(Folder, after);
+        QTemporaryDir dir;
+        makeFolder(dir.path(), before);
+        const ToolbarMove result = move(dir.filePath(QStringLiteral("t5")), direction);
+        QVERIFY2(result.moved, qPrintable(result.failedFile + u' ' + result.error));
+        const Folder seen = folderState(dir.path());
+        QVERIFY2(seen == after, qPrintable(describe(seen)));
+    }
+
+    // A move that fails on a full disk changes nothing in the folder (an older
+    // removed pair keeps its bytes, a strip set aside comes back) and says
+    // that the disk is full.
+    void failedMoveChangesNothing_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<Folder>("before");
+        QTest::addColumn<QString>("failedFile");
+
+        const QByteArray big(140 * 1024, 'B');
+        QTest::newRow("room for the definition's copy, not the strip's")
+            << int(Remove)
+            << Folder{{"t5.def", "def"}, {"t5.bmp", big}, {"t5.del", "old def"}, {"t5.bmd", QByteArray(10 * 1024, 'o')}}
+            << "t5.bmd";
+        QTest::newRow("no room for the definition, an older removed strip")
+            << int(Remove) << Folder{{"t5.def", big}, {"t5.del", "old def"}, {"t5.bmd", "old bmp"}} << "t5.del";
+        QTest::newRow("no room to restore the definition, a stray strip")
+            << int(Restore) << Folder{{"t5.del", big}, {"t5.bmp", "stray bmp"}} << "t5.def";
+    }
+    void failedMoveChangesNothing()
+    {
+        QFETCH(int, direction);
+        QFETCH(Folder, before);
+        QFETCH(QString, failedFile);
+        QTemporaryDir dir;
+        const QString disk = dir.filePath(QStringLiteral("disk"));
+        const SmallDisk small(disk, QStringLiteral("256k"));
+        if (!small.mounted())
+            QSKIP("needs root: mounting a small tmpfs (for a full disk) was refused");
+        makeFolder(disk, before);
+        QCOMPARE(folderState(disk), before);
+
+        const ToolbarMove result = move(disk + QStringLiteral("/t5"), direction);
+        const Folder seen = folderState(disk);
+        QVERIFY(!result.moved);
+        QVERIFY2(seen == before, qPrintable(describe(seen)));
+        QCOMPARE(result.failedFile, disk + u'/' + failedFile);
+        QVERIFY2(result.error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(result.error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestToolbarMoves)
+#include "tst_toolbar_moves.moc"
