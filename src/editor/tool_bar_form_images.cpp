@@ -286,6 +286,14 @@ void ToolBarForm::editImage(int kind, int index, ImageEditor editor)
 
     std::optional<ApplicationLaunch> launch;
     const QString workFile = editor == ImageEditor::Default ? m_roundTrips->nextWorkFile() : QString();
+    if (editor == ImageEditor::Default && workFile.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(),
+                             GetMessageText(m_values, QStringLiteral("TBMX00909"),
+                                            QStringLiteral("The picture could not be written to \"%1\".\n\n%2"))
+                                 .arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                      QStringLiteral("No folder for work files can be made there.")));
+        return;
+    }
     if (!workFile.isEmpty())
         launch = DefaultApplicationFor(QStringLiteral("image/bmp"), workFile);
     if (!launch) {

@@ -7,6 +7,7 @@
 #include "editor/model/toolbar_model.h"
 
 #include <QInputDialog>
+#include <QToolButton>
 
 #include "toolbars/toolbar_file.h"
 #include <QUndoStack>
@@ -428,6 +429,65 @@ private slots:
         e.boxes.expect({QStringLiteral("No")});
         clickEntry(e.list(), 0);
         QCOMPARE(e.boxes.seen.size(), seen + asked + 2);
+        QCOMPARE(e.boxes.seen.last().kind, QStringLiteral("modal"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // A command that writes files and fails halfway, while an edit of the
+    // shown toolbar is not yet saved: it says what failed, and the edit is
+    // still there (closing offers to save it).
+    void failureHalfwayKeepsUnsavedWork_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("create keeping the buttons, full disk") << "create";
+        QTest::newRow("copy of the single image, name taken by a folder") << "copy";
+        QTest::newRow("send to the image editor, no room for work files") << "send";
+    }
+    void failureHalfwayKeepsUnsavedWork()
+    {
+        QFETCH(QString, command);
+        Editor e(0);
+        if (command == u"create" && !e.world.mountTmpfs(e.folder, QStringLiteral("256k")))
+            QSKIP("mounting a tmpfs is not allowed here (needs root and mount rights)");
+        QVERIFY(writeToolbar(e.world.file(e.folder, QStringLiteral("a.def")), QStringLiteral("Alpha"),
+                             {QStringLiteral("0,H=/0,One,"), QStringLiteral("0,H=/0,Two,")}));
+        if (command == u"create") {
+            // Fill what is left of the file system.
+            QFile filler(e.folder + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) > 0) {
+            }
+        }
+        QVERIFY(e.start());
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Unsaved"));
+        testsupport::EnvironmentGuard tmp("TMPDIR");
+        if (command == u"create") {
+            e.typed = {QStringLiteral("New one")};
+            // The edit is not saved first; the new toolbar takes the buttons.
+            e.boxes.expect({QStringLiteral("No"), QStringLiteral("Yes"), QStringLiteral("OK"), QStringLiteral("OK")});
+            e.press("Command2");
+        } else if (command == u"copy") {
+            const QString picture = e.world.path(QStringLiteral("pictures/star.png"));
+            QImage star(24, 22, QImage::Format_RGB32);
+            star.fill(Qt::blue);
+            QVERIFY(QDir().mkpath(QFileInfo(picture).path()) && star.save(picture, "PNG"));
+            QVERIFY(QDir().mkpath(e.world.dataPath() + QStringLiteral("/star.png")));
+            e.boxes.expect({QStringLiteral("OK"), QStringLiteral("OK")});
+            e.form->takeSingleImageFile(picture);
+        } else {
+            QVERIFY(writeBytes(e.world.path(QStringLiteral("not-a-folder")), "x"));
+            tmp.set(e.world.path(QStringLiteral("not-a-folder")).toUtf8());
+            e.boxes.expect({QStringLiteral("OK")});
+            click(control<QToolButton>(e.form, "PBrushCommand"));
+        }
+        QTRY_VERIFY(!e.boxes.seen.isEmpty() && e.boxes.seen.last().kind == u"warning");
+        QVERIFY(e.form->model()->count() > 0);
+        QCOMPARE(e.form->model()->button(0).definition, QStringLiteral("0,H=/0,Unsaved,"));
+        e.boxes.expect({QStringLiteral("No")});
+        const int seen = int(e.boxes.seen.size());
+        e.form->close();
+        QCOMPARE(e.boxes.seen.size(), seen + 1);
         QCOMPARE(e.boxes.seen.last().kind, QStringLiteral("modal"));
         QCOMPARE(e.boxes.unexpected, 0);
     }
