@@ -87,8 +87,12 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
 ToolBarForm::~ToolBarForm()
 {
     // The controls go after this part of the window: nothing they signal on
-    // the way out (a field losing the focus) may reach the handlers.
+    // the way out (a field losing the focus) may reach the handlers, and
+    // their validators (which measure the shown button's definition) are
+    // asked nothing more.
     qApp->removeEventFilter(this);
+    for (QLineEdit *field : {m_Group, m_ReturnValue, m_BubbleHelp, m_FullHelp})
+        field->setValidator(nullptr);
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
     delete m_ExitButton;

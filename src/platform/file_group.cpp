@@ -31,10 +31,12 @@ QString lastError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Writes the bytes to a new file and flushes them to the disk. On failure
-// the file is gone and *error says why (the error of the call that failed:
-// "No space left on device" on a full disk).
-bool writeDurably(const QString &path, const QByteArray &bytes, QString *error)
+// Writes the bytes to a new file and flushes them to the disk. The file
+// takes the permissions of `replacing` when that file exists (a toolbar a
+// group shares stays writable for the group). On failure the file is gone
+// and *error says why (the error of the call that failed: "No space left on
+// device" on a full disk).
+bool writeDurably(const QString &path, const QByteArray &bytes, QString *error, const QString &replacing = QString())
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -42,6 +44,9 @@ bool writeDurably(const QString &path, const QByteArray &bytes, QString *error)
         *error = lastError();
         return false;
     }
+    struct stat old;
+    if (!replacing.isEmpty() && ::stat(QFile::encodeName(replacing).constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
     bool ok = true;
     for (qsizetype done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -266,7 +271,7 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     for (const Replacement &file : files) {
         const QString fresh = hiddenBeside(file.real, kNewSuffix);
         QString error;
-        if (!writeDurably(fresh, file.bytes, &error))
+        if (!writeDurably(fresh, file.bytes, &error, file.real))
             return fail(file.given, error);
         written.append(fresh);
     }

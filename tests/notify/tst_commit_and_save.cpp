@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testsupport::readBytes;
@@ -131,6 +132,28 @@ private slots:
         QVERIFY(r.saved);
         QVERIFY(!r.notified);
         QCOMPARE(manager.receivedCount(), 0);
+    }
+
+    // A toolbar a group shares stays shared: the saved files keep the
+    // permissions the old ones had, whatever the process's umask.
+    void saveKeepsPermissions()
+    {
+        const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ReadOther;
+        const QString strip = StripPathOfDefinition(m_def);
+        QVERIFY(QFile::setPermissions(m_def, shared));
+        QVERIFY(QFile::setPermissions(strip, shared | QFileDevice::WriteOther));
+        const mode_t umaskBefore = ::umask(022);
+        const SaveResult r = CommitAndSave(m_values, m_arrays, m_def, 0, stripOf("new strip"));
+        ::umask(umaskBefore);
+        QVERIFY(r.saved);
+        QCOMPARE(readBytes(m_def), SavedOverOld);
+        // Owner, group and others (not the "user" flags, which repeat the
+        // owner's for the one running the test).
+        const QFileDevice::Permissions bits(0x7077);
+        QCOMPARE(QFile::permissions(m_def) & bits, shared);
+        QCOMPARE(QFile::permissions(strip) & bits, shared | QFileDevice::WriteOther);
     }
 
     void typedTargetReceivesTheFiles()
