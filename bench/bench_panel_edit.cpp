@@ -5,7 +5,7 @@
 
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_model.h"
-#include "editor/tb_panel.h"
+#include "editor/panel/tb_panel.h"
 
 #include <benchmark/benchmark.h>
 

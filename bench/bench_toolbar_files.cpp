@@ -111,7 +111,7 @@ void BM_ToolSetListHugeCount(benchmark::State &state)
     values.DataPath = fixture().catalogueData;
     QStringList toolSets;
     for (auto _ : state) {
-        const QStringList items = getfilelist(values, toolSets);
+        const QStringList items = getfilelist(values.DataPath, toolSets, &values.ToolbarFolder);
         benchmark::DoNotOptimize(items.size());
     }
 }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzsupport::writeFile(ToolSetCataloguePath(values.DataPath + QStringLiteral("/toolbar")), data, size);
 
     QStringList toolSets;
-    const QStringList items = getfilelist(values, toolSets);
+    const QStringList items = getfilelist(values.DataPath, toolSets, &values.ToolbarFolder);
     FUZZ_CHECK(items.size() <= MaxToolSetEntries);
     FUZZ_CHECK(toolSets.size() == items.size() + 1);
     FUZZ_CHECK(toolSets.last().isEmpty());

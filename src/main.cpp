@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
     // A new data folder gets the sample toolbar; a failure only means the
     // editor starts without it.
     StartupStep("settings read");
-    InstallDefaultData(values);
+    InstallDefaultData(values.DataPath);
     StartupStep("default data");
     LoadActiveToolbar(values, arrays, -1);
     StartupStep("active toolbar read");

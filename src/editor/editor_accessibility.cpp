@@ -1,8 +1,8 @@
 #include "editor/editor_accessibility.h"
 
-#include "editor/available_tool_panel.h"
+#include "editor/sources/available_tool_panel.h"
 #include "editor/tool_button.h"
-#include "editor/trash_picture.h"
+#include "editor/panel/trash_picture.h"
 
 #include <QAccessibleWidget>
 

@@ -1,24 +1,27 @@
 #include "editor/tool_bar_form.h"
 
-#include "editor/attribute_rules.h"
-#include "editor/available_tool_panel.h"
-#include "editor/directory_list.h"
+#include "editor/attributes/attribute_editor.h"
+#include "editor/attributes/attribute_rules.h"
+#include "editor/chooser/directory_list.h"
+#include "editor/chooser/toolbar_chooser.h"
 #include "editor/drag_payload.h"
 #include "editor/editor_accessibility.h"
-#include "editor/model/toolbar_commands.h"
-#include "editor/model/toolbar_model.h"
-#include "editor/tb_panel.h"
-#include "editor/trash_picture.h"
+#include "editor/model/toolbar_document.h"
+#include "editor/options/toolbar_options.h"
+#include "editor/panel/button_panel.h"
+#include "editor/panel/tb_panel.h"
+#include "editor/panel/trash_picture.h"
+#include "editor/picture_button.h"
+#include "editor/sources/tool_sources.h"
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
 #include "messages/screen_translation.h"
-#include "platform/atomic_file.h"
-#include "platform/file_names.h"
-#include "platform/regular_file.h"
+#include "notify/commit_and_save.h"
+#include "notify/media_preview.h"
 #include "startup/center_form.h"
 #include "startup/startup_timing.h"
+#include "toolbars/bmp_file.h"
 #include "toolbars/button_definition.h"
-#include "toolbars/tool_set_catalogue.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
@@ -26,232 +29,210 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QUndoStack>
 
 ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *parent)
-    : QWidget(parent), m_values(values), m_arrays(arrays), m_model(new ToolbarModel(this)),
-      m_undo(new QUndoStack(this))
+    : QWidget(parent), m_values(values), m_arrays(arrays), m_document(new ToolbarDocument(this))
 {
     InstallEditorAccessibility();
     setProperty(DragTokenProperty, NewDragToken());
     buildControls();
     StartupStep("controls built");
     buildUndoActions();
-    connect(m_model, &ToolbarModel::buttonsChanged, this, &ToolBarForm::onModelButtonsChanged);
-    connect(m_model, &ToolbarModel::shownChanged, this, &ToolBarForm::onModelShownChanged);
-    connect(m_model, &ToolbarModel::headerChanged, this, &ToolBarForm::onModelHeaderChanged);
-
-    connect(m_Dir1, &DirectoryList::pathChanged, this, &ToolBarForm::onDirectoryChange);
-    connect(m_ToolBarList, &QListWidget::currentRowChanged, this, &ToolBarForm::onToolBarListClick);
-    connect(m_CancelCommand, &QPushButton::clicked, this, &ToolBarForm::onRestoreClick);
-    connect(m_Command1, &QPushButton::clicked, this, &ToolBarForm::onSaveClick);
-    connect(m_ExitCommand, &QToolButton::clicked, this, &ToolBarForm::onExitCommand);
-    connect(m_ExitButton, &QPushButton::clicked, this, &ToolBarForm::onExitCommand);
-    connect(m_Group, &QLineEdit::textChanged, this, &ToolBarForm::onGroupChange);
-    connect(m_ReturnValue, &QLineEdit::textChanged, this, &ToolBarForm::onReturnValueChange);
-    connect(m_BubbleHelp, &QLineEdit::textChanged, this, &ToolBarForm::onBubbleHelpChange);
-    connect(m_FullHelp, &QLineEdit::textChanged, this, &ToolBarForm::onFullHelpChange);
-    connect(m_BubbleHelp, &QLineEdit::editingFinished, this, [this] { finishHelpField(m_BubbleHelp); });
-    connect(m_FullHelp, &QLineEdit::editingFinished, this, [this] { finishHelpField(m_FullHelp); });
-    connect(m_TypeList, &QListWidget::currentRowChanged, this, &ToolBarForm::onTypeListClick);
-    connect(m_ShowOption, &QCheckBox::toggled, this, &ToolBarForm::onShowOptionClick);
-    connect(m_HelpOption, &QCheckBox::toggled, this, &ToolBarForm::onHelpOptionClick);
-    connect(m_Picture1, &QToolButton::clicked, m_ShowOption, &QCheckBox::toggle);
-    connect(m_HelpPicture, &QToolButton::clicked, m_HelpOption, &QCheckBox::toggle);
-    connect(m_Command3D3, &QToolButton::clicked, this, [this] { PlayTheSoundFile(QStringLiteral("zulintro.wav")); });
-    connect(m_FileList, &QListWidget::currentRowChanged, this, [this] { showToolSetOfSelection(); });
-    connect(m_TBPanel, &ToolbarPanel::buttonCreated, this,
-            [this](ToolButton *b) { connectButton(b->index()); });
-    connectButton(0);
-    connectPanel();
-    connectFileCommands();
-    connectImageSources();
-    m_Group->installEventFilter(this);
-    m_SingleFileImage->installEventFilter(this);
+    connectParts();
     qApp->installEventFilter(this);
-
     Load();
 }
 
 ToolBarForm::~ToolBarForm()
 {
-    // The controls go after this part of the window: nothing they signal on
-    // the way out (a field losing the focus) may reach the handlers, and
-    // their validators (which measure the shown button's definition) are
-    // asked nothing more.
+    // The parts go after this part of the window: nothing they signal on the
+    // way out reaches the window.
     qApp->removeEventFilter(this);
-    for (QLineEdit *field : {m_Group, m_ReturnValue, m_BubbleHelp, m_FullHelp})
-        field->setValidator(nullptr);
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
     delete m_ExitButton;
 }
 
-void ToolBarForm::connectButton(int index)
+ToolbarModel *ToolBarForm::model() const
 {
-    ToolButton *b = m_TBPanel->TBtn(index);
-    connect(b, &PictureControl::pressed, this, [this](int i, Qt::MouseButton m) { onTBtnMouseDown(i, m); });
-    connect(b, &PictureControl::doubleClicked, this, &ToolBarForm::onTBtnDoubleClick);
-    connect(b, &PictureControl::activated, this, [this](int i) {
-        if (i < m_model->count())
-            focusButton(i);
-    });
-    connect(b, &ToolButton::commandKey, this, &ToolBarForm::onTBtnCommandKey);
-    connect(b, &ToolButton::contextMenuRequested, this, &ToolBarForm::showButtonMenu);
-    connect(b, &PictureControl::focusedIn, this, &ToolBarForm::onTBtnGotFocus);
-    connect(b, &ToolButton::navigationKey, this, &ToolBarForm::onTBtnNavigation);
+    return m_document->model();
 }
 
-// The window's load sequence.
+QUndoStack *ToolBarForm::undoStack() const
+{
+    return m_document->undoStack();
+}
+
+ToolbarPanel *ToolBarForm::panel() const
+{
+    return m_panel->panel();
+}
+
+bool ToolBarForm::deleteMode() const
+{
+    return m_panel->deleteMode();
+}
+
+QString ToolBarForm::directoryPath() const
+{
+    return m_chooser->directoryPath();
+}
+
+bool ToolBarForm::imagesEdited() const
+{
+    return m_document->imagesEdited();
+}
+
+void ToolBarForm::takeSingleImageFile(const QString &path)
+{
+    m_sources->takeSingleImageFile(path);
+}
+
+void ToolBarForm::buildControls()
+{
+    setObjectName(QStringLiteral("ToolBarForm"));
+    setProperty("Tag", QStringLiteral("ToolBarForm"));
+    setWindowTitle(QStringLiteral("Configure Toolbars.<0"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(676, 511);
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSizeF(8.25);
+    setFont(bold);
+
+    // Folders, toolbars and the file commands, with the Save button at the
+    // head of the commands.
+    m_chooser = new ToolbarChooser(m_document, m_values, m_arrays, this, this);
+    m_chooser->move(8, 8);
+    m_Command1 = new QPushButton(QStringLiteral("Save Toolbar"), this);
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    m_Command1->setGeometry(464, 8, 118, 22);
+    m_Command1->raise();
+
+    m_options = new ToolbarOptions(m_document, this);
+    m_options->move(592, 8);
+    m_Command3D3 = PictureButton(this, "Command3D3", QStringLiteral("sound"), QStringLiteral("Play ZulIntro Wav file"),
+                                 QSize(36, 36));
+    m_Command3D3->move(592, 88);
+    m_ExitCommand = PictureButton(this, "ExitCommand", QStringLiteral("exit"), QStringLiteral("Exit Ostrel"),
+                                  QSize(36, 36));
+    m_ExitCommand->move(634, 88);
+
+    m_panel = new ButtonPanel(m_document, m_values, this);
+    m_panel->move(8, 134);
+    m_attributes = new AttributeEditor(m_document, m_values, this);
+    m_attributes->setGeometry(8, 244, 660, 146);
+    m_sources = new ToolSources(m_document, m_values, this);
+    m_sources->setGeometry(8, 394, 660, 112);
+
+    // The window's default button (Exit). It is never shown: it stays out of
+    // the window (and of what a screen reader lists), while Enter still
+    // presses it.
+    m_ExitButton = new QPushButton(QStringLiteral("Exit"));
+    m_ExitButton->setObjectName(QStringLiteral("ExitButton"));
+    m_ExitButton->setFocusPolicy(Qt::NoFocus);
+
+    // Tab goes through the window top left to bottom right, frame by frame.
+    const char *const order[] = {
+        "Dir1",        "ToolBarList",  "ToolBarDescription", "Command1",       "Command2",   "removebutton",
+        "undobutton",  "CancelCommand", "ShowOption",        "HelpOption",     "Command3D3", "ExitCommand",
+        "TBtn",        "TrashPicture", "Group",              "TypeList",       "ReturnValue", "BubbleHelp",
+        "FullHelp",    "FileList",     "imgBtn",             "SingleFileName", "GetImageButton", "Command3D1",
+        "PBrushCommand",
+    };
+    QWidget *previous = nullptr;
+    for (const char *name : order) {
+        QWidget *next = findChild<QWidget *>(QString::fromLatin1(name));
+        if (previous && next)
+            setTabOrder(previous, next);
+        previous = next ? next : previous;
+    }
+}
+
+// The parts meet here: new buttons come from the tool sources with the type
+// the attribute editor shows; the panel's button menu and the sources'
+// keyboard commands reach each other through the window.
+void ToolBarForm::connectParts()
+{
+    m_panel->setNewButton([this](DragKind kind, int index) {
+        return m_sources->newButton(kind, index, m_attributes->selectedCode());
+    });
+    m_panel->setCurrentTool([this] { return m_sources->currentTool(); });
+    connect(m_panel, &ButtonPanel::buttonFocusing, m_chooser, &ToolbarChooser::loadSelectedIfOther);
+    connect(m_panel, &ButtonPanel::emptied, m_sources, &ToolSources::focusList);
+    connect(m_panel, &ButtonPanel::editImageRequested, this, [this](int index, bool builtIn) {
+        m_sources->editImage(DragKind::Button, index,
+                             builtIn ? ToolSources::ImageEditor::BuiltIn : ToolSources::ImageEditor::Default);
+    });
+    connect(m_sources, &ToolSources::addRequested, this, [this](DragKind kind, int index, bool atEnd) {
+        m_panel->addNewButton(kind, index, atEnd ? -1 : model()->shown());
+    });
+    connect(m_chooser, &ToolbarChooser::restored, this, [this] {
+        m_sources->focusList();
+        m_panel->focusButton(0);
+    });
+    for (QObject *part : std::initializer_list<QObject *>{m_panel, m_sources})
+        connect(part, SIGNAL(dragStarting()), this, SIGNAL(dragStarting()));
+
+    // The edit copy takes the header's texts at once, as the option boxes
+    // always wrote them.
+    connect(model(), &ToolbarModel::headerChanged, this, [this] {
+        m_arrays.EditHeader.DESC = model()->header().DESC;
+        m_arrays.EditHeader.VISIBLE = model()->header().VISIBLE;
+        m_arrays.EditHeader.HELP = model()->header().HELP;
+    });
+
+    connect(m_Command1, &QPushButton::clicked, this, &ToolBarForm::onSaveClick);
+    connect(m_ExitCommand, &QToolButton::clicked, this, &ToolBarForm::close);
+    connect(m_ExitButton, &QPushButton::clicked, this, &ToolBarForm::close);
+    connect(m_Command3D3, &QToolButton::clicked, this, [this] { PlayTheSoundFile(QStringLiteral("zulintro.wav")); });
+}
+
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, wherever the focus is in the
+// window (a text field's own undo would miss the edits it did not see).
+void ToolBarForm::buildUndoActions()
+{
+    QAction *undo = m_undoAction = undoStack()->createUndoAction(this);
+    undo->setObjectName(QStringLiteral("UndoAction"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction *redo = m_redoAction = undoStack()->createRedoAction(this);
+    redo->setObjectName(QStringLiteral("RedoAction"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *a : {undo, redo}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+}
+
+// The window's load sequence: the folder and its toolbars, the screen texts,
+// the toolbar start-up read, then the tool sources.
 void ToolBarForm::Load()
 {
-    m_state.ShownButtonIndex = -1;
-    m_state.SelectedButtonIndex = -1;
-
-    m_Dir1->blockSignals(true);
-    m_Dir1->setPath(m_values.ToolbarDirectory);
-    m_Dir1->blockSignals(false);
-    StartupStep("folder tree set");
-    onDirectoryChange(m_Dir1->path());
+    m_chooser->listStartFolder();
     StartupStep("toolbar list filled");
-
     TranslateForm(this);
-
-    QStringList typeNames;
-    m_state.ActionCodes = FillActionTypes(typeNames);
-    m_TypeList->clear();
-    m_TypeList->addItems(typeNames);
-    m_TypeList->setCurrentRow(-1);
-
-    // The panel shows the toolbar start-up read; the list entry is matched to
-    // it below.
-    if (m_values.CurrentToolbarIndex < 0) {
-        m_TBPanel->TBtn(0)->hide();
-    } else {
-        CopyWorkArrays(m_arrays);
-        LoadButtons();
-    }
+    m_chooser->showStartToolbar();
     StartupStep("buttons on the panel");
-
-    m_TrashPicture->raise();
-    m_SingleFileImage->setFixedSize(24, 22);
     CenterForm(this);
-
-    // The start image: onetool.bmp of the toolbar folder, copied to
-    // worktool.bmp beside it (in whatever letter case the folder and the
-    // files have), becomes the single image.
-    m_state.WorkToolPath = resolveCasePath(m_values.DataPath + QStringLiteral("/toolbar/worktool.bmp"));
-    m_singleImage = DefaultImage();
-    m_singleSource = QImage();
-    m_SingleFileImage->setPixmap(QPixmap::fromImage(m_singleImage));
-    const QString oneTool = resolveCasePath(m_values.DataPath + QStringLiteral("/toolbar/onetool.bmp"));
-    const std::optional<QByteArray> startImage = QFileInfo(oneTool).isFile() ? ReadRegularFile(oneTool, 16 << 20)
-                                                                              : std::nullopt;
-    if (startImage && WriteFileAtomically(m_state.WorkToolPath, *startImage))
-        m_SingleFileName->setText(m_state.WorkToolPath);
-    else
-        m_SingleFileName->clear();
-
-    ClearAttributeFields();
-
-    if (m_FileList->count() == 0) {
-        m_FileList->blockSignals(true);
-        for (const QString &text : getfilelist(m_values, m_state.ToolSets)) {
-            // A screen reader reads the visible name, not the entry number
-            // hidden after it.
-            auto *item = new QListWidgetItem(text, m_FileList);
-            item->setData(Qt::AccessibleTextRole, text.section(u'\t', 0, 0));
-        }
-        m_FileList->blockSignals(false);
-    } else {
-        m_FileList->setCurrentRow(0);
-    }
-    showToolSetOfSelection();
+    m_sources->start();
     StartupStep("tool sources listed");
-
-    m_state.ChangedFlag = false;
-
-    if (m_ToolBarList->count() > 0) {
-        // The first entry loaded the ordinary way has its first button shown
-        // already; showing it again would rebuild its tag (a sample value in
-        // place of an empty one) before the user did anything.
-        if (selectActiveToolbarEntry())
-            return;
-    } else {
-        m_values.CurrentToolbarIndex = -1;
-    }
-    if (m_values.CurrentToolbarIndex < 0)
-        return;
-
-    m_toolbarOnPanel = true;
-    ShowButtonAttributes(0);
-    m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
-}
-
-// The list entry to select at start: the one whose file start-up read, so
-// that the shown buttons, the selected entry and the file a save writes to
-// are one toolbar. When that file is not in the list (the configured toolbar
-// lives elsewhere or does not exist), the first entry is selected and loaded
-// instead (true then: the load showed its first button and its path).
-bool ToolBarForm::selectActiveToolbarEntry()
-{
-    int match = -1;
-    if (m_values.CurrentToolbarIndex >= 0) {
-        const QString loaded = QFileInfo(resolveCasePath(m_values.LoadedToolbarPath)).absoluteFilePath();
-        for (int i = 0; i < m_arrays.ToolbarPaths.size(); ++i) {
-            if (QFileInfo(resolveCasePath(m_arrays.ToolbarPaths[i])).absoluteFilePath() == loaded) {
-                match = i;
-                break;
-            }
-        }
-    }
-    if (match >= 0) {
-        m_values.CurrentToolbarIndex = qint16(match);
-        // The toolbar is on the panel already. ToolBarDescription is still
-        // empty here, so the click handler would not recognise the entry as
-        // the one shown and would load it again: select it without the click.
-        const QSignalBlocker quiet(m_ToolBarList);
-        m_ToolBarList->setCurrentRow(match);
-        return false;
-    }
-    // Load the first entry the ordinary way, without offering to save the
-    // toolbar start-up read (it was not edited).
-    ClearButtonPanel();
-    m_values.CurrentToolbarIndex = -1;
-    m_ToolBarList->setCurrentRow(0);
-    return true;
-}
-
-bool ToolBarForm::toolbarShown() const
-{
-    return m_toolbarOnPanel;
 }
 
 void ToolBarForm::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
         m_closing = true;
-        if (toolbarShown()) {
-            commitPendingEdits();
-            collectEditCopy();
-            // A save the user asked for that failed keeps the window open on
-            // the same toolbar with every edit in place.
-            if (!CheckForChanges()) {
-                m_closing = false;
-                event->ignore();
-                return;
-            }
+        // A save the user asked for that failed keeps the window open on
+        // the same toolbar with every edit in place.
+        if (m_document->isOpen() && !mayLeave()) {
+            m_closing = false;
+            event->ignore();
+            return;
         }
     }
     // Otherwise closing cannot be refused: whatever the answer, the window goes.
@@ -259,30 +240,8 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
     qApp->removeEventFilter(this);
 }
 
-void ToolBarForm::onExitCommand()
-{
-    close();
-}
-
 bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (fileListKey(watched, event))
-        return true;
-    if (imageSourceEvent(watched, event))
-        return true;
-    // Leaving the group field stores the button's fields when they were
-    // edited; passing through it changes nothing.
-    if (watched == m_Group) {
-        if (event->type() == QEvent::FocusOut)
-            commitPendingEdits();
-        return false;
-    }
-    // The single image drags in either mode.
-    if (watched == m_SingleFileImage && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        startDrag(int(DragKind::SingleImage), 0);
-        return true;
-    }
     // The window's undo and redo take their keys from the text fields.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -294,17 +253,18 @@ bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     // Enter presses the button that has the focus, or else the window's
-    // default button, ExitButton. Keys meant for the window's own dialogs are
-    // left alone.
+    // default button, ExitButton. The folder tree (it opens the highlighted
+    // folder), the tools (they go onto the toolbar), the toolbar's buttons,
+    // the trash and the drop-down lists take Enter themselves; keys meant
+    // for the window's own dialogs are left alone. The keypad's Enter
+    // carries the keypad modifier.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *target = qobject_cast<QWidget *>(watched);
-        // The keypad's Enter carries the keypad modifier.
-        // The folder tree (it opens the highlighted folder), the tools (they
-        // go onto the toolbar), the toolbar's buttons and the trash take
-        // Enter themselves.
-        const bool ownEnter = target == m_Dir1 || qobject_cast<PictureControl *>(target)
-                              || qobject_cast<TrashPicture *>(target);
+        const bool ownEnter = qobject_cast<DirectoryList *>(target) || qobject_cast<PictureControl *>(target)
+                              || qobject_cast<TrashPicture *>(target)
+                              || (target && (target->objectName() == u"removebox" || target->objectName() == u"undobox"
+                                             || target->objectName() == u"SingleFileName"));
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && target && target->window() == this
             && !ownEnter) {
@@ -319,18 +279,27 @@ bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool ToolBarForm::mayLeave()
+{
+    m_document->settle();
+    collectEditCopy();
+    return CheckForChanges();
+}
+
+bool ToolBarForm::save()
+{
+    m_document->settle();
+    collectEditCopy();
+    return SaveToolbar();
+}
+
 // Edits count whether or not the file-name box still names a file: with it
 // emptied, the prompt still comes, and a Yes then says that a name is needed.
 bool ToolBarForm::CheckForChanges()
 {
-    if (ToolbarDiffers(m_arrays) || imagesEdited())
+    if (ToolbarDiffers(m_arrays) || m_document->imagesEdited())
         return Cmess();
     return true;
-}
-
-bool ToolBarForm::imagesEdited() const
-{
-    return m_model->stripImages() != m_storedImages;
 }
 
 bool ToolBarForm::Cmess()
@@ -348,99 +317,123 @@ bool ToolBarForm::Cmess()
     return SaveToolbar();
 }
 
-void ToolBarForm::ClearButtonPanel()
-{
-    m_model->reset(m_model->header(), {});
-    m_storedImages = m_model->stripImages();
-    m_undo->clear();
-}
-
-void ToolBarForm::LoadButtons()
-{
-    m_model->reset(m_arrays.EditHeader, ButtonsOfToolbar(m_arrays, m_values.ToolbarBitmapPath));
-    m_storedImages = m_model->stripImages();
-    m_undo->clear();
-}
-
 void ToolBarForm::collectEditCopy()
 {
-    CollectPanel(m_model->panelTags(), m_arrays);
+    CollectPanel(model()->panelTags(), m_arrays);
 }
 
-// The panel shows the model; the fields follow it too, except while a
-// field's own edit goes in (they show it already).
-void ToolBarForm::onModelButtonsChanged(int first, int last)
+qint16 ToolBarForm::PlayTheSoundFile(const QString &name)
 {
-    m_TBPanel->showButtons(m_model->buttons(), first, last);
-    if (m_pushingEdit)
+    return ::PlayTheSoundFile(name);
+}
+
+qint16 ToolBarForm::RunWithFileManager(const QString &path)
+{
+    return ::RunWithFileManager(path);
+}
+
+// A definition line cannot hold a line break, and a read gives back at most
+// MaxValueLength characters of a value: a button or a description that the
+// file could not give back as it is (only a program error, or a definition
+// read in a form that grew when its fields were composed, could make one)
+// is named before anything is written.
+bool ToolBarForm::checkDefinitionsStorable()
+{
+    const auto refuse = [this](const QString &text) {
+        QMessageBox::warning(this, QStringLiteral("PALIX"), text);
+        return false;
+    };
+    const auto hasBreak = [](const QString &text) {
+        return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+    };
+    const QString &description = m_arrays.EditHeader.DESC;
+    if (hasBreak(description))
+        return refuse(GetMessageText(m_values, QStringLiteral("TBMX00912"),
+                                     QStringLiteral("The toolbar's description holds a line break, which a toolbar "
+                                                    "file cannot store. Nothing was saved.")));
+    if (description.size() > MaxValueLength)
+        return refuse(GetMessageText(m_values, QStringLiteral("TBMX00913"),
+                                     QStringLiteral("The toolbar's description is %1 characters long, and a toolbar "
+                                                    "file gives back at most %2. Nothing was saved."))
+                          .arg(description.size())
+                          .arg(MaxValueLength));
+    for (int i = 0; i < m_arrays.EditButtons.size(); ++i) {
+        const ButtonAttributes a = ParseButtonDefinition(m_arrays.EditButtons[i] + PositionSuffix(i));
+        const std::pair<QString, QString> fields[] = {
+            {QStringLiteral("Group"), a.group},
+            {QStringLiteral("Action"), a.returnValue},
+            {QStringLiteral("Bubble Help"), a.bubbleHelp},
+            {QStringLiteral("Full Help"), a.fullHelp},
+        };
+        for (const auto &[name, text] : fields) {
+            if (hasBreak(text))
+                return refuse(GetMessageText(m_values, QStringLiteral("TBMX00903"),
+                                             QStringLiteral("Button %1, %2: the text holds a line break, which a "
+                                                            "toolbar file cannot store. Nothing was saved."))
+                                  .arg(QString::number(i + 1), name));
+        }
+        if (m_arrays.EditButtons[i].size() > MaxValueLength)
+            return refuse(GetMessageText(m_values, QStringLiteral("TBMX00911"),
+                                         QStringLiteral("Button %1 is %2 characters long, and a toolbar file gives "
+                                                        "back at most %3. Shorten its texts; nothing was saved."))
+                              .arg(i + 1)
+                              .arg(m_arrays.EditButtons[i].size())
+                              .arg(MaxValueLength));
+    }
+    return true;
+}
+
+bool ToolBarForm::SaveToolbar()
+{
+    const QString target = m_chooser->savePath();
+    if (target.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("PALIX"),
+                             GetMessageText(m_values, QStringLiteral("TBMX00902"),
+                                            QStringLiteral("No file name is given: type the path of the "
+                                                           "toolbar's definition file into the file name box.")));
+        return false;
+    }
+    if (!checkDefinitionsStorable())
+        return false;
+    const SaveResult result = CommitAndSave(m_values, m_arrays, target, m_values.CurrentToolbarIndex,
+                                            [this](QByteArray *bytes, QString *) {
+                                                *bytes = EncodeBmp24(ComposeStrip(model()->stripImages()));
+                                                return true;
+                                            });
+    if (!result.saved) {
+        showSaveFailure(result.failedFile, result.error);
+        return false;
+    }
+    m_document->markSaved();
+    return true;
+}
+
+void ToolBarForm::showSaveFailure(const QString &file, const QString &error)
+{
+    QMessageBox::warning(this, QStringLiteral("PALIX"),
+                         GetMessageText(m_values, QStringLiteral("TBMX00901"),
+                                        QStringLiteral("The toolbar could not be saved. The toolbar's files "
+                                                       "were left as they were."))
+                             + QStringLiteral("\n\n") + file + u'\n' + error);
+}
+
+void ToolBarForm::onSaveClick()
+{
+    // Saving needs a shown toolbar: after a folder change, or in a folder
+    // without toolbars, there is nothing to save until one is chosen.
+    if (!m_document->isOpen()) {
+        QMessageBox::information(this, QStringLiteral("PALIX"),
+                                 GetMessageText(m_values, QStringLiteral("TBMM00901"),
+                                                QStringLiteral("No toolbar is shown. Choose a toolbar from the "
+                                                               "list first.")));
         return;
-    const int shown = m_state.ShownButtonIndex;
-    if (shown >= m_model->count()) {
-        onModelShownChanged(-1);
-    } else if (shown >= first && (last < 0 || shown <= last)) {
-        ShowButtonAttributes(shown);
-        m_state.ChangedFlag = false;
     }
-}
-
-void ToolBarForm::onModelShownChanged(int index)
-{
-    if (m_pushingEdit || index == m_state.ShownButtonIndex)
+    const QString target = m_chooser->savePath();
+    if (!save())
         return;
-    if (index < 0) {
-        m_TBPanel->HighLightShape()->hide();
-        m_TBPanel->markShown(-1);
-        m_state.SelectedButtonIndex = -1;
-        m_state.ShownButtonIndex = -1;
-        ClearAttributeFields();
-    } else {
-        ShowButtonAttributes(index);
-    }
-    m_state.ChangedFlag = false;
-}
-
-// The option boxes show the header; setting them from here is no edit. The
-// edit copy takes the header at once, as the boxes always wrote it.
-void ToolBarForm::onModelHeaderChanged()
-{
-    m_arrays.EditHeader.DESC = m_model->header().DESC;
-    m_arrays.EditHeader.VISIBLE = m_model->header().VISIBLE;
-    m_arrays.EditHeader.HELP = m_model->header().HELP;
-    const QSignalBlocker quietShow(m_ShowOption);
-    const QSignalBlocker quietHelp(m_HelpOption);
-    m_ShowOption->setChecked(m_model->header().VISIBLE == u"-1");
-    m_HelpOption->setChecked(m_model->header().HELP == u"-1");
-    // The shown toolbar's list entry shows its description.
-    const int row = m_values.CurrentToolbarIndex;
-    if (toolbarShown() && row >= 0 && row < m_ToolBarList->count())
-        m_ToolBarList->item(row)->setText(ToolbarListLabel(m_model->header().DESC, m_arrays.ToolbarPaths.value(row)));
-}
-
-// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, wherever the focus is in the
-// window (a text field's own undo would miss the edits it did not see).
-void ToolBarForm::buildUndoActions()
-{
-    QAction *undo = m_undoAction = m_undo->createUndoAction(this);
-    undo->setObjectName(QStringLiteral("UndoAction"));
-    undo->setShortcuts(QKeySequence::Undo);
-    QAction *redo = m_redoAction = m_undo->createRedoAction(this);
-    redo->setObjectName(QStringLiteral("RedoAction"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (QAction *a : {undo, redo}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
-}
-
-void ToolBarForm::ClearAttributeFields()
-{
-    m_fillingFields = true;
-    m_ToolNumber->clear();
-    m_Group->clear();
-    m_ReturnValue->clear();
-    m_BubbleHelp->clear();
-    m_FullHelp->clear();
-    m_SelectedImage->clear();
-    enableAttributeFields(false);
-    m_fillingFields = false;
+    // The confirmation: OK only, no icon.
+    QMessageBox saved(QMessageBox::NoIcon, QStringLiteral("PALIX"),
+                      WithDisplayLineBreaks(target + QStringLiteral("\r\r                 Saved")), QMessageBox::Ok,
+                      this);
+    saved.exec();
 }

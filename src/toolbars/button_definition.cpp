@@ -110,3 +110,11 @@ QString PositionSuffix(int index)
 {
     return kSuffixStart + QString::number(index) + u')';
 }
+
+QString WithBlanksForBreaks(QString text, bool commas)
+{
+    for (QChar &c : text)
+        if (c == u'\r' || c == u'\n' || (commas && c == u','))
+            c = u' ';
+    return text;
+}

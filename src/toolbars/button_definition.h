@@ -61,3 +61,8 @@ int PositionOfTag(const QString &tag);
 // A definition with at least three commas: the missing parts are added empty
 // at the end ("5,H=abc" gives "5,H=abc,,"); nothing else changes.
 QString NormalizedDefinition(const QString &definition);
+
+// The text with every line break (CR, LF) and, when asked, every comma
+// replaced by one blank, nothing trimmed: what one value of a definition
+// file (a field of a definition, a description) can hold.
+QString WithBlanksForBreaks(QString text, bool commas);

@@ -18,16 +18,16 @@ bool fail(QString *error, const QString &text)
 
 } // namespace
 
-bool InstallDefaultData(const StartupValues &values, QString *error)
+bool InstallDefaultData(const QString &dataPath, QString *error)
 {
-    if (values.DataPath.isEmpty())
+    if (dataPath.isEmpty())
         return fail(error, QStringLiteral("No data folder is known."));
-    const QString fallback = values.DataPath + QStringLiteral("/toolbar/zevuvu");
+    const QString fallback = dataPath + QStringLiteral("/toolbar/zevuvu");
     if (QFileInfo::exists(resolveCasePath(fallback)))
         return true;
 
     // Created as the catalogue step spells it; an existing "Toolbar" is used.
-    const QString folder = resolveCasePath(values.DataPath + QStringLiteral("/toolbar"))
+    const QString folder = resolveCasePath(dataPath + QStringLiteral("/toolbar"))
                            + QStringLiteral("/zevuvu");
     if (!QDir().mkpath(folder))
         return fail(error, QStringLiteral("The folder %1 could not be created.").arg(folder));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "startup/startup_values.h"
-
 #include <QString>
 
 // Gives a new data folder what a first start needs to show a working editor:
@@ -14,7 +12,7 @@
 // Call it after ReadStartupValues and before LoadActiveToolbar. False, with a
 // reason in *error, when the folder or the files could not be created; the
 // program can carry on without them.
-bool InstallDefaultData(const StartupValues &values, QString *error = nullptr);
+bool InstallDefaultData(const QString &dataPath, QString *error = nullptr);
 
 // The sample toolbar's file names, below "sample/" in the artwork folder and
 // in the fallback toolbar folder.

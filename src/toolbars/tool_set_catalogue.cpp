@@ -88,18 +88,20 @@ void SortFileListItems(QStringList &items)
     });
 }
 
-QStringList getfilelist(StartupValues &values, QStringList &ToolSets)
+QStringList getfilelist(const QString &dataPath, QStringList &ToolSets, QString *toolbarFolder)
 {
     // The folder as it exists, in whatever letter case; only a folder that
     // exists in no spelling is made, as spelled here.
-    values.ToolbarFolder = resolveCasePath(values.DataPath + QStringLiteral("/toolbar"));
-    const QString catalogue = ToolSetCataloguePath(values.ToolbarFolder);
+    const QString folder = resolveCasePath(dataPath + QStringLiteral("/toolbar"));
+    if (toolbarFolder)
+        *toolbarFolder = folder;
+    const QString catalogue = ToolSetCataloguePath(folder);
 
-    if (!QFileInfo(resolveCasePath(values.ToolbarFolder)).isDir()) {
-        QDir().mkpath(values.ToolbarFolder);
-        WriteDefaultCatalogue(values.ToolbarFolder);
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkpath(folder);
+        WriteDefaultCatalogue(folder);
     } else if (ReadProfileInt(catalogue, kSection, QStringLiteral("NUM"), 0) == 0) {
-        WriteDefaultCatalogue(values.ToolbarFolder);
+        WriteDefaultCatalogue(folder);
     }
 
     const ProfileDocument doc = ProfileDocument::load(catalogue);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "startup/startup_values.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,12 +39,14 @@ QString ToolSetCataloguePath(const QString &toolbarFolder);
 // exists yet. False when the catalogue could not be written.
 bool WriteDefaultCatalogue(const QString &toolbarFolder);
 
-// Makes sure the catalogue exists and reads it: sets values.ToolbarFolder to
-// DataPath + "/toolbar", creates the folder and writes the default catalogue
-// when the folder is missing or NUM is missing or 0, and fills ToolSets with
-// the entries (positions 0 to NUM, the last one spare and empty). Returns the
-// list item texts of the entries, sorted as the list box sorts them.
-QStringList getfilelist(StartupValues &values, QStringList &ToolSets);
+// Makes sure the catalogue exists and reads it: the toolbar folder is
+// dataPath + "/toolbar" in whatever letter case it exists (given back in
+// *toolbarFolder); the folder is created and the default catalogue written
+// when the folder is missing or NUM is missing or 0, and ToolSets is filled
+// with the entries (positions 0 to NUM, the last one spare and empty).
+// Returns the list item texts of the entries, sorted as the list box sorts
+// them.
+QStringList getfilelist(const QString &dataPath, QStringList &ToolSets, QString *toolbarFolder = nullptr);
 
 // The list item text of entry k with bitmap name `name`.
 QString FileListItemText(const QString &name, int k);

@@ -1,6 +1,6 @@
 // Starting the editor on a toolbar file named on the command line.
 
-#include "editor/directory_list.h"
+#include "editor/chooser/directory_list.h"
 #include "editor/editor_harness.h"
 
 using namespace editortest;

@@ -4,7 +4,7 @@
 // with a settings file and toolbar files, starts the editor the way the
 // program starts it, and answers its message boxes by pressing their buttons.
 
-#include "editor/tb_panel.h"
+#include "editor/panel/tb_panel.h"
 #include "editor/tool_bar_form.h"
 #include "messages/modal_message_form.h"
 #include "startup/startup.h"

@@ -1,4 +1,4 @@
-#include "editor/attribute_rules.h"
+#include "editor/attributes/attribute_rules.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
 

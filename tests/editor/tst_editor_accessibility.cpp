@@ -2,8 +2,8 @@
 // box, read through QAccessible as the platform bridge reads it.
 
 #include "editor_harness.h"
-#include "editor/available_tool_panel.h"
-#include "editor/trash_picture.h"
+#include "editor/sources/available_tool_panel.h"
+#include "editor/panel/trash_picture.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(!second->state().checked);
         QVERIFY(second->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(form->state().ShownButtonIndex, 1);
+        QCOMPARE(form->model()->shown(), 1);
         QVERIFY(second->state().checked);
         QVERIFY(!first->state().checked);
 

@@ -2,7 +2,8 @@
 // reaches the button's tag and when, the type samples, and the two options.
 
 #include "editor_harness.h"
-#include "editor/attribute_rules.h"
+#include "editor/attributes/attribute_editor.h"
+#include "editor/attributes/attribute_rules.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/tool_button.h"
 #include "toolbars/button_definition.h"
@@ -203,7 +204,7 @@ private slots:
             for (int i = 0; i < definitions.size(); ++i) {
                 e.pressButton(i);
                 e.pressButton(i);
-                QCOMPARE(e.form->state().ShownButtonIndex, i);
+                QCOMPARE(e.form->model()->shown(), i);
             }
         QCOMPARE(tags(), expected);
         // By keyboard: arrows through the panel, then Tab through every
@@ -211,7 +212,7 @@ private slots:
         e.pressButton(0);
         for (int i = 1; i < definitions.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-            QCOMPARE(e.form->state().ShownButtonIndex, i);
+            QCOMPARE(e.form->model()->shown(), i);
             for (int t = 0; t < 5; ++t)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             for (int t = 0; t < 5; ++t)
@@ -219,7 +220,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), e.form->panel()->TBtn(i));
         }
         QCOMPARE(tags(), expected);
-        QVERIFY(!e.form->state().ChangedFlag);
+        QVERIFY(!e.form->attributes()->changed());
 
         BoxAnswerer boxes;
         e.form->close();
@@ -402,7 +403,7 @@ private slots:
         for (int t = 0; t < 8 && QApplication::focusWidget() != e.field("BubbleHelp"); ++t) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(!qobject_cast<ToolButton *>(QApplication::focusWidget()));
-            QCOMPARE(e.form->state().ShownButtonIndex, 3);
+            QCOMPARE(e.form->model()->shown(), 3);
         }
         QCOMPARE(QApplication::focusWidget(), e.field("BubbleHelp"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -424,7 +425,7 @@ private slots:
         for (const auto &m : moves) {
             QTest::keyClick(QApplication::focusWidget(), m.key);
             QCOMPARE(QApplication::focusWidget(), panel->TBtn(m.shown));
-            QCOMPARE(e.form->state().ShownButtonIndex, m.shown);
+            QCOMPARE(e.form->model()->shown(), m.shown);
             QCOMPARE(e.field("BubbleHelp")->text(),
                      m.shown == 3 ? QStringLiteral("Typed") : QStringLiteral("Bubble %1").arg(m.shown));
             for (int i = 0; i < panel->TBtnCount(); ++i)

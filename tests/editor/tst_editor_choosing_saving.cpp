@@ -6,7 +6,7 @@
 #include "editor/model/toolbar_model.h"
 #include "editor/tool_button.h"
 
-#include "editor/directory_list.h"
+#include "editor/chooser/directory_list.h"
 #include <QLineEdit>
 #include <QTreeView>
 

@@ -5,10 +5,10 @@
 // definitions and the strip cells in the new order.
 
 #include "editor_harness.h"
-#include "editor/available_tool_panel.h"
+#include "editor/sources/available_tool_panel.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/tool_button.h"
-#include "editor/trash_picture.h"
+#include "editor/panel/trash_picture.h"
 
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_file.h"
@@ -182,7 +182,7 @@ private slots:
             e.drag(from, e.button(target[0].unicode() - u'A'));
 
         QCOMPARE(e.letters(), after);
-        QCOMPARE(e.form->state().ShownButtonIndex, shown);
+        QCOMPARE(e.form->model()->shown(), shown);
         QCOMPARE(e.form->model()->shown(), shown);
         for (int i = 0; i < after.size(); ++i)
             QCOMPARE(e.form->model()->button(i).image, after[i] == u'T' ? toolCut : e.pictureOf(after[i]));
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(e.form);
         auto *tools = control<AvailableToolPanel>(e.form, "AvailableToolPanel");
         e.button(on)->setFocus();
-        QTRY_COMPARE(e.form->state().ShownButtonIndex, on);
+        QTRY_COMPARE(e.form->model()->shown(), on);
         tools->setCurrentTool(3);
         const bool onTool = operation == u"insert" || operation == u"append";
         if (way == u"keyboard") {
@@ -312,7 +312,7 @@ private slots:
                 e.drag(e.tool(3), e.panel(), e.emptyPanel());
         }
         QCOMPARE(e.letters(), after);
-        QCOMPARE(e.form->state().ShownButtonIndex, shown);
+        QCOMPARE(e.form->model()->shown(), shown);
         QCOMPARE(e.form->focusWidget(), e.button(shown));
         e.saveAndCompare(after);
         // Redo after undo gives the edited state again.
@@ -335,10 +335,10 @@ private slots:
         QObject::connect(e.form, &ToolBarForm::dragStarting, e.form, [&dragged] { dragged = true; });
         click(e.button(2));
         QVERIFY(!dragged);
-        QCOMPARE(e.form->state().ShownButtonIndex, 2);
+        QCOMPARE(e.form->model()->shown(), 2);
         QTest::mouseDClick(e.button(2), Qt::LeftButton);
         QCOMPARE(e.letters(), QStringLiteral("ABDE"));
-        QCOMPARE(e.form->state().ShownButtonIndex, 3);
+        QCOMPARE(e.form->model()->shown(), 3);
         QCOMPARE(e.trash()->look(), TrashPicture::Look::Open);
         e.drag(e.tool(0), e.button(0));
         QCOMPARE(e.letters(), QStringLiteral("TABDE"));
@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(e.panel()->TBtnCount(), 1);
         QVERIFY(!e.button(0)->isHidden());
         QCOMPARE(e.button(0)->twipRect(), FirstButtonRect);
-        QCOMPARE(e.form->state().ShownButtonIndex, 0);
+        QCOMPARE(e.form->model()->shown(), 0);
     }
 
     // Undoing every edit brings back the loaded toolbar: closing asks nothing.
@@ -454,7 +454,7 @@ private slots:
         auto *scroll = control<QScrollArea>(e.form, "TBPanelScroll");
         e.button(0)->setFocus();
         QTest::keyClick(e.button(0), Qt::Key_End);
-        QCOMPARE(e.form->state().ShownButtonIndex, 159);
+        QCOMPARE(e.form->model()->shown(), 159);
         const QRect last(e.button(159)->mapTo(scroll->viewport(), QPoint(0, 0)), e.button(159)->size());
         QVERIFY(scroll->viewport()->rect().contains(last));
         QTest::keyClick(e.button(159), Qt::Key_Home);

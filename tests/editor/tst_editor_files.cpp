@@ -3,7 +3,7 @@
 // failures that must lose no file.
 
 #include "editor_harness.h"
-#include "editor/available_tool_panel.h"
+#include "editor/sources/available_tool_panel.h"
 #include "editor/model/toolbar_model.h"
 
 #include <QInputDialog>

@@ -45,7 +45,7 @@ private slots:
         StartupValues fresh;
         QVERIFY(ReadStartupValues(fresh));
         QString error;
-        QVERIFY2(InstallDefaultData(fresh, &error), qPrintable(error));
+        QVERIFY2(InstallDefaultData(fresh.DataPath, &error), qPrintable(error));
         ToolBarForm *form = world.start();
         QVERIFY(form);
         QVERIFY(QTest::qWaitForWindowExposed(form));

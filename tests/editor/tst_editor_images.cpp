@@ -4,10 +4,10 @@
 // registered for BMP files by the desktop's association files) and the
 // built-in editor, and the help text on image sources.
 
-#include "editor/available_tool_panel.h"
+#include "editor/sources/available_tool_panel.h"
 #include "editor/drag_payload.h"
 #include "editor/model/toolbar_model.h"
-#include "editor/pixel_editor_dialog.h"
+#include "editor/sources/pixel_editor_dialog.h"
 #include "toolbars/bmp_file.h"
 #include "toolbars/picture_file.h"
 

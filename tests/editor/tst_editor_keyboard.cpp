@@ -3,10 +3,10 @@
 // with Tab, arrows, Enter, Space, Insert, Delete, Escape, F2 and the undo keys.
 
 #include "editor_harness.h"
-#include "editor/available_tool_panel.h"
-#include "editor/directory_list.h"
+#include "editor/sources/available_tool_panel.h"
+#include "editor/chooser/directory_list.h"
 #include "editor/model/toolbar_model.h"
-#include "editor/trash_picture.h"
+#include "editor/panel/trash_picture.h"
 
 #include <QInputDialog>
 #include <QSignalSpy>
@@ -216,12 +216,12 @@ private slots:
         auto *bubble = control<QLineEdit>(e.form, "BubbleHelp");
         QCOMPARE(bubble->text(), QStringLiteral("Alpha one"));
         e.key(Qt::Key_Right);
-        QCOMPARE(e.form->state().ShownButtonIndex, 1);
+        QCOMPARE(e.form->model()->shown(), 1);
         QCOMPARE(bubble->text(), QStringLiteral("Alpha two"));
         e.key(Qt::Key_End);
         QCOMPARE(bubble->text(), QStringLiteral("Alpha three"));
         e.key(Qt::Key_Home);
-        QCOMPARE(e.form->state().ShownButtonIndex, 0);
+        QCOMPARE(e.form->model()->shown(), 0);
 
         // Each field and the type list.
         QVERIFY(e.tabTo("Group"));

@@ -1,7 +1,7 @@
 // The folder tree's model: what a folder lists, paths through hidden
 // folders, and the signals the tree view follows.
 
-#include "editor/directory_list.h"
+#include "editor/chooser/directory_list.h"
 
 #include <QSignalSpy>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "editor/pixel_editor_dialog.h"
+#include "editor/sources/pixel_editor_dialog.h"
 
 #include <QAccessible>
 #include <QApplication>

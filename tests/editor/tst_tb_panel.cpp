@@ -1,5 +1,5 @@
-#include "editor/available_tool_panel.h"
-#include "editor/tb_panel.h"
+#include "editor/sources/available_tool_panel.h"
+#include "editor/panel/tb_panel.h"
 #include "toolbars/artwork.h"
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_strip.h"

@@ -51,7 +51,7 @@ private slots:
     {
         StartupValues v = freshValues();
         QStringList toolSets;
-        const QStringList items = getfilelist(v, toolSets);
+        const QStringList items = getfilelist(v.DataPath, toolSets, &v.ToolbarFolder);
 
         QCOMPARE(v.ToolbarFolder, v.DataPath + QStringLiteral("/toolbar"));
         const QString catalogue = v.ToolbarFolder + QStringLiteral("/toolset.def");
@@ -93,7 +93,7 @@ private slots:
                            "[TOOLSETS]\r\nNUM=0\r\n0=mine.bmp,3,2,Mine\r\n14=extra.bmp,2,2,Extra\r\n"));
         QVERIFY(writeBytes(folder + QStringLiteral("/FKeys.bmp"), "the user's own file"));
         QStringList toolSets;
-        const QStringList items = getfilelist(v, toolSets);
+        const QStringList items = getfilelist(v.DataPath, toolSets, &v.ToolbarFolder);
 
         QCOMPARE(items.size(), 14);
         QCOMPARE(toolSets[0], DefaultToolSetEntry(0));
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(writeBytes(v.DataPath + QStringLiteral("/toolbar/toolset.def"),
                            "[TOOLSETS]\r\nNUM=1\r\n0=" + entry + "\r\n"));
         QStringList toolSets;
-        const QStringList items = getfilelist(v, toolSets);
+        const QStringList items = getfilelist(v.DataPath, toolSets, &v.ToolbarFolder);
         QCOMPARE(items, QStringList{name + QStringLiteral("\t\t\t\t\t<=>0")});
         const ToolSetChoice choice = ToolSetOfEntry(toolSets, EntryNumberOfItem(items[0]), v.ToolbarFolder);
         QCOMPARE(choice, (ToolSetChoice{v.ToolbarFolder + u'/' + name, tools}));
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(writeBytes(v.DataPath + QStringLiteral("/toolbar/toolset.def"),
                            "[TOOLSETS]\r\nNUM=12\r\n0=zeta.bmp,3,2\r\n10=same.bmp,5,2\r\n11=same.bmp,7,2\r\n"));
         QStringList toolSets;
-        const QStringList items = getfilelist(v, toolSets);
+        const QStringList items = getfilelist(v.DataPath, toolSets, &v.ToolbarFolder);
         // A trusted NUM: missing keys list with an empty name, first in order.
         QCOMPARE(items.size(), 12);
         QCOMPARE(items.first(), QStringLiteral("\t\t\t\t\t<=>1"));
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(writeBytes(v.DataPath + QStringLiteral("/toolbar/toolset.def"),
                            "[TOOLSETS]\r\nNUM=2000000000\r\n"));
         QStringList toolSets;
-        QCOMPARE(getfilelist(v, toolSets).size(), MaxToolSetEntries);
+        QCOMPARE(getfilelist(v.DataPath, toolSets, &v.ToolbarFolder).size(), MaxToolSetEntries);
         QCOMPARE(toolSets.size(), MaxToolSetEntries + 1); // and the spare position
     }
 
@@ -173,7 +173,7 @@ private slots:
         StartupValues v = freshValues();
         QVERIFY(writeBytes(v.DataPath, "a file where the data folder should be"));
         QStringList toolSets;
-        QVERIFY(getfilelist(v, toolSets).isEmpty());
+        QVERIFY(getfilelist(v.DataPath, toolSets, &v.ToolbarFolder).isEmpty());
         QCOMPARE(toolSets, QStringList{QString()});
     }
 
@@ -181,7 +181,7 @@ private slots:
     {
         StartupValues v = freshValues();
         QString error;
-        QVERIFY2(InstallDefaultData(v, &error), qPrintable(error));
+        QVERIFY2(InstallDefaultData(v.DataPath, &error), qPrintable(error));
         const QString folder = v.DataPath + QStringLiteral("/toolbar/zevuvu/");
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("sample.def")));
 
@@ -217,7 +217,7 @@ private slots:
 
         // A second start leaves the folder as the user left it.
         QVERIFY(QFile::remove(folder + QStringLiteral("sample.bmp")));
-        QVERIFY(InstallDefaultData(v, &error));
+        QVERIFY(InstallDefaultData(v.DataPath, &error));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("sample.bmp")));
     }
 
@@ -226,7 +226,7 @@ private slots:
         StartupValues v = freshValues();
         QVERIFY(writeBytes(v.DataPath, "a file"));
         QString error;
-        QVERIFY(!InstallDefaultData(v, &error));
+        QVERIFY(!InstallDefaultData(v.DataPath, &error));
         QVERIFY(error.contains(QStringLiteral("could not be created")));
     }
 

@@ -1,4 +1,4 @@
-#include "editor/trash_picture.h"
+#include "editor/panel/trash_picture.h"
 
 #include "editor/drag_payload.h"
 #include "editor/svg_icon.h"

@@ -1,4 +1,4 @@
-#include "editor/directory_list.h"
+#include "editor/chooser/directory_list.h"
 
 #include "platform/file_names.h"
 

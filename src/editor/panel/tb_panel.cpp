@@ -1,4 +1,4 @@
-#include "editor/tb_panel.h"
+#include "editor/panel/tb_panel.h"
 
 #include "toolbars/numeric_value.h"
 #include "toolbars/toolbar_file.h"

@@ -24,10 +24,6 @@ TypeHelp DisplayTypeHelp(int typeIndex, const QString &valueField, const QString
 // when the text holds no comma (the field is then taken as it stands).
 std::optional<QString> HelpTextWithoutCommas(const QString &text);
 
-// The text with every line break (CR, LF) and, when asked, every comma
-// replaced by one blank, nothing trimmed: what a field may hold while it is
-// typed into.
-QString WithBlanksForBreaks(QString text, bool commas);
 
 // A help text as it is stored: WithBlanksForBreaks with commas, then
 // trimmed of spaces.

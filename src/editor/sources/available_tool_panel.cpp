@@ -1,4 +1,4 @@
-#include "editor/available_tool_panel.h"
+#include "editor/sources/available_tool_panel.h"
 
 #include "toolbars/panel_layout.h"
 #include "toolbars/toolbar_strip.h"

@@ -1,4 +1,4 @@
-#include "editor/image_round_trips.h"
+#include "editor/sources/image_round_trips.h"
 
 #include "platform/atomic_file.h"
 #include "platform/regular_file.h"

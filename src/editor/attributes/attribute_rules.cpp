@@ -1,4 +1,4 @@
-#include "editor/attribute_rules.h"
+#include "editor/attributes/attribute_rules.h"
 
 #include "platform/text_trim.h"
 #include "toolbars/button_definition.h"
@@ -95,14 +95,6 @@ std::optional<QString> HelpTextWithoutCommas(const QString &text)
     QString replaced = text;
     replaced.replace(u',', u' ');
     return trimSpaces(replaced).toString();
-}
-
-QString WithBlanksForBreaks(QString text, bool commas)
-{
-    for (QChar &c : text)
-        if (c == u'\r' || c == u'\n' || (commas && c == u','))
-            c = u' ';
-    return text;
 }
 
 QString StorableHelpText(const QString &text)

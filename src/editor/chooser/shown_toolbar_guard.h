@@ -1,0 +1,16 @@
+#pragma once
+
+// What the toolbar chooser asks of the window about the shown toolbar before
+// it replaces it, and to save it.
+class ShownToolbarGuard
+{
+public:
+    virtual ~ShownToolbarGuard() = default;
+    // The shown toolbar may be left: its pending edits are put in and, when
+    // it has unsaved changes, the user is asked (Yes saves it). False when a
+    // save asked for failed: whatever asked must stop, so that the edits
+    // stay.
+    virtual bool mayLeave() = 0;
+    // Saves the shown toolbar to the chooser's file name; true when saved.
+    virtual bool save() = 0;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class DirectoryList;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class ShownToolbarGuard;
+class ToolbarDocument;
+struct StartupValues;
+struct ToolbarArrays;
+
+// Choosing the shown toolbar: the folder tree, the list of the folder's
+// toolbars, the file-name box (where a save writes), and the file commands
+// Create, Remove, Undo Remove and Restore. It owns the listing (ToolbarPaths
+// runs parallel to the list) and loads toolbars into the document; before
+// it replaces the shown toolbar it asks the window, through the guard, whether
+// the toolbar may be left.
+class ToolbarChooser : public QWidget
+{
+    Q_OBJECT
+public:
+    ToolbarChooser(ToolbarDocument *document, StartupValues &values, ToolbarArrays &arrays,
+                   ShownToolbarGuard *guard, QWidget *parent);
+
+    // The start: the folder start-up chose is listed, then the toolbar
+    // start-up read is shown with its entry selected (or, when it is not
+    // listed, the first entry is loaded).
+    void listStartFolder();
+    void showStartToolbar();
+
+    // The folder whose toolbars are listed, and the file a save writes to.
+    QString directoryPath() const;
+    QString savePath() const;
+
+    // When the list's selected entry is not the shown toolbar, it is loaded
+    // (a button of the panel taking the focus asks this first).
+    void loadSelectedIfOther();
+
+    // Loads the list's selected entry; false when the shown toolbar's save
+    // was asked for and failed (it then stays shown).
+    bool LoadSelectedToolbar();
+
+signals:
+    // The shown toolbar was read again from its file; its first button is
+    // to take the focus.
+    void restored();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void onDirectoryChange(const QString &path);
+    void onToolBarListClick();
+    void onRestoreClick();
+    void RestoreToolbar();
+    void clearpanel();
+    void listToolbars(const QString &folder);
+    void addToolbarEntry(const QString &label, const QString &path);
+    void showDescription();
+    bool selectActiveToolbarEntry();
+
+    void openFileList(QListWidget *list, const QStringList &rows);
+    void closeFileList(QListWidget *list);
+    bool fileListKey(QListWidget *list, QEvent *event);
+    void onCreateClick();
+    void onToolBarListDoubleClick();
+    QString askDescription(const QString &title, const QString &defaultText);
+    void onRemoveClick();
+    void onRemoveChoice(int row);
+    void onUndoRemoveClick();
+    void onUndoChoice(int row);
+    void showMoveFailure(const QString &file, const QString &error);
+
+    ToolbarDocument *m_document;
+    StartupValues &m_values;
+    ToolbarArrays &m_arrays;
+    ShownToolbarGuard *m_guard;
+    // The folder whose toolbars the list shows.
+    QString m_listedFolder;
+
+    DirectoryList *m_Dir1 = nullptr;
+    QListWidget *m_ToolBarList = nullptr;
+    QLineEdit *m_ToolBarDescription = nullptr;
+    QPushButton *m_Command2 = nullptr;
+    QPushButton *m_removebutton = nullptr;
+    QPushButton *m_undobutton = nullptr;
+    QPushButton *m_CancelCommand = nullptr;
+    // The drop-down lists of Remove and Undo Remove open over the window
+    // below their buttons: they are children of the window, owned here.
+    QListWidget *m_removebox = nullptr;
+    QListWidget *m_undobox = nullptr;
+};

@@ -1,0 +1,44 @@
+#include "editor/model/toolbar_document.h"
+
+#include <QUndoStack>
+
+ToolbarDocument::ToolbarDocument(QObject *parent)
+    : QObject(parent), m_model(new ToolbarModel(this)), m_undo(new QUndoStack(this))
+{
+}
+
+void ToolbarDocument::load(const ToolbarHeaderTexts &header, const QList<ToolbarButton> &buttons, bool open)
+{
+    m_open = open;
+    m_model->reset(header, buttons);
+    m_storedImages = m_model->stripImages();
+    m_undo->clear();
+}
+
+void ToolbarDocument::edit(QUndoCommand *command)
+{
+    settle();
+    m_undo->push(command);
+}
+
+void ToolbarDocument::show(int index)
+{
+    settle();
+    m_model->setShown(index);
+}
+
+void ToolbarDocument::settle()
+{
+    emit settling();
+}
+
+void ToolbarDocument::markSaved()
+{
+    m_storedImages = m_model->stripImages();
+    m_undo->setClean();
+}
+
+bool ToolbarDocument::imagesEdited() const
+{
+    return m_model->stripImages() != m_storedImages;
+}

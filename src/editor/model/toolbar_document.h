@@ -1,0 +1,62 @@
+#pragma once
+
+#include "editor/model/toolbar_model.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+
+class QUndoCommand;
+class QUndoStack;
+
+// The shown toolbar as the parts of the window share it: the model, the
+// history of its edits, whether a toolbar is open at all, and what its files
+// held when it was loaded or last saved.
+//
+// Every part changes the toolbar through edit() and changes the shown button
+// through show(): both first settle() the toolbar, which asks whoever holds
+// edits not yet in the model (the attribute fields) to put them in, so that
+// no edit is lost or lands on the wrong button.
+class ToolbarDocument : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ToolbarDocument(QObject *parent = nullptr);
+
+    ToolbarModel *model() const { return m_model; }
+    QUndoStack *undoStack() const { return m_undo; }
+
+    // A toolbar is open on the panel (a folder change closes it; the file it
+    // saves to may not exist yet).
+    bool isOpen() const { return m_open; }
+
+    // A newly loaded toolbar (or none: no buttons, closed): no button shown,
+    // an empty history, and these pictures as the stored ones.
+    void load(const ToolbarHeaderTexts &header, const QList<ToolbarButton> &buttons, bool open = true);
+    // The same toolbar, opened or closed without loading it again.
+    void setOpen(bool open) { m_open = open; }
+
+    // Pending edits first, then the command onto the history.
+    void edit(QUndoCommand *command);
+    // Pending edits first, then the button shown (-1 for none).
+    void show(int index);
+    // Asks whoever holds edits not yet in the model to put them in now.
+    void settle();
+
+    // The files now hold what the model holds: later edits start a step of
+    // their own, and undoing back to here leaves nothing to save.
+    void markSaved();
+    // The buttons' pictures differ from the stored ones: an edited image, or
+    // pictures that changed places among buttons whose definitions are alike.
+    bool imagesEdited() const;
+
+signals:
+    // Edits that are not in the model yet are wanted in it now.
+    void settling();
+
+private:
+    ToolbarModel *m_model;
+    QUndoStack *m_undo;
+    bool m_open = false;
+    QList<QImage> m_storedImages;
+};

@@ -1,0 +1,321 @@
+#include "editor/panel/button_panel.h"
+
+#include "editor/model/toolbar_commands.h"
+#include "editor/model/toolbar_document.h"
+#include "editor/panel/tb_panel.h"
+#include "editor/panel/trash_picture.h"
+#include "messages/message_pool.h"
+#include "startup/startup_values.h"
+#include "toolbars/panel_layout.h"
+#include "toolbars/toolbar_file.h"
+
+#include <QAccessible>
+#include <QDrag>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QStyle>
+#include <QUndoStack>
+
+ButtonPanel::ButtonPanel(ToolbarDocument *document, const StartupValues &values, QWidget *parent)
+    : QWidget(parent), m_document(document), m_values(values)
+{
+    setObjectName(QStringLiteral("ButtonPanel"));
+    // The panel grows downwards with its rows; the window shows its designed
+    // size and scrolls.
+    m_TBPanelScroll = new QScrollArea(this);
+    m_TBPanelScroll->setObjectName(QStringLiteral("TBPanelScroll"));
+    m_TBPanel = new ToolbarPanel;
+    m_TBPanel->setObjectName(QStringLiteral("TBPanel"));
+    m_TBPanelScroll->setFrameShape(QFrame::NoFrame);
+    m_TBPanelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_TBPanelScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_TBPanelScroll->setWidget(m_TBPanel);
+    m_TBPanelScroll->setFocusPolicy(Qt::NoFocus);
+    m_TBPanelScroll->setGeometry(0, 0, m_TBPanel->width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                                 m_TBPanel->height());
+    m_TrashPicture = new TrashPicture(this);
+    m_TrashPicture->setGeometry(598, 26, 32, 32);
+    resize(660, m_TBPanel->height());
+
+    ToolbarModel *model = m_document->model();
+    connect(model, &ToolbarModel::buttonsChanged, this, &ButtonPanel::onButtonsChanged);
+    connect(model, &ToolbarModel::shownChanged, this, &ButtonPanel::onShownChanged);
+    connect(m_TBPanel, &ToolbarPanel::buttonCreated, this, [this](ToolButton *b) { connectButton(b->index()); });
+    connectButton(0);
+    connect(m_TBPanel, &ToolbarPanel::dropped, this, &ButtonPanel::onDrop);
+    connect(m_TBPanel, &ToolbarPanel::dragHovering, this, [this](QPoint pos) {
+        // Over the panel the trash is a plain trash again; near the edges of
+        // the scroll area the panel scrolls.
+        if (m_TrashPicture->look() != TrashPicture::Look::Normal)
+            m_TrashPicture->setLook(TrashPicture::Look::Normal);
+        m_TBPanelScroll->ensureVisible(pos.x(), pos.y(), 0, 12);
+    });
+    connect(m_TrashPicture, &TrashPicture::clicked, this, &ButtonPanel::ToggleDeleteMode);
+    connect(m_TrashPicture, &TrashPicture::dropped, this, &ButtonPanel::onTrashDrop);
+}
+
+void ButtonPanel::connectButton(int index)
+{
+    ToolButton *b = m_TBPanel->TBtn(index);
+    connect(b, &PictureControl::pressed, this, [this](int i, Qt::MouseButton m) { onPress(i, m); });
+    connect(b, &PictureControl::doubleClicked, this, &ButtonPanel::onDoubleClick);
+    connect(b, &PictureControl::activated, this, [this](int i) {
+        if (i < m_document->model()->count())
+            focusButton(i);
+    });
+    connect(b, &ToolButton::commandKey, this, [this](int i, int key) { onCommandKey(i, key); });
+    connect(b, &ToolButton::contextMenuRequested, this, &ButtonPanel::showButtonMenu);
+    connect(b, &PictureControl::focusedIn, this, &ButtonPanel::onFocus);
+    connect(b, &ToolButton::navigationKey, this, &ButtonPanel::onNavigation);
+}
+
+// The slots show the model's buttons.
+void ButtonPanel::onButtonsChanged(int first, int last)
+{
+    m_TBPanel->showButtons(m_document->model()->buttons(), first, last);
+}
+
+// The shown button is framed, is the panel's tab stop, is marked for a
+// screen reader and is scrolled into view.
+void ButtonPanel::onShownChanged(int index)
+{
+    ToolButton *button = index >= 0 ? m_TBPanel->TBtn(index) : nullptr;
+    if (!button) {
+        m_TBPanel->HighLightShape()->hide();
+        m_TBPanel->markShown(-1);
+        return;
+    }
+    m_TBPanel->HighLightShape()->frame(button->twipRect());
+    m_TBPanel->HighLightShape()->show();
+    m_TBPanel->setTabStop(index);
+    m_TBPanel->markShown(index);
+    m_TBPanelScroll->ensureWidgetVisible(button, 0, 8);
+}
+
+// A press shows the button; in drag mode a left press then starts dragging
+// it (released over itself, it stays shown and nothing moves).
+void ButtonPanel::onPress(int index, Qt::MouseButton button)
+{
+    if (index >= m_document->model()->count())
+        return;
+    m_document->show(index);
+    if (button == Qt::LeftButton && !m_deleteMode && m_document->isOpen())
+        startDrag(index);
+}
+
+void ButtonPanel::onFocus(int index)
+{
+    emit buttonFocusing(index);
+    if (index < m_document->model()->count())
+        m_document->show(index);
+}
+
+// Left, Right, Home and End move the focus (and so the shown button) along
+// the panel.
+void ButtonPanel::onNavigation(int index, int key)
+{
+    const int next = m_TBPanel->neighbour(index, key);
+    if (next >= 0 && next != index)
+        focusButton(next);
+}
+
+void ButtonPanel::focusButton(int index)
+{
+    ToolButton *b = m_TBPanel->TBtn(index);
+    if (!b)
+        return;
+    b->setFocus(Qt::OtherFocusReason);
+    // Without an active window no focus event comes; show the button anyway.
+    if (!b->hasFocus())
+        onFocus(index);
+}
+
+void ButtonPanel::startDrag(int index)
+{
+    auto *drag = new QDrag(this);
+    drag->setMimeData(NewDragPayload(DragKind::Button, index, DragTokenOf(this)));
+    drag->setPixmap(QPixmap::fromImage(m_document->model()->button(index).image));
+    emit dragStarting();
+    drag->exec(Qt::MoveAction);
+}
+
+// A toolbar file holds a bounded number of buttons: past it a new button is
+// refused with a message and the panel stays as it was.
+bool ButtonPanel::refusedAsFull()
+{
+    if (m_document->model()->canAdd())
+        return false;
+    QMessageBox::warning(window(), QStringLiteral("PALIX"),
+                         GetMessageText(m_values, QStringLiteral("TBMX00905"),
+                                        QStringLiteral("A toolbar holds at most %1 buttons. Delete a button "
+                                                       "before adding another."))
+                             .arg(MaxToolbarButtons));
+    return true;
+}
+
+bool ButtonPanel::addNewButton(DragKind kind, int index, int before)
+{
+    if (!m_document->isOpen() || !m_newButton || refusedAsFull())
+        return false;
+    const std::optional<ToolbarButton> button = m_newButton(kind, index);
+    if (!button)
+        return false;
+    const int count = m_document->model()->count();
+    const int at = before < 0 || before >= count ? count : before;
+    m_document->edit(new AddButtonCommand(m_document->model(), at, *button));
+    focusButton(at);
+    return true;
+}
+
+void ButtonPanel::MoveButton(int target, int source, int shownAfter)
+{
+    if (target == source) {
+        m_document->show(shownAfter);
+        return;
+    }
+    m_document->edit(new MoveButtonCommand(m_document->model(), target, source, shownAfter));
+}
+
+// The last remaining button is shown and focused; with none left the focus
+// goes elsewhere.
+void ButtonPanel::DeleteButton(int index)
+{
+    if (index < 0 || index >= m_document->model()->count())
+        return;
+    m_TBPanel->HighLightShape()->hide();
+    m_document->edit(new DeleteButtonCommand(m_document->model(), index));
+    if (m_document->model()->shown() >= 0)
+        focusButton(m_document->model()->shown());
+    else
+        emit emptied();
+}
+
+void ButtonPanel::ToggleDeleteMode()
+{
+    m_deleteMode = !m_deleteMode;
+    m_TrashPicture->setLook(m_deleteMode ? TrashPicture::Look::Open : TrashPicture::Look::Normal);
+    m_TrashPicture->setProperty("accessibleChecked", m_deleteMode);
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(m_TrashPicture, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ButtonPanel::onDrop(int kind, int index, int target)
+{
+    if (!m_document->isOpen())
+        return;
+    m_document->settle();
+    const int count = m_document->model()->count();
+    if (DragKind(kind) == DragKind::Button) {
+        if (index < 0 || index >= count)
+            return;
+        if (target < 0) {
+            // To the end; the button now at its old place is shown.
+            MoveButton(count - 1, index, index);
+            focusButton(index);
+            return;
+        }
+        // Before the button dropped on: dropped on its right neighbour, it
+        // stays where it was; dropped on itself, it is only shown.
+        const int to = target > index ? target - 1 : target;
+        MoveButton(to, index, to);
+        focusButton(to);
+        return;
+    }
+    addNewButton(DragKind(kind), index, target);
+}
+
+// Only a panel button dropped on the trash is deleted; the trash shows its
+// plain picture again whatever was dropped.
+void ButtonPanel::onTrashDrop(int kind, int index)
+{
+    m_TrashPicture->setLook(TrashPicture::Look::Normal);
+    if (DragKind(kind) == DragKind::Button && m_document->isOpen())
+        DeleteButton(index);
+    if (m_deleteMode)
+        m_TrashPicture->setLook(TrashPicture::Look::Open);
+}
+
+void ButtonPanel::onDoubleClick(int index)
+{
+    if (!m_deleteMode)
+        return;
+    m_TrashPicture->setLook(TrashPicture::Look::OnFire);
+    m_TBPanel->HighLightShape()->hide();
+    m_TrashPicture->setLook(TrashPicture::Look::Open);
+    DeleteButton(index);
+}
+
+// The keyboard's way to every drag: Ctrl+Left and Ctrl+Right move the shown
+// button, Delete sends it to the trash, Insert adds the current tool before
+// it and Ctrl+Enter at the end.
+void ButtonPanel::onCommandKey(int index, int key)
+{
+    if (!m_document->isOpen() || index >= m_document->model()->count())
+        return;
+    m_document->settle();
+    const int tool = m_currentTool ? m_currentTool() : 0;
+    switch (key) {
+    case Qt::Key_Left:
+        if (index > 0) {
+            MoveButton(index - 1, index, index - 1);
+            focusButton(index - 1);
+        }
+        break;
+    case Qt::Key_Right:
+        if (index + 1 < m_document->model()->count()) {
+            MoveButton(index + 1, index, index + 1);
+            focusButton(index + 1);
+        }
+        break;
+    case Qt::Key_Delete:
+        DeleteButton(index);
+        break;
+    case Qt::Key_Insert:
+        addNewButton(DragKind::Tool, tool, index);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        addNewButton(DragKind::Tool, tool, -1);
+        break;
+    default:
+        break;
+    }
+}
+
+void ButtonPanel::showButtonMenu(int index, QPoint globalPos)
+{
+    if (!m_document->isOpen() || index >= m_document->model()->count())
+        return;
+    m_document->show(index);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ButtonMenu"));
+    QAction *left = menu.addAction(tr("Move left"), QKeySequence(Qt::CTRL | Qt::Key_Left));
+    left->setEnabled(index > 0);
+    QAction *right = menu.addAction(tr("Move right"), QKeySequence(Qt::CTRL | Qt::Key_Right));
+    right->setEnabled(index + 1 < m_document->model()->count());
+    QAction *remove = menu.addAction(tr("Delete"), QKeySequence(Qt::Key_Delete));
+    menu.addSeparator();
+    QAction *editOutside = menu.addAction(tr("Edit image..."));
+    QAction *editHere = menu.addAction(tr("Edit image here..."));
+    menu.addSeparator();
+    QAction *undo = m_document->undoStack()->createUndoAction(&menu);
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = m_document->undoStack()->createRedoAction(&menu);
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    menu.addAction(undo);
+    menu.addAction(redo);
+    QAction *chosen = menu.exec(globalPos);
+    if (chosen == left)
+        onCommandKey(index, Qt::Key_Left);
+    else if (chosen == right)
+        onCommandKey(index, Qt::Key_Right);
+    else if (chosen == remove)
+        onCommandKey(index, Qt::Key_Delete);
+    else if (chosen == editOutside)
+        emit editImageRequested(index, false);
+    else if (chosen == editHere)
+        emit editImageRequested(index, true);
+}
