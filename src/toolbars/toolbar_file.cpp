@@ -188,6 +188,13 @@ QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays
     QStringList linked;
     for (const QString &file : files) {
         const QString path = JoinPath(folder, file);
+        // In the suite's layout the tool-set catalogue lies among the
+        // toolbars; it is no toolbar (removing or saving it as one would
+        // lose the user's tool sets).
+        if (file.compare(QLatin1String("toolset.def"), Qt::CaseInsensitive) == 0
+            && ReadProfileString(path, QStringLiteral("TOOLSETS"), QStringLiteral("NUM"), QString(), kCapacity).size() > 0
+            && ReadProfileString(path, kSection, QStringLiteral("NUM"), QString(), kCapacity).isEmpty())
+            continue;
         recoverLinkedFolder(path, folder, &linked);
         const QString label =
             ToolbarListLabel(ReadProfileString(path, kSection, QStringLiteral("DESC"), QString(), kCapacity), path);

@@ -21,6 +21,10 @@ struct FileState
 {
     QString path;
     std::optional<QByteArray> bytes; // nothing: no regular file there
+    // A symbolic link moves as the link (its target stays where it is); a
+    // file's copy gets its permissions.
+    bool link = false;
+    QFileDevice::Permissions permissions;
 };
 
 FileState readState(const QString &path, QString *error)
@@ -29,6 +33,8 @@ FileState readState(const QString &path, QString *error)
     const QFileInfo info(state.path);
     if (!info.exists() && !info.isSymLink())
         return state;
+    state.link = info.isSymLink();
+    state.permissions = info.permissions();
     if (!info.isFile()) {
         if (error)
             *error = QStringLiteral("It is not a regular file.");
@@ -60,10 +66,21 @@ bool renameOver(const QString &from, const QString &to)
 // Puts a file back as it was: its bytes, or no file.
 void putBack(const FileState &state)
 {
-    if (state.bytes)
+    if (state.bytes) {
         WriteFileAtomically(state.path, *state.bytes);
-    else if (QFileInfo(state.path).isFile())
+        QFile::setPermissions(state.path, state.permissions);
+    } else if (QFileInfo(state.path).isFile()) {
         QFile::remove(state.path);
+    }
+}
+
+// A name that ends in an extension of capitals ("A.DEF") gives its new
+// names capitals too ("A.DEL"), as the suite names its files.
+QString extensionLike(const QString &extension, const QString &example)
+{
+    const QString own = example.right(extension.size());
+    const bool capitals = own.size() == extension.size() && own == own.toUpper() && own != own.toLower();
+    return capitals ? extension.toUpper() : extension;
 }
 
 } // namespace
@@ -72,7 +89,11 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
                              const QString &toDef, const QString &toBmp)
 {
     ToolbarMove result;
-    const QString pairs[2][2] = {{base + fromDef, base + toDef}, {base + fromBmp, base + toBmp}};
+    const QString def = resolveCasePath(base + fromDef);
+    const QString bmp = resolveCasePath(base + fromBmp);
+    const bool bmpThere = QFileInfo::exists(bmp) || QFileInfo(bmp).isSymLink();
+    const QString pairs[2][2] = {{base + fromDef, base + extensionLike(toDef, def)},
+                                 {base + fromBmp, base + extensionLike(toBmp, bmpThere ? bmp : def)}};
 
     // What is there now, under both names.
     FileState sources[2];
@@ -133,9 +154,9 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
                 putBack(targets[i]);
     };
 
-    // Copy and check both files first.
+    // Copy and check both files first (a link is renamed below instead).
     for (int i = 0; i < 2; ++i) {
-        if (!sources[i].bytes)
+        if (!sources[i].bytes || sources[i].link)
             continue;
         QString error;
         if (!WriteFileAtomically(targets[i].path, *sources[i].bytes, &error)
@@ -146,21 +167,32 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
             result.error = error.isEmpty() ? QStringLiteral("The copy does not match the original.") : error;
             return result;
         }
+        QFile::setPermissions(targets[i].path, sources[i].permissions);
     }
-    // Then delete the originals; a failure puts back what was deleted and
-    // takes the copies away again.
+    // Then delete the originals, or move the links to their new names; a
+    // failure puts back what was deleted or moved and takes the copies away
+    // again.
     for (int i = 0; i < 2; ++i) {
         if (!sources[i].bytes)
             continue;
         QFile original(sources[i].path);
-        if (!original.remove()) {
-            for (int j = 0; j < i; ++j)
-                if (sources[j].bytes)
+        const bool done = sources[i].link ? renameOver(sources[i].path, targets[i].path) : original.remove();
+        if (!done) {
+            const QString why = sources[i].link ? QString::fromLocal8Bit(std::strerror(errno)) : original.errorString();
+            for (int j = 0; j < i; ++j) {
+                if (!sources[j].bytes)
+                    continue;
+                if (sources[j].link) {
+                    renameOver(targets[j].path, sources[j].path);
+                } else {
                     WriteFileAtomically(sources[j].path, *sources[j].bytes);
+                    QFile::setPermissions(sources[j].path, sources[j].permissions);
+                }
+            }
             undoCopies(1);
             putAsideBack();
             result.failedFile = sources[i].path;
-            result.error = original.errorString();
+            result.error = why;
             return result;
         }
     }

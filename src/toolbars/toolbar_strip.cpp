@@ -58,7 +58,11 @@ QImage ComposeStrip(const QList<QImage> &buttonImages)
 
 QString StripPathOfDefinition(const QString &definitionPath)
 {
-    return definitionPath.chopped(qMin<qsizetype>(4, definitionPath.size())) + QStringLiteral(".bmp");
+    // "A.DEF" has "A.BMP": a strip made for a definition named in capitals
+    // is named as the suite names its files.
+    const bool capitals = definitionPath.endsWith(QLatin1String(".DEF"));
+    return definitionPath.chopped(qMin<qsizetype>(4, definitionPath.size()))
+           + (capitals ? QStringLiteral(".BMP") : QStringLiteral(".bmp"));
 }
 
 bool WriteStripFile(const QString &path, const QList<QImage> &buttonImages, QString *error)

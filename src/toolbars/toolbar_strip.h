@@ -44,7 +44,7 @@ QImage ButtonImageOfTool(const QImage &toolCell);
 QImage ComposeStrip(const QList<QImage> &buttonImages);
 
 // The strip path of a toolbar definition file: the path with ".bmp" in place
-// of its last four characters.
+// of its last four characters (".BMP" in place of ".DEF").
 QString StripPathOfDefinition(const QString &definitionPath);
 
 // Composes the button images into a strip and writes it as a 24-bit BMP in one

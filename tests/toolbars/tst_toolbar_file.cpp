@@ -288,6 +288,9 @@ private slots:
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("b.def")), "[TOOLBAR]\r\nDESC=Second\r\n"));
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("a.x.def")), "[TOOLBAR]\r\nNUM=0\r\n"));
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("c.bmp")), "BM"));
+        // The suite keeps its tool-set catalogue among the toolbars: it is
+        // not listed (a toolbar named so, with a [TOOLBAR] section, would be).
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("TOOLSET.DEF")), "[TOOLSETS]\r\nNUM=1\r\n0=MINE.BMP,3,2,Mine\r\n"));
         ToolbarArrays a;
         a.ToolbarPaths = {"stale"};
         const QStringList labels = gettoolbardescs(dir.path(), a);

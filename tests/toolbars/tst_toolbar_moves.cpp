@@ -98,6 +98,50 @@ private slots:
         QVERIFY2(seen == after, qPrintable(describe(seen)));
     }
 
+    // Names in capitals keep them: A.DEF and A.BMP are removed to A.DEL and
+    // A.BMD and restored to A.DEF and A.BMP (the host's settings name its
+    // active toolbar as it was spelled).
+    void capitalsKeepTheirCase()
+    {
+        QTemporaryDir dir;
+        makeFolder(dir.path(), Folder{{"A.DEF", "def"}, {"A.BMP", "bmp"}});
+        const QString base = dir.filePath(QStringLiteral("A"));
+        QVERIFY(move(base, Remove).moved);
+        QCOMPARE(folderState(dir.path()), (Folder{{"A.DEL", "def"}, {"A.BMD", "bmp"}}));
+        QVERIFY(move(base, Restore).moved);
+        QCOMPARE(folderState(dir.path()), (Folder{{"A.DEF", "def"}, {"A.BMP", "bmp"}}));
+    }
+
+    // A toolbar whose files are links (shared from another folder) moves as
+    // links: the links get the new names and keep their targets, which are
+    // left as they are. A plain file's move keeps its permissions.
+    void linksMoveAsLinks()
+    {
+        QTemporaryDir dir;
+        const QString shared = dir.filePath(QStringLiteral("shared"));
+        const QString mine = dir.filePath(QStringLiteral("mine"));
+        makeFolder(shared, Folder{{"real.def", "def"}, {"real.bmp", "bmp"}});
+        QVERIFY(QDir().mkpath(mine));
+        QVERIFY(QFile::link(QStringLiteral("../shared/real.def"), mine + QStringLiteral("/t5.def")));
+        QVERIFY(QFile::link(shared + QStringLiteral("/real.bmp"), mine + QStringLiteral("/t5.bmp")));
+        QVERIFY(writeBytes(mine + QStringLiteral("/t6.def"), "plain"));
+        const QFileDevice::Permissions shareable = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+        QVERIFY(QFile::setPermissions(mine + QStringLiteral("/t6.def"), shareable));
+
+        QVERIFY(move(mine + QStringLiteral("/t5"), Remove).moved);
+        QCOMPARE(QFileInfo(mine + QStringLiteral("/t5.del")).symLinkTarget(), shared + QStringLiteral("/real.def"));
+        QCOMPARE(QFileInfo(mine + QStringLiteral("/t5.bmd")).symLinkTarget(), shared + QStringLiteral("/real.bmp"));
+        QVERIFY(!QFileInfo(mine + QStringLiteral("/t5.def")).isSymLink());
+        QVERIFY(move(mine + QStringLiteral("/t5"), Restore).moved);
+        QCOMPARE(QFileInfo(mine + QStringLiteral("/t5.def")).symLinkTarget(), shared + QStringLiteral("/real.def"));
+        QCOMPARE(QFileInfo(mine + QStringLiteral("/t5.bmp")).symLinkTarget(), shared + QStringLiteral("/real.bmp"));
+        QCOMPARE(folderState(shared), (Folder{{"real.def", "def"}, {"real.bmp", "bmp"}}));
+
+        QVERIFY(move(mine + QStringLiteral("/t6"), Remove).moved);
+        QCOMPARE(QFile::permissions(mine + QStringLiteral("/t6.del")) & QFileDevice::Permissions(0x7077), shareable);
+    }
+
     // A move that fails on a full disk changes nothing in the folder (an older
     // removed pair keeps its bytes, a strip set aside comes back) and says
     // that the disk is full.

@@ -164,6 +164,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(lower));
         QCOMPARE(ButtonImageOfStrip(ReadStrip(upper), 0), patterned(2));
         QCOMPARE(StripPathOfDefinition(QStringLiteral("/t/main.def")), QStringLiteral("/t/main.bmp"));
+        // A definition named in capitals gets its strip named so: no pair
+        // of A.DEF and a new a.bmp.
+        QCOMPARE(StripPathOfDefinition(QStringLiteral("/t/MAIN.DEF")), QStringLiteral("/t/MAIN.BMP"));
     }
 
     void failedWriteReportsAndKeepsOldFile()
