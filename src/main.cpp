@@ -1,5 +1,6 @@
 #include "editor/tool_bar_form.h"
 #include "messages/message_pool.h"
+#include "profiles/profile_file.h"
 #include "messages/screen_translation.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
@@ -118,10 +119,15 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", qPrintable(fileMessage));
         }
     }
-    // A new data folder gets the sample toolbar; a failure only means the
+    // A start without a toolbar to show (none configured, none named) shows
+    // the sample toolbar, installed into a new data folder; a folder the
+    // suite's toolbars live in gets nothing of it. A failure only means the
     // editor starts without it.
     StartupStep("settings read");
-    InstallDefaultData(values.DataPath);
+    if (values.CommandLineToolbarPath.isEmpty()
+        && ReadProfileString(values.SettingsFile, QStringLiteral("RIREV"), QStringLiteral("ToolBarName"), QString(), 255)
+               .isEmpty())
+        InstallDefaultData(values.DataPath);
     StartupStep("default data");
     LoadActiveToolbar(values, arrays, -1);
     StartupStep("active toolbar read");

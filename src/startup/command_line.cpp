@@ -1,5 +1,7 @@
 #include "startup/command_line.h"
 
+#include "platform/file_names.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
@@ -51,13 +53,14 @@ CommandLineRequest ReadCommandLine(const QCommandLineParser &parser)
     if (files.size() > 1)
         request.Error = QStringLiteral("Only one toolbar file can be shown; %1 were given.").arg(files.size());
     else if (files.size() == 1 && !files.first().isEmpty())
-        request.ToolbarFile = QFileInfo(files.first()).absoluteFilePath();
+        // As it is spelled on disk: file names match regardless of case.
+        request.ToolbarFile = resolveCasePath(QFileInfo(files.first()).absoluteFilePath());
     return request;
 }
 
 QString ToolbarFileProblem(const QString &path)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(resolveCasePath(path));
     if (!info.exists())
         return QStringLiteral("it does not exist");
     // Only regular files: opening a pipe or a device could wait for ever.
@@ -65,7 +68,7 @@ QString ToolbarFileProblem(const QString &path)
         return QStringLiteral("it is not a regular file");
     if (info.suffix().compare(QStringLiteral("def"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("it is not a toolbar definition file (.def)");
-    QFile file(path);
+    QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     return {};

@@ -77,6 +77,19 @@ run "$tmp/missing.def" 2>"$tmp/missing.err" || fail "the start on a missing file
 grep -q "The toolbar $tmp/missing.def cannot be shown: it does not exist" "$tmp/missing.err" \
     || fail "no message for a missing file: $(cat "$tmp/missing.err")"
 
+# A data folder in the suite's layout with an active toolbar: the start adds
+# nothing to it (no sample toolbar beside the user's own).
+home=$tmp/home-suite
+data="$home/Quenmark Software/QNS"
+mkdir -p "$data/Toolbar"
+printf '[TOOLBAR]\r\nNUM=0\r\nDESC=Mine\r\n' >"$data/Toolbar/A.DEF"
+printf '[TOOLSETS]\r\nNUM=1\r\n0=MINE.BMP,0,2,Mine\r\n' >"$data/Toolbar/TOOLSET.DEF"
+printf '[RIREV]\r\nToolBarName=%s\r\n' "$data/Toolbar/A.DEF" >"$home/Quenmark Software/zorel.ini"
+before=$(cd "$data" && find . | sort)
+run 2>"$tmp/suite.err" || fail "the start on the suite's layout failed: $(cat "$tmp/suite.err")"
+after=$(cd "$data" && find . | sort)
+[ "$before" = "$after" ] || fail "a start with an active toolbar changed the data folder: $(diff <(echo "$before") <(echo "$after"))"
+
 # Without its installed data the program still starts, and does not fall back
 # on the source tree's data/ (which it was built from, and which may since have
 # changed or gone). Only checkable while the configured prefix holds no data.

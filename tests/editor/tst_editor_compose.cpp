@@ -243,6 +243,8 @@ private slots:
         QCOMPARE(second->undoStack()->count(), 0);
         QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
         QCOMPARE(e.form->undoStack()->count(), 0);
+        // The refused drag left the second window's trash as it was.
+        QCOMPARE(control<TrashPicture>(second, "TrashPicture")->look(), TrashPicture::Look::Normal);
 
         e.drag(e.button(3), e.trash());
         QCOMPARE(e.letters(), QStringLiteral("ABCE"));

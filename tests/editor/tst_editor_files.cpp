@@ -42,6 +42,7 @@ struct Editor
                 inputDefault = input->textValue();
                 if (!typed.isEmpty())
                     input->setTextValue(typed.takeFirst());
+                inputLabel = input->labelText();
             }
         };
     }
@@ -98,6 +99,7 @@ struct Editor
     }
     QString firstBubble() const { return form->model()->count() ? form->model()->button(0).definition : QString(); }
     QString inputDefault;
+    QString inputLabel; // the input box's prompt once the text was typed
 };
 
 } // namespace
@@ -209,6 +211,8 @@ private slots:
         }
         const int row = rename ? 0 : 3;
         QCOMPARE(e.entries().value(row), expected);
+        // The box said why it took no more.
+        QCOMPARE(e.inputLabel, QStringLiteral("Enter New Description\nA description holds at most 254 characters."));
         e.boxes.expect({QStringLiteral("OK")});
         e.press("Command1");
         ToolbarArrays stored;
@@ -442,6 +446,7 @@ private slots:
         QTest::newRow("create keeping the buttons, full disk") << "create";
         QTest::newRow("copy of the single image, name taken by a folder") << "copy";
         QTest::newRow("send to the image editor, no room for work files") << "send";
+        QTest::newRow("send to the image editor, TMPDIR a missing folder") << "send to nowhere";
     }
     void failureHalfwayKeepsUnsavedWork()
     {
@@ -462,6 +467,7 @@ private slots:
         QVERIFY(e.start());
         typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Unsaved"));
         testsupport::EnvironmentGuard tmp("TMPDIR");
+        const QStringList rootBefore = QDir(QStringLiteral("/")).entryList({QStringLiteral("palix-*")}, QDir::Dirs);
         if (command == u"create") {
             e.typed = {QStringLiteral("New one")};
             // The edit is not saved first; the new toolbar takes the buttons.
@@ -477,11 +483,14 @@ private slots:
             e.form->takeSingleImageFile(picture);
         } else {
             QVERIFY(writeBytes(e.world.path(QStringLiteral("not-a-folder")), "x"));
-            tmp.set(e.world.path(QStringLiteral("not-a-folder")).toUtf8());
+            tmp.set(e.world.path(command == u"send" ? QStringLiteral("not-a-folder") : QStringLiteral("no/such/folder"))
+                        .toUtf8());
             e.boxes.expect({QStringLiteral("OK")});
             click(control<QToolButton>(e.form, "PBrushCommand"));
         }
         QTRY_VERIFY(!e.boxes.seen.isEmpty() && e.boxes.seen.last().kind == u"warning");
+        // Nothing was made in place of the missing temporary folder.
+        QCOMPARE(QDir(QStringLiteral("/")).entryList({QStringLiteral("palix-*")}, QDir::Dirs), rootBefore);
         QVERIFY(e.form->model()->count() > 0);
         QCOMPARE(e.form->model()->button(0).definition, QStringLiteral("0,H=/0,Unsaved,"));
         e.boxes.expect({QStringLiteral("No")});
@@ -521,6 +530,48 @@ private slots:
             QVERIFY(e.exists(QStringLiteral("toolbar3.bmd")));
             QVERIFY(readBytes(e.file(QStringLiteral("toolbar3.del"))).contains("\r\nDESC=New one\r\n"));
         }
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // A new toolbar never saved, left with "No" to saving it (by choosing
+    // another toolbar, creating another, or removing another): nothing is
+    // behind its entry, and the entry goes with it.
+    void unsavedEntryGoesWithItsToolbar_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::newRow("another entry chosen") << "choose";
+        QTest::newRow("another toolbar removed") << "remove";
+        QTest::newRow("another toolbar created") << "create";
+    }
+    void unsavedEntryGoesWithItsToolbar()
+    {
+        QFETCH(QString, leaving);
+        Editor e;
+        QVERIFY(e.start());
+        e.createUnsaved(QStringLiteral("Never saved"));
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "Never saved"}));
+        e.boxes.expect({QStringLiteral("No")});
+        QString shown;
+        if (leaving == u"choose") {
+            clickEntry(e.list(), 1);
+            QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+            shown = e.file(QStringLiteral("b.def"));
+        } else if (leaving == u"remove") {
+            e.removeRow(3); // Charlie
+            QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo"}));
+            shown = e.file(QStringLiteral("a.def"));
+        } else {
+            e.typed = {QStringLiteral("Second")};
+            e.boxes.expect({QStringLiteral("No"), QStringLiteral("OK")});
+            e.press("Command2");
+            QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "Second"}));
+            shown = e.created(QStringLiteral("toolbar3.def"));
+        }
+        QCOMPARE(e.description(), shown);
+        QCOMPARE(e.world.arrays.ToolbarPaths.size(), e.entries().size());
+        QCOMPARE(e.list()->currentRow(), int(e.world.values.CurrentToolbarIndex));
+        QCOMPARE(e.world.arrays.ToolbarPaths.value(e.list()->currentRow()), shown);
+        QVERIFY(!e.exists(QStringLiteral("toolbar3.bmp")));
         QCOMPARE(e.boxes.unexpected, 0);
     }
 

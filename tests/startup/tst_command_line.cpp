@@ -43,6 +43,18 @@ private slots:
         QCOMPARE(!request.Error.isEmpty(), error);
     }
 
+    // A file named in another letter case than it has on disk is the file
+    // on disk, as the suite's file names are matched.
+    void fileInAnotherLetterCase()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("Toolbar/A.DEF")), "[TOOLBAR]\r\nNUM=0\r\n"));
+        QCommandLineParser parser;
+        AddCommandLineOptions(parser);
+        QVERIFY(parser.parse({QStringLiteral("palix"), dir.filePath(QStringLiteral("toolbar/a.def"))}));
+        QCOMPARE(ReadCommandLine(parser).ToolbarFile, dir.filePath(QStringLiteral("Toolbar/A.DEF")));
+    }
+
     void unknownOptionIsRefused()
     {
         QCommandLineParser parser;
@@ -88,6 +100,7 @@ private slots:
         QTest::addColumn<QString>("reason"); // a part of it; empty: no problem
         QTest::newRow("definition file") << "tb/main.def" << "";
         QTest::newRow("upper-case suffix") << "tb/MAIN.DEF" << "";
+        QTest::newRow("folder and name in another letter case") << "TB/Main.Def" << "";
         QTest::newRow("missing") << "tb/gone.def" << "does not exist";
         QTest::newRow("dangling link") << "link.def" << "does not exist";
         QTest::newRow("folder") << "tb" << "not a regular file";

@@ -412,8 +412,7 @@ void AttributeEditor::showLengthNote(bool full)
 {
     if (full) {
         m_LengthNote->setText(GetMessageText(m_values, QStringLiteral("TBMM00903"),
-                                             QStringLiteral("A button's definition holds at most %1 characters: "
-                                                            "this one is full."))
+                                             QStringLiteral("Full: a definition holds at most %1 characters."))
                                   .arg(MaxValueLength));
         m_LengthNote->show();
     } else {

@@ -260,10 +260,18 @@ bool ToolbarChooser::LoadSelectedToolbar()
 {
     // A Yes saves the toolbar shown so far; when that save fails, the
     // toolbar stays shown with its edits and its entry selected.
-    if (m_values.CurrentToolbarIndex != -1 && m_document->isOpen() && !m_guard->mayLeave()) {
-        const QSignalBlocker quiet(m_ToolBarList);
-        m_ToolBarList->setCurrentRow(m_values.CurrentToolbarIndex);
-        return false;
+    if (m_values.CurrentToolbarIndex != -1 && m_document->isOpen()) {
+        if (!m_guard->mayLeave()) {
+            const QSignalBlocker quiet(m_ToolBarList);
+            m_ToolBarList->setCurrentRow(m_values.CurrentToolbarIndex);
+            return false;
+        }
+        const int row = m_ToolBarList->currentRow();
+        const int dropped = dropUnsavedEntry();
+        if (dropped >= 0 && dropped < row) {
+            const QSignalBlocker quiet(m_ToolBarList);
+            m_ToolBarList->setCurrentRow(row - 1);
+        }
     }
     m_values.CurrentToolbarIndex = qint16(m_ToolBarList->currentRow());
     m_arrays.EditHeader = {};
@@ -277,6 +285,26 @@ bool ToolbarChooser::LoadSelectedToolbar()
     if (m_ToolBarList->currentRow() >= 0)
         m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
     return true;
+}
+
+// The shown toolbar is being left: when it was never saved (a new toolbar
+// whose content the user chose not to keep), nothing is behind its entry and
+// the entry goes. Gives the row taken out, -1 for none.
+int ToolbarChooser::dropUnsavedEntry()
+{
+    const int row = m_values.CurrentToolbarIndex;
+    if (row < 0 || row >= m_arrays.ToolbarPaths.size())
+        return -1;
+    const QFileInfo file(resolveCasePath(m_arrays.ToolbarPaths[row]));
+    if (file.exists() || file.isSymLink())
+        return -1;
+    {
+        const QSignalBlocker quiet(m_ToolBarList);
+        delete m_ToolBarList->takeItem(row);
+    }
+    m_arrays.ToolbarPaths.removeAt(row);
+    m_values.CurrentToolbarIndex = -1;
+    return row;
 }
 
 // Restore reads the shown toolbar again from its file; edits not yet stored
@@ -441,6 +469,13 @@ void ToolbarChooser::onRemoveChoice(int row)
         delete m_ToolBarList->takeItem(i);
     }
     m_arrays.ToolbarPaths.removeAt(i);
+    // A new toolbar shown and never saved (its content was not kept) goes
+    // with the toolbar it gives way to.
+    if (m_values.CurrentToolbarIndex > i)
+        --m_values.CurrentToolbarIndex;
+    else if (m_values.CurrentToolbarIndex == i)
+        m_values.CurrentToolbarIndex = -1;
+    dropUnsavedEntry();
     if (m_ToolBarList->count() > 0) {
         // The first toolbar is shown; the one shown before was offered for
         // saving above.
@@ -516,8 +551,11 @@ void ToolbarChooser::onUndoChoice(int row)
 
 void ToolbarChooser::onCreateClick()
 {
-    if (m_document->isOpen() && !m_guard->mayLeave())
-        return; // the save asked for failed: the shown toolbar stays
+    if (m_document->isOpen()) {
+        if (!m_guard->mayLeave())
+            return; // the save asked for failed: the shown toolbar stays
+        dropUnsavedEntry();
+    }
     const int n = m_ToolBarList->count();
     QString defaultDescription;
     // A new file never replaces an existing one, whatever its letter case.
@@ -590,10 +628,20 @@ QString ToolbarChooser::askDescription(const QString &title, const QString &defa
 {
     QInputDialog box(window());
     box.setWindowTitle(title);
-    box.setLabelText(QStringLiteral("Enter New Description"));
+    const QString prompt = QStringLiteral("Enter New Description");
+    box.setLabelText(prompt);
     box.setInputMode(QInputDialog::TextInput);
     if (auto *line = box.findChild<QLineEdit *>())
         line->setMaxLength(MaxValueLength);
+    // At the limit the box says why it takes no more.
+    connect(&box, &QInputDialog::textValueChanged, &box, [this, &box, prompt](const QString &text) {
+        box.setLabelText(text.size() < MaxValueLength
+                             ? prompt
+                             : prompt + u'\n'
+                                   + GetMessageText(m_values, QStringLiteral("TBMM00904"),
+                                                    QStringLiteral("A description holds at most %1 characters."))
+                                         .arg(MaxValueLength));
+    });
     box.setTextValue(defaultText);
     if (box.exec() != QDialog::Accepted)
         return QString();

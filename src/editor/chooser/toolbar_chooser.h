@@ -63,6 +63,7 @@ private:
     void addToolbarEntry(const QString &label, const QString &path);
     void showDescription();
     bool selectActiveToolbarEntry();
+    int dropUnsavedEntry();
 
     void openFileList(QListWidget *list, const QStringList &rows);
     void closeFileList(QListWidget *list);

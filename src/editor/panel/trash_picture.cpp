@@ -56,13 +56,16 @@ void TrashPicture::dragEnterEvent(QDragEnterEvent *event)
     dragMoveEvent(event);
 }
 
+// A drag from elsewhere (another window, another program) is refused and
+// leaves the trash as it was.
 void TrashPicture::dragMoveEvent(QDragMoveEvent *event)
 {
-    setLook(Look::OnFire);
-    if (OwnDragKind(event->mimeData(), this) != DragKind::None)
-        event->acceptProposedAction();
-    else
+    if (OwnDragKind(event->mimeData(), this) == DragKind::None) {
         event->ignore();
+        return;
+    }
+    setLook(Look::OnFire);
+    event->acceptProposedAction();
 }
 
 void TrashPicture::dragLeaveEvent(QDragLeaveEvent *event)

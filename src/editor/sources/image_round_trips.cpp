@@ -64,7 +64,12 @@ ImageRoundTrips::~ImageRoundTrips()
 QString ImageRoundTrips::folder()
 {
     if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir()) {
-        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/palix-XXXXXX"));
+        // A TMPDIR that names no folder gives no temporary folder (not the
+        // root folder in its place).
+        const QString temporary = QDir::tempPath();
+        if (temporary.isEmpty() || !QFileInfo(temporary).isDir())
+            return QString();
+        QTemporaryDir dir(temporary + QStringLiteral("/palix-XXXXXX"));
         if (!dir.isValid())
             return QString();
         dir.setAutoRemove(false);

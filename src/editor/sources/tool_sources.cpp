@@ -442,7 +442,7 @@ void ToolSources::editImage(DragKind kind, int index, ImageEditor editor)
         QMessageBox::warning(window(), window()->windowTitle(),
                              GetMessageText(m_values, QStringLiteral("TBMX00909"),
                                             QStringLiteral("The picture could not be written to \"%1\".\n\n%2"))
-                                 .arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                 .arg(QDir::toNativeSeparators(qEnvironmentVariable("TMPDIR", QDir::tempPath())),
                                       QStringLiteral("No folder for work files can be made there.")));
         return;
     }
