@@ -19,6 +19,7 @@ test_packages=(
   dbus dbus-daemon
   python3 python3-pil
   appstream desktop-file-utils
+  reuse
 )
 benchmark_packages=(
   libbenchmark-dev
