@@ -12,6 +12,7 @@ build_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libpng-dev
   libqt6svg6
   libglib2.0-dev
+  help2man
   fonts-dejavu-core
 )
 test_packages=(
@@ -26,6 +27,8 @@ benchmark_packages=(
   hyperfine
 )
 
+# help2man makes the manual page from the built program's --help.
+#
 # libqt6svg6 holds Qt's SVG image plug-in, which reads SVG button pictures
 # (nothing links against it; without it SVG files give a message).
 #
