@@ -5,6 +5,7 @@
 #   deps.sh                 what building and testing need (CI, scripts/test.sh)
 #   deps.sh --program-only  only what building and running the program need
 #   deps.sh --benchmarks    also what the benchmarks need (-DPALIX_BUILD_BENCHMARKS=ON)
+#   deps.sh --package       also what making the Debian package needs (scripts/package.sh)
 set -euo pipefail
 
 build_packages=(
@@ -21,6 +22,11 @@ test_packages=(
   python3 python3-pil
   appstream desktop-file-utils
   reuse
+)
+# cpack's DEB generator finds the package's dependencies with
+# dpkg-shlibdeps, and its binaries with file.
+package_packages=(
+  dpkg-dev file
 )
 benchmark_packages=(
   libbenchmark-dev
@@ -40,11 +46,12 @@ for option in "$@"; do
   case "$option" in
     --program-only) with_tests=0 ;;
     --benchmarks) packages+=("${benchmark_packages[@]}") ;;
+    --package) packages+=("${package_packages[@]}") ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done
-[ "$with_tests" -eq 0 ] || packages+=("${test_packages[@]}")
+[ "$with_tests" -eq 0 ] || packages+=("${test_packages[@]}" "${package_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
