@@ -5,6 +5,7 @@
 #   deps.sh                 what building and testing need (CI, scripts/test.sh)
 #   deps.sh --program-only  only what building and running the program need
 #   deps.sh --benchmarks    also what the benchmarks need (-DPALIX_BUILD_BENCHMARKS=ON)
+#   deps.sh --package       also what making the Debian package needs (scripts/package.sh)
 set -euo pipefail
 
 build_packages=(
@@ -12,6 +13,7 @@ build_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libpng-dev
   libqt6svg6
   libglib2.0-dev
+  help2man
   fonts-dejavu-core
 )
 test_packages=(
@@ -19,12 +21,20 @@ test_packages=(
   dbus dbus-daemon
   python3 python3-pil
   appstream desktop-file-utils
+  reuse
+)
+# cpack's DEB generator finds the package's dependencies with
+# dpkg-shlibdeps, and its binaries with file.
+package_packages=(
+  dpkg-dev file
 )
 benchmark_packages=(
   libbenchmark-dev
   hyperfine
 )
 
+# help2man makes the manual page from the built program's --help.
+#
 # libqt6svg6 holds Qt's SVG image plug-in, which reads SVG button pictures
 # (nothing links against it; without it SVG files give a message).
 #
@@ -36,11 +46,12 @@ for option in "$@"; do
   case "$option" in
     --program-only) with_tests=0 ;;
     --benchmarks) packages+=("${benchmark_packages[@]}") ;;
+    --package) packages+=("${package_packages[@]}") ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done
-[ "$with_tests" -eq 0 ] || packages+=("${test_packages[@]}")
+[ "$with_tests" -eq 0 ] || packages+=("${test_packages[@]}" "${package_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

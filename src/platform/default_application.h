@@ -1,47 +1,71 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
-#include <QStringList>
 
+#include <memory>
 #include <optional>
 
-// A program to start on a file: what the desktop's file associations name
-// for a content type, ready to be started as a child process with an
-// argument list (never through a shell).
+class QTimer;
+struct _GAppInfo;
+
+// A program to start on a file: the desktop entry the desktop's file
+// associations name for a content type, as GIO read it.
 struct ApplicationLaunch
 {
-    QString desktopId;   // e.g. "org.example.Paint.desktop"
-    QString name;        // the entry's Name, for messages
-    QString program;     // the executable, as the entry's Exec gives it
-    QStringList arguments;
+    QString desktopId; // e.g. "org.example.Paint.desktop"
+    QString name;      // the entry's Name, for messages
+    QString file;      // the file it is to open
+    std::shared_ptr<_GAppInfo> entry;
 };
 
-// The default application for mimeType by the XDG rules (mimeapps.list in
-// the config and data folders, desktop-specific lists first, removed
-// associations honoured, then the mimeinfo.cache of the data folders), with
-// its Exec line expanded for the one file. Nothing when no usable entry is
-// registered (missing, hidden, not runnable, or an Exec that cannot be
-// parsed).
+// The default application for mimeType, to be started on file, as GIO
+// (g_app_info_get_default_for_type) finds it by the XDG rules: mimeapps.list
+// in the config and data folders (the current desktops' own lists first),
+// then what the installed entries say they open, then the same for the
+// type's MIME parents. GIO passes over an entry whose program cannot be
+// found; an entry the desktop has deleted (Hidden=true) is passed over here,
+// for the next application GIO associates with the type. Nothing when no
+// usable entry is registered.
 //
-// The [Default Applications] of every list are tried before any [Added
-// Associations]; a [Removed Associations] entry hides that id for the type in
-// the lists after its own and in the caches, not in more important lists. A
-// desktop id is looked up in $XDG_DATA_HOME/applications, then each
-// $XDG_DATA_DIRS/applications ("a-b.desktop" may be "a/b.desktop"); the first
-// entry found stands for the id, so a hidden user entry hides the system's.
-// MIME types are compared without regard to letter case; parent types are
-// not consulted.
+// GIO takes the XDG folders from the environment once per process, and
+// keeps what it read of them until a watch of its own (on a thread of its
+// own, whatever the event loop does) sees a change: a lookup in the first
+// few milliseconds after a change may still give the old answer.
 std::optional<ApplicationLaunch> DefaultApplicationFor(const QString &mimeType, const QString &file);
 
-// The command line of a desktop entry's Exec value for one file, split into
-// the program and its arguments as the desktop entry rules say: the string
-// escapes (\s \n \t \r \\) are undone first; arguments are separated by
-// blanks; double-quoted arguments take \" \` \$ \\ as escapes inside
-// (single quotes and a backslash outside quotes are taken as a shell takes
-// them, as other desktops do). Then %f %F %u %U become the file as one
-// argument (the file is added at the end when the line names none), %i the
-// icon as "--icon" and the icon, %c the name, %k the entry's own path, %% a
-// '%'; the deprecated %d %D %n %N %v %m are dropped. Nothing when the line
-// cannot be parsed (an open quote, an unknown field code, no program).
-std::optional<QStringList> ExpandDesktopExec(const QString &exec, const QString &file, const QString &icon = QString(),
-                                             const QString &name = QString(), const QString &entryPath = QString());
+// An application started by StartApplication: reports when its process
+// ends. Deleting it leaves the application running (its process is still
+// collected when it ends).
+class LaunchedApplication : public QObject
+{
+    Q_OBJECT
+public:
+    ~LaunchedApplication() override;
+
+    // False once every process it started has ended.
+    bool isRunning() const { return m_running > 0; }
+
+signals:
+    // Every process it started has ended; also sent, at once, for an
+    // application the desktop started without a process of ours (D-Bus
+    // activation), which this process cannot follow.
+    void finished();
+
+private:
+    explicit LaunchedApplication(QObject *parent);
+    void watch(const QList<qint64> &processIds);
+    void processEnded();
+
+    int m_running = 0;
+    QTimer *m_pump = nullptr;
+
+    friend LaunchedApplication *StartApplication(const ApplicationLaunch &, QObject *, QString *);
+};
+
+// Starts the launch's application on its file through GIO, as the desktop
+// starts it: the entry's Exec line with the file as one argument (never
+// through a shell), in the entry's Path. The result belongs to parent.
+// Nothing, with GIO's reason in *error, when it could not be started.
+LaunchedApplication *StartApplication(const ApplicationLaunch &launch, QObject *parent, QString *error);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, as a packager would, and checks
 # what a desktop and a user get: the program, its data, the menu entry, the
-# icon and the AppStream description; then starts the installed program, which
+# icon, the AppStream description and the manual page; then starts the installed program, which
 # must find its data next to itself (never in the source tree).
 #
 #   install_test.sh <build dir> <source dir> <project version> <configured data folder>
@@ -53,6 +53,18 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$palix" --version)
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$palix" --help)
 grep -q 'Usage: .*palix \[options\] \[FILE\]' <<<"$help" || fail "--help has no usage line: $help"
 grep -q -- '--version' <<<"$help" || fail "--help does not list --version"
+
+# The manual page: the sections a reader looks for, and every option --help
+# lists (help2man makes it from the program's own --help).
+man=$prefix/share/man/man1/palix.1
+[ -f "$man" ] || fail "not installed: share/man/man1/palix.1"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT '"EXIT STATUS"' EXAMPLES; do
+    grep -qx ".SH $section" "$man" || fail "manual page: no section $section"
+done
+for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
+    grep -qF -- "${option//-/\\-}" "$man" || fail "manual page: $option of --help is missing"
+done
+grep -qF 'Quenmark Software/zorel.ini' "$man" || fail "manual page: FILES does not name the settings file"
 
 # A first start on a new data folder: the window is built and shown, and the
 # sample toolbar and the default tool sets are copied from the installed data.

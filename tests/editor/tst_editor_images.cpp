@@ -8,12 +8,15 @@
 #include "editor/drag_payload.h"
 #include "editor/model/toolbar_model.h"
 #include "editor/sources/pixel_editor_dialog.h"
+#include "platform/default_application.h"
 #include "toolbars/bmp_file.h"
 #include "toolbars/picture_file.h"
 
 #include "editor_harness.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUndoStack>
 
@@ -29,30 +32,56 @@ namespace {
 const QRgb red = qRgb(255, 0, 0);
 
 // The folders the desktop's file associations are looked up in, all inside
-// the test's world, so that the machine's own registrations play no part.
+// the test's own folder, so that the machine's own registrations play no
+// part. GIO takes their names from the environment once per process, at its
+// first lookup: they are set, and looked in once, before the first window,
+// and stay so (the worlds' own XDG_DATA_HOME comes later and plays no part
+// in the lookup). Each world starts with no editor registered.
 class Associations
 {
 public:
-    explicit Associations(const QString &root) : m_root(root)
+    static bool setUp()
     {
-        m_config.set((root + QStringLiteral("/config")).toUtf8());
-        m_configDirs.set((root + QStringLiteral("/config-dirs")).toUtf8());
-        m_dataDirs.set((root + QStringLiteral("/data-dirs")).toUtf8());
-        m_desktop.set("");
-        QDir().mkpath(root + QStringLiteral("/config"));
+        const QString root = folder().path();
+        if (!folder().isValid() || !QDir().mkpath(root + QStringLiteral("/config"))
+            || !QDir().mkpath(root + QStringLiteral("/data-dirs/applications")))
+            return false;
+        qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", (root + QStringLiteral("/config-dirs")).toUtf8());
+        qputenv("XDG_DATA_DIRS", (root + QStringLiteral("/data-dirs")).toUtf8());
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        testsupport::EnvironmentGuard dataHome("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+        return !DefaultApplicationFor(QStringLiteral("image/bmp"), QString());
     }
 
-    // Registers the stand-in editor, run in the given mode, for BMP files.
-    bool registerEditor(const QString &mode, int delayMs = 0) const
+    explicit Associations(const QString &root) : m_root(root)
     {
-        const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+        QDir().mkpath(root); // for the editors' log
+        QFile::remove(entryFile());
+        QFile::remove(listFile());
+    }
+
+    // Registers the stand-in editor, run in the given mode, for BMP files
+    // (extra: more lines of its desktop entry), and waits until a lookup
+    // finds it: GIO sees a change a moment after it is made.
+    bool registerEditor(const QString &mode, int delayMs = 0, const QByteArray &extra = {}) const
+    {
         const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Stand-in Paint\nExec=\"" STAND_IN_EDITOR
                                  "\" --log \""
                                  + log().toUtf8() + "\" --mode " + mode.toUtf8() + " --delay "
-                                 + QByteArray::number(delayMs) + " %f\nMimeType=image/bmp;\n";
-        return testsupport::writeBytes(applications + QStringLiteral("/palix-test-paint.desktop"), entry)
-               && testsupport::writeBytes(m_root + QStringLiteral("/config/mimeapps.list"),
-                                          "[Default Applications]\nimage/bmp=palix-test-paint.desktop\n");
+                                 + QByteArray::number(delayMs) + " %f\nMimeType=image/bmp;\n" + extra;
+        if (!testsupport::writeBytes(entryFile(), entry)
+            || !testsupport::writeBytes(listFile(), "[Default Applications]\nimage/bmp=palix-test-paint.desktop\n"))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000) {
+            const auto launch = DefaultApplicationFor(QStringLiteral("image/bmp"), QString());
+            if (launch && launch->desktopId == QLatin1String("palix-test-paint.desktop"))
+                return true;
+            QTest::qWait(5);
+        }
+        return false;
     }
 
     QString log() const { return m_root + QStringLiteral("/editor.log"); }
@@ -73,11 +102,15 @@ public:
     }
 
 private:
+    static QTemporaryDir &folder()
+    {
+        static QTemporaryDir dir;
+        return dir;
+    }
+    static QString entryFile() { return folder().path() + QStringLiteral("/data-dirs/applications/palix-test-paint.desktop"); }
+    static QString listFile() { return folder().path() + QStringLiteral("/config/mimeapps.list"); }
+
     QString m_root;
-    testsupport::EnvironmentGuard m_config{"XDG_CONFIG_HOME"};
-    testsupport::EnvironmentGuard m_configDirs{"XDG_CONFIG_DIRS"};
-    testsupport::EnvironmentGuard m_dataDirs{"XDG_DATA_DIRS"};
-    testsupport::EnvironmentGuard m_desktop{"XDG_CURRENT_DESKTOP"};
 };
 
 // A world with one toolbar of three buttons, shown in the window.
@@ -145,6 +178,7 @@ class TestEditorImages : public QObject
 
 private slots:
     void initTestCase_data() { addLayoutRows(); }
+    void initTestCase() { QVERIFY(Associations::setUp()); }
     void init() { EditorWorld::useLayoutOfRow(); }
 
     // The desktop's editor edits the shown button's picture and saves: the
@@ -295,6 +329,29 @@ private slots:
         BoxAnswerer boxes;
         w.form->close();
         QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    // An editor that cannot be started (its entry's working folder is gone)
+    // is named in a message with the reason; nothing changes, and its work
+    // file is not watched.
+    void editorThatCannotStart()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        const QByteArray gone = w.world.path(QStringLiteral("gone")).toUtf8();
+        QVERIFY(w.associations.registerEditor(QStringLiteral("edit"), 0, "Path=" + gone + "\n"));
+        const QList<ToolbarButton> before = w.form->model()->buttons();
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        w.show(0);
+        click(w.paint());
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].kind, QStringLiteral("warning"));
+        QVERIFY2(boxes.seen[0].text.startsWith(QStringLiteral("The image editor \"Stand-in Paint\" could not be started.")),
+                 qPrintable(boxes.seen[0].text));
+        QVERIFY2(boxes.seen[0].text.contains(QString::fromUtf8(gone)), qPrintable(boxes.seen[0].text));
+        QVERIFY(w.associations.logLines().isEmpty());
+        QCOMPARE(w.form->model()->buttons(), before);
+        QCOMPARE(w.form->undoStack()->count(), 0);
     }
 
     // An editor that hands the file to a copy already running exits before

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -39,11 +38,9 @@ ImageRoundTrips::~ImageRoundTrips()
 {
     bool editorsOpen = false;
     for (Send *send : std::as_const(m_sends)) {
-        if (send->process) {
-            // Left running, and no longer ours to report on.
+        // Left running, and no longer ours to report on.
+        if (send->process)
             send->process->disconnect(this);
-            send->process->setParent(nullptr);
-        }
         // An editor that runs on (or the copy it handed its file to) may
         // still save there.
         if (send->process || send->watching)
@@ -133,25 +130,18 @@ bool ImageRoundTrips::send(const QImage &picture, quint64 target, const Applicat
     if (!m_watcher->directories().contains(m_folder))
         m_watcher->addPath(m_folder);
 
-    auto *process = new QProcess(this);
-    process->setObjectName(QStringLiteral("ImageEditorProcess"));
-    process->setProgram(launch.program);
-    process->setArguments(launch.arguments);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    s->process = process;
-    const QString editorName = launch.name.isEmpty() ? launch.program : launch.name;
-    connect(process, &QProcess::finished, this, [this, s] { editorEnded(s); });
-    connect(process, &QProcess::errorOccurred, this, [this, s, editorName](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart)
-            return;
-        const QString reason = s->process->errorString();
-        s->process->deleteLater();
-        s->process = nullptr;
-        stopWatching(s);
-        emit editorFailed(editorName, reason);
-    });
+    const QString editorName = launch.name.isEmpty() ? launch.desktopId : launch.name;
+    QString reason;
     s->started.start();
-    process->start();
+    s->process = StartApplication(launch, this, &reason);
+    if (!s->process) {
+        stopWatching(s);
+        // Told once the caller is done with the send.
+        QTimer::singleShot(0, this, [this, editorName, reason] { emit editorFailed(editorName, reason); });
+        return true;
+    }
+    s->process->setObjectName(QStringLiteral("ImageEditorProcess"));
+    connect(s->process, &LaunchedApplication::finished, this, [this, s] { editorEnded(s); });
     return true;
 }
 

@@ -10,7 +10,6 @@
 #include <QString>
 
 class QFileSystemWatcher;
-class QProcess;
 class QTimer;
 
 // The pictures a window sends to outside image editors. Every send has a
@@ -60,7 +59,7 @@ private:
         quint64 target = 0;
         QString path;
         QByteArray lastBytes; // as sent, or as last taken
-        QProcess *process = nullptr;
+        LaunchedApplication *process = nullptr;
         QElapsedTimer started;
         QTimer *settle = nullptr;
         bool watching = true;
