@@ -108,7 +108,8 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder)
     }
 
     const QStringList names = listMatchingFiles(resolved, QStringLiteral("*.def"));
-    const QList<SaveLeftover> leftovers = SaveLeftoversIn(resolved);
+    const QStringList entries = EntriesOf(resolved);
+    const QList<SaveLeftover> leftovers = SaveLeftoversAmong(resolved, entries);
     QList<bool> claimed(leftovers.size(), false);
     QHash<QString, QString> firstWithLabel;
     for (const QString &name : names) {
@@ -146,10 +147,9 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder)
     }
 
     // ".def" entries the listing leaves out.
-    const QStringList entries =
-        QDir(resolved).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QSet<QString> listed(names.cbegin(), names.cend());
     for (const QString &name : entries) {
-        if (wildcardMatch(name, QStringLiteral("*.def")) && !names.contains(name))
+        if (!listed.contains(name) && wildcardMatch(name, QStringLiteral("*.def")))
             problems.append(run.problem(ProblemKind::EntrySkipped, JoinPath(given, name), 0, -1,
                                         {name, whySkipped(run, resolved, name)}));
     }

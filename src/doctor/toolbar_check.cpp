@@ -442,21 +442,34 @@ ToolbarReading ReadToolbarForCheck(const QString &definitionPath)
     return r;
 }
 
-QList<SaveLeftover> SaveLeftoversIn(const QString &folder)
+QStringList EntriesOf(const QString &folder)
+{
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QList<SaveLeftover> SaveLeftoversAmong(const QString &folder, const QStringList &names)
 {
     QList<SaveLeftover> leftovers;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names) {
         if (!name.startsWith(u'.'))
             continue;
         for (const QString *suffix : {&kNewSuffix, &kMarkerSuffix, &kPartMarkerSuffix}) {
             if (name.size() > suffix->size() + 1 && name.endsWith(*suffix, Qt::CaseInsensitive)) {
-                leftovers.append({name, name.mid(1, name.size() - 1 - suffix->size()), suffix == &kMarkerSuffix});
+                if (QFileInfo(folder + u'/' + name).isFile())
+                    leftovers.append({name, name.mid(1, name.size() - 1 - suffix->size()), suffix == &kMarkerSuffix});
                 break;
             }
         }
     }
     return leftovers;
+}
+
+QList<SaveLeftover> SaveLeftoversIn(const QString &folder)
+{
+    return SaveLeftoversAmong(folder, EntriesOf(folder));
 }
 
 bool LeftoverBelongsTo(const SaveLeftover &leftover, const QString &definitionPath)

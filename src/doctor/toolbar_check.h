@@ -51,7 +51,11 @@ struct SaveLeftover
     bool marker = false;
 };
 
-// The leftovers in a folder (on disk as it is), from one listing.
+// Every entry of a folder, hidden ones too, sorted bytewise.
+QStringList EntriesOf(const QString &folder);
+
+// The leftovers among a folder's entries, and in a folder (on disk as it is).
+QList<SaveLeftover> SaveLeftoversAmong(const QString &folder, const QStringList &entries);
 QList<SaveLeftover> SaveLeftoversIn(const QString &folder);
 
 // Whether the leftover belongs to the toolbar of that definition file: it
