@@ -101,9 +101,11 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder)
     const QString given = withoutEndSeparator(folder);
     const QString resolved = resolveCasePath(given);
     const QFileInfo info(resolved);
-    if (!info.isDir()) {
-        problems.append(run.problem(ProblemKind::PathUnusable, given, 0, -1,
-                                    {given, run.text(info.exists() ? doctortext::NotAFolder : doctortext::DoesNotExist)}));
+    if (!info.isDir() || !info.isReadable()) {
+        const DoctorText &why = !info.exists() ? doctortext::DoesNotExist
+                                : info.isDir() ? doctortext::CannotBeRead
+                                               : doctortext::NotAFolder;
+        problems.append(run.problem(ProblemKind::PathUnusable, given, 0, -1, {given, run.text(why)}));
         return problems;
     }
 
