@@ -1,3 +1,4 @@
+#include "doctor/check_command.h"
 #include "editor/tool_bar_form.h"
 #include "messages/message_pool.h"
 #include "profiles/profile_file.h"
@@ -67,7 +68,7 @@ private:
 
 } // namespace
 
-// Start-up: answer --help and --version, place the settings and the data,
+// Start-up: answer --help and --version, run --check, place the settings and the data,
 // read the active toolbar (or the one the command line names), show the
 // editor (its load sequence runs as it is built), translate its texts when a
 // message pool was found, and run its events until it is closed.
@@ -82,6 +83,12 @@ int main(int argc, char *argv[])
         setApplicationNames();
         parser.process(core);
         return 0;
+    }
+    if (AsksForCheck(argumentList(argc, argv))) {
+        // The folder check prints its report; no window, no display.
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
+        return RunCheckCommand(parser, QCoreApplication::arguments());
     }
 
     QApplication app(argc, argv);

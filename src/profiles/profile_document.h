@@ -125,6 +125,12 @@ bool ProfileBytesWithStrings(const QString &file, const QString &section,
                              const QList<std::pair<QString, QString>> &keyValues, QByteArray *bytes,
                              QString *path, QString *error = nullptr);
 
+// What WriteProfileStrings would make of a file holding these bytes: the
+// same rules, applied to bytes in memory rather than to a file on disk.
+bool EditedProfileBytes(const QByteArray &bytes, const QString &section,
+                        const QList<std::pair<QString, QString>> &keyValues, QByteArray *result,
+                        QString *error = nullptr);
+
 // Helpers shared by the reader and the writer.
 namespace profile {
 QString asciiLower(QStringView text);

@@ -1,5 +1,6 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_document.h"
+#include "profiles/profile_lines.h"
 
 #include "platform/ansi_codec.h"
 #include "platform/atomic_file.h"
@@ -887,6 +888,25 @@ bool ProfileBytesWithStrings(const QString &file, const QString &section,
             return fail(QStringLiteral("The file is too large to be a settings file."));
         bytes = in.readAll();
     }
+    if (!EditedProfileBytes(bytes, section, keyValues, result, error))
+        return false;
+    *resultPath = path;
+    return true;
+}
+
+bool EditedProfileBytes(const QByteArray &bytes, const QString &section,
+                        const QList<std::pair<QString, QString>> &keyValues, QByteArray *result, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    bool lineBreak = hasLineBreak(section);
+    for (const auto &[key, value] : keyValues)
+        lineBreak = lineBreak || hasLineBreak(key) || hasLineBreak(value);
+    if (lineBreak)
+        return fail(QStringLiteral("A text holds a line break, which one line of the file cannot carry."));
 
     // The file keeps its encoding and its byte-order mark.
     const Encoding encoding = encodingOf(bytes);
@@ -978,7 +998,6 @@ bool ProfileBytesWithStrings(const QString &file, const QString &section,
     }
 
     *result = std::move(out);
-    *resultPath = path;
     return true;
 }
 
@@ -986,4 +1005,127 @@ bool WriteProfileString(const QString &file, const QString &section, const QStri
                         const QString &value)
 {
     return WriteProfileStrings(file, section, {{key, value}});
+}
+
+// Line scans for reports about a file.
+
+namespace {
+
+ProfileEncoding publicEncoding(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+        return ProfileEncoding::Utf8;
+    case Encoding::Utf16:
+        return ProfileEncoding::Utf16;
+    case Encoding::Ansi:
+        break;
+    }
+    return ProfileEncoding::Ansi;
+}
+
+// Whether the line's units hold anything that is no character of the encoding.
+bool undecodable(Encoding encoding, const FileUnits &u, const Line &l)
+{
+    switch (encoding) {
+    case Encoding::Ansi:
+        for (qsizetype i = l.start; i < l.end; ++i) {
+            const char16_t b = u.at(i);
+            if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+                return true;
+        }
+        return false;
+    case Encoding::Utf8: {
+        const QByteArrayView raw = u.raw(l.start, l.end);
+        return QString::fromUtf8(raw).toUtf8() != raw;
+    }
+    case Encoding::Utf16:
+        return hasLoneSurrogate(u.text(l.start, l.end));
+    }
+    return false;
+}
+
+} // namespace
+
+ProfileLines ScanProfileLines(const QByteArray &bytes)
+{
+    ProfileLines scan;
+    const Encoding encoding = encodingOf(bytes);
+    scan.encoding = publicEncoding(encoding);
+    const QByteArray &mark = markOf(encoding);
+    const FileUnits u = unitsOf(bytes);
+    int number = 0;
+    for (qsizetype pos = 0; pos < u.size();) {
+        const Line l = lineAt(u, pos);
+        pos = l.next;
+        ++number;
+        if (undecodable(encoding, u, l))
+            scan.undecodableLines.append(number);
+        const Entry x = entryOf(u, l);
+        if (x.kind == Entry::Nothing)
+            continue;
+        ProfileEntry entry;
+        entry.line = number;
+        entry.name = u.text(x.nameStart, x.nameEnd);
+        if (x.kind == Entry::Header) {
+            entry.kind = ProfileEntry::Header;
+        } else {
+            entry.kind = ProfileEntry::Key;
+            entry.value = unquote(u.text(x.valueStart, x.valueEnd));
+        }
+        scan.entries.append(std::move(entry));
+    }
+    // A UTF-16 file whose last byte is half a character: on the last line,
+    // or on a line of its own after the last line end.
+    if (encoding == Encoding::Utf16 && (bytes.size() - mark.size()) % 2 != 0) {
+        const qsizetype n = u.size();
+        const int line = n == 0 || u.at(n - 1) == u'\r' || u.at(n - 1) == u'\n' ? number + 1 : number;
+        if (scan.undecodableLines.isEmpty() || scan.undecodableLines.last() != line)
+            scan.undecodableLines.append(line);
+    }
+    scan.lineCount = number;
+    return scan;
+}
+
+bool ProfileBytesWithKeysRenamed(const QByteArray &bytes, const QString &section,
+                                 const QList<std::pair<QString, QString>> &renames, QByteArray *result,
+                                 QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const Encoding encoding = encodingOf(bytes);
+    const QByteArray &mark = markOf(encoding);
+    const FileUnits units(encoding, QByteArrayView(bytes).sliced(mark.size()));
+    QHash<QString, QString> newNameOf; // ASCII-lowered old name -> new name
+    for (const auto &[oldName, newName] : renames) {
+        const QStringView trimmed = trimBlanks(newName);
+        if (trimmed.isEmpty() || trimmed.size() != newName.size() || hasLineBreak(newName) || newName.contains(u'=')
+            || newName.contains(QChar(0)) || newName.startsWith(u'[') || newName.startsWith(u';')
+            || !units.canHold(newName))
+            return fail(QStringLiteral("The key name \"%1\" cannot be stored in this file.").arg(newName));
+        newNameOf.insert(requestedName(oldName), newName);
+    }
+
+    const FoundSection found = findSection(units, asciiLower(trimSpaces(section)));
+    if (!found.found)
+        return fail(QStringLiteral("The file has no section [%1].").arg(section));
+    QByteArray out;
+    out.reserve(bytes.size() + 16 * renames.size());
+    out += mark;
+    qsizetype pos = 0;
+    for (const KeyLine &k : found.keyLines) {
+        const QString oldName = asciiLower(trimBlanks(cutAtNul(units.text(k.keyStart, k.keyEnd))));
+        const auto renamed = newNameOf.constFind(oldName);
+        if (renamed == newNameOf.cend())
+            continue;
+        out += units.raw(pos, k.keyStart);
+        out += units.encode(*renamed);
+        pos = k.keyEnd;
+    }
+    out += units.raw(pos, units.size());
+    *result = std::move(out);
+    return true;
 }

@@ -9,6 +9,10 @@
 namespace {
 
 const QString kExitWhenShown = QStringLiteral("exit-when-shown");
+const QString kCheck = QStringLiteral("check");
+const QString kJson = QStringLiteral("json");
+const QString kRepair = QStringLiteral("repair");
+const QString kRepairWith = QStringLiteral("repair-with");
 
 } // namespace
 
@@ -26,6 +30,14 @@ void AddCommandLineOptions(QCommandLineParser &parser)
                                      QStringLiteral("Quit as soon as the window has been drawn."));
     exitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(exitWhenShown);
+    parser.addOption({kCheck, QStringLiteral("Check the toolbars of the folders and definition files given (default: "
+                                             "the shown folder) and print one line per problem.")});
+    parser.addOption({kJson, QStringLiteral("With --check: print one JSON object per line.")});
+    parser.addOption({kRepair, QStringLiteral("With --check: first make the safe repairs (recover-save, make-strip, "
+                                              "grow-strip).")});
+    parser.addOption({kRepairWith,
+                      QStringLiteral("With --check: also make these repairs (set-num, renumber), comma-separated."),
+                      QStringLiteral("REPAIRS")});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("A toolbar definition file (.def) to show; its folder becomes the shown folder."),
@@ -45,11 +57,35 @@ bool AsksForHelpOrVersion(const QStringList &arguments)
     return false;
 }
 
+bool AsksForCheck(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
+        if (arguments[i] == QStringLiteral("--check"))
+            return true;
+    }
+    return false;
+}
+
 CommandLineRequest ReadCommandLine(const QCommandLineParser &parser)
 {
     CommandLineRequest request;
     request.ExitWhenShown = parser.isSet(kExitWhenShown);
     const QStringList files = parser.positionalArguments();
+    request.Check = parser.isSet(kCheck);
+    request.Json = parser.isSet(kJson);
+    for (const QString &names : parser.values(kRepairWith))
+        request.RepairWith += names.split(u',', Qt::SkipEmptyParts);
+    request.Repair = parser.isSet(kRepair) || parser.isSet(kRepairWith);
+    if (request.Check) {
+        request.CheckPaths = files;
+        return request;
+    }
+    for (const QString &option : {kJson, kRepair, kRepairWith}) {
+        if (parser.isSet(option)) {
+            request.Error = QStringLiteral("--%1 is used with --check only.").arg(option);
+            return request;
+        }
+    }
     if (files.size() > 1)
         request.Error = QStringLiteral("Only one toolbar file can be shown; %1 were given.").arg(files.size());
     else if (files.size() == 1 && !files.first().isEmpty())

@@ -13,6 +13,14 @@ struct CommandLineRequest
     QString ToolbarFile;
     // Quit once the window has been drawn (start-up checks and timing).
     bool ExitWhenShown = false;
+    // --check: check (and with Repair, repair) these folders and definition
+    // files, as given; none means the shown folder of the settings.
+    bool Check = false;
+    QStringList CheckPaths;
+    bool Json = false;
+    bool Repair = false;
+    // Repairs named with --repair-with, besides the safe ones.
+    QStringList RepairWith;
     // Why the arguments cannot be used; empty when they can.
     QString Error;
 };
@@ -21,12 +29,17 @@ struct CommandLineRequest
 QString ProgramVersion();
 
 // Declares the program's options on the parser: --help, --version, the
-// hidden --exit-when-shown, and one optional toolbar file.
+// hidden --exit-when-shown, the folder check's --check, --json, --repair and
+// --repair-with, and one optional toolbar file (any number with --check).
 void AddCommandLineOptions(QCommandLineParser &parser);
 
 // True when the arguments ask for --help or --version, which are answered
 // without opening a window (and so without a display).
 bool AsksForHelpOrVersion(const QStringList &arguments);
+
+// True when the arguments ask for --check, which runs without a window (and
+// so without a display).
+bool AsksForCheck(const QStringList &arguments);
 
 // The request of a parser set up by AddCommandLineOptions that has parsed
 // the arguments. Relative file paths are taken from the current folder.

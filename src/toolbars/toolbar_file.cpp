@@ -67,12 +67,16 @@ void ReadToolbarFile(const QString &path, ToolbarArrays &arrays)
         QStringList linked;
         recoverLinkedFolder(resolved, folder, &linked);
     }
+    ReadToolbarDocument(ProfileDocument::load(path), arrays);
+}
+
+void ReadToolbarDocument(const ProfileDocument &doc, ToolbarArrays &arrays)
+{
     arrays.ToolbarHeader = {};
     arrays.ButtonDefinitions.clear();
 
     // The header, then the buttons it counts: each in one pass over the
     // section, which stops once every key asked for is found.
-    const ProfileDocument doc = ProfileDocument::load(path);
     const auto header = doc.values(kSection, {QStringLiteral("NUM"), QStringLiteral("DESC"),
                                               QStringLiteral("VISIBLE"), QStringLiteral("HELP")});
     ToolbarHeaderTexts &h = arrays.ToolbarHeader;

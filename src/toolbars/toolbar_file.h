@@ -2,6 +2,8 @@
 
 #include "toolbars/toolbar_arrays.h"
 
+class ProfileDocument;
+
 // A toolbar definition file: section "TOOLBAR" with NUM, DESC, VISIBLE, HELP
 // and one button definition per key "0" to NUM - 1.
 
@@ -21,6 +23,11 @@ int ButtonCount(const QString &num);
 // Fills ToolbarHeader and ButtonDefinitions from a definition file; a missing
 // file reads as NUM "", DESC "", VISIBLE "", HELP "-1" and no buttons.
 void ReadToolbarFile(const QString &path, ToolbarArrays &arrays);
+
+// What ReadToolbarFile reads from a definition file already loaded, without
+// finishing an interrupted save in its folder first: for readers that must
+// leave the folder as it is (the folder check).
+void ReadToolbarDocument(const ProfileDocument &document, ToolbarArrays &arrays);
 
 // Writes ToolbarHeader and ButtonDefinitions into a definition file in one
 // atomic replacement. Keys beyond the new NUM stay as they were. False when

@@ -1,5 +1,6 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_document.h"
+#include "profiles/profile_lines.h"
 
 #include "test_support.h"
 
@@ -410,6 +411,83 @@ private slots:
         QVERIFY(WriteProfileString(spelled, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
         QCOMPARE(readBytes(m_dir.filePath(QStringLiteral("Sub/Main.DEF"))), QByteArray("[S]\r\nk=2\r\n"));
         QVERIFY(!QFileInfo::exists(spelled));
+    }
+
+    // The line scan numbers lines as an editor does and splits them as the
+    // reader does; it finds the lines whose bytes are no character.
+    void scanLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("entries"); // "line kind name=value"
+        QTest::addColumn<QList<int>>("undecodable");
+        QTest::newRow("mixed line ends") << QByteArray("[S]\r\n\r\nk = \"a b\" \nx\r; c=1\r\n[T]]x\nk=2")
+                                         << QStringList{"1 [S]", "3 k=a b", "6 [T]", "7 k=2"} << QList<int>{};
+        QTest::newRow("undefined Windows-1252 byte") << QByteArray("[S]\r\nk=a\x81\r\nm=\xe9\r\n")
+                                                    << QStringList{"1 [S]", "2 k=a\u0081", "3 m=\u00e9"} << QList<int>{2};
+        QTest::newRow("invalid UTF-8") << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\nm=\xC3\r\n")
+                                       << QStringList{"1 [S]", "2 k=\u00e9", "3 m=\ufffd"} << QList<int>{3};
+        QTest::newRow("UTF-16 with an odd last byte") << utf16le(QStringLiteral("[S]\r\nk=1\r\n")) + 'x'
+                                                      << QStringList{"1 [S]", "2 k=1"} << QList<int>{3};
+    }
+    void scanLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, entries);
+        QFETCH(QList<int>, undecodable);
+        const ProfileLines scan = ScanProfileLines(bytes);
+        QStringList seen;
+        for (const ProfileEntry &e : scan.entries)
+            seen.append(QString::number(e.line) + u' '
+                        + (e.kind == ProfileEntry::Header ? u'[' + e.name + u']' : e.name + u'=' + e.value));
+        QCOMPARE(seen, entries);
+        QCOMPARE(scan.undecodableLines, undecodable);
+    }
+
+    // Keys renamed all at once, only in the first section of the name and
+    // only the first line of each name; every other byte stays.
+    void renameKeys_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<KeyValues>("renames");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("moved up") << QByteArray("[TOOLBAR]\r\nNUM=3\r\n0=a\r\n 2 =c\r\n[toolbar]\r\n2=x\r\n")
+                                  << KeyValues{{"2", "1"}}
+                                  << QByteArray("[TOOLBAR]\r\nNUM=3\r\n0=a\r\n 1 =c\r\n[toolbar]\r\n2=x\r\n");
+        QTest::newRow("swapped") << QByteArray("[S]\nb=2\na=1\n") << KeyValues{{"a", "b"}, {"B", "a"}}
+                                 << QByteArray("[S]\na=2\nb=1\n");
+        QTest::newRow("first of duplicates") << QByteArray("[S]\r\nk=1\r\nk=2\r\n") << KeyValues{{"k", "m"}}
+                                             << QByteArray("[S]\r\nm=1\r\nk=2\r\n");
+        QTest::newRow("UTF-16") << utf16le(QStringLiteral("[S]\r\n5=e\r\n")) << KeyValues{{"5", "3"}}
+                                << utf16le(QStringLiteral("[S]\r\n3=e\r\n"));
+    }
+    void renameKeys()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(KeyValues, renames);
+        QFETCH(QByteArray, expected);
+        QByteArray result;
+        QString error;
+        // The section asked for in other letter case, as the reader finds it.
+        const QString section = bytes.contains("TOOLBAR") ? QStringLiteral("toolbar") : QStringLiteral("s");
+        QVERIFY2(ProfileBytesWithKeysRenamed(bytes, section, renames, &result, &error), qPrintable(error));
+        QCOMPARE(result, expected);
+    }
+
+    void renameRefusesNamesTheFileCannotHold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("equals sign") << "a=b";
+        QTest::newRow("line break") << "a\nb";
+        QTest::newRow("blank at the end") << "a ";
+        QTest::newRow("comment") << ";a";
+        QTest::newRow("not Windows-1252") << "\u0100";
+    }
+    void renameRefusesNamesTheFileCannotHold()
+    {
+        QFETCH(QString, name);
+        QByteArray result("untouched");
+        QVERIFY(!ProfileBytesWithKeysRenamed("[S]\r\nk=1\r\n", QStringLiteral("S"), {{QStringLiteral("k"), name}}, &result));
+        QCOMPARE(result, QByteArray("untouched"));
     }
 };
 

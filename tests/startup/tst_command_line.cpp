@@ -55,6 +55,48 @@ private slots:
         QCOMPARE(ReadCommandLine(parser).ToolbarFile, dir.filePath(QStringLiteral("Toolbar/A.DEF")));
     }
 
+    // --check takes any number of paths as given; its options need it.
+    void parseCheck_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<bool>("repair");
+        QTest::addColumn<QStringList>("repairWith");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("shown folder") << QStringList{"--check"} << QStringList{} << false << false << QStringList{} << false;
+        QTest::newRow("paths as given") << QStringList{"--check", "tb", "x/a.def"} << QStringList{"tb", "x/a.def"}
+                                        << false << false << QStringList{} << false;
+        QTest::newRow("json and repair") << QStringList{"--check", "--json", "--repair", "tb"} << QStringList{"tb"}
+                                         << true << true << QStringList{} << false;
+        QTest::newRow("named repairs") << QStringList{"--check", "--repair-with", "set-num,renumber", "--repair-with", "x", "tb"}
+                                       << QStringList{"tb"} << false << true
+                                       << QStringList{"set-num", "renumber", "x"} << false;
+        QTest::newRow("json without check") << QStringList{"--json"} << QStringList{} << true << false << QStringList{} << true;
+        QTest::newRow("repair without check") << QStringList{"--repair", "a.def"} << QStringList{} << false << true
+                                              << QStringList{} << true;
+    }
+    void parseCheck()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, paths);
+        QFETCH(bool, json);
+        QFETCH(bool, repair);
+        QFETCH(QStringList, repairWith);
+        QFETCH(bool, error);
+        QCommandLineParser parser;
+        AddCommandLineOptions(parser);
+        QVERIFY(parser.parse(QStringList{QStringLiteral("palix")} + arguments));
+        const CommandLineRequest request = ReadCommandLine(parser);
+        QCOMPARE(request.Check, arguments.contains(QStringLiteral("--check")));
+        QCOMPARE(request.CheckPaths, paths);
+        QCOMPARE(request.Json, json);
+        QCOMPARE(request.Repair, repair);
+        QCOMPARE(request.RepairWith, repairWith);
+        QCOMPARE(!request.Error.isEmpty(), error);
+        QCOMPARE(AsksForCheck(QStringList{QStringLiteral("palix")} + arguments), request.Check);
+    }
+
     void unknownOptionIsRefused()
     {
         QCommandLineParser parser;
@@ -83,6 +125,12 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(bool, asks);
         QCOMPARE(AsksForHelpOrVersion(QStringList{QStringLiteral("palix")} + arguments), asks);
+    }
+
+    // A file named "--check" after "--" is a file to show.
+    void checkAfterDoubleDashIsAFile()
+    {
+        QVERIFY(!AsksForCheck({QStringLiteral("palix"), QStringLiteral("--"), QStringLiteral("--check")}));
     }
 
     void version()

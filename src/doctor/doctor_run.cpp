@@ -1,0 +1,37 @@
+#include "doctor/doctor_run.h"
+
+#include "messages/message_pool.h"
+#include "platform/resolve_file_path.h"
+
+DoctorRun::DoctorRun(const StartupValues &values) : m_values(values) {}
+
+QString DoctorRun::text(const char *messageId, const char *english)
+{
+    const QString id = QLatin1String(messageId);
+    auto found = m_texts.constFind(id);
+    if (found == m_texts.cend())
+        found = m_texts.insert(id, GetMessageText(m_values, id, QString::fromUtf8(english)));
+    return *found;
+}
+
+Problem DoctorRun::problem(ProblemKind kind, const QString &file, int line, int button, const QStringList &arguments)
+{
+    const ProblemKindInfo &info = InfoOf(kind);
+    Problem p;
+    p.kind = kind;
+    p.severity = info.severity;
+    p.id = QLatin1String(info.id);
+    p.file = file;
+    p.line = line;
+    p.button = button;
+    p.message = FillPlaceholders(text(info.messageId, info.english), arguments);
+    return p;
+}
+
+QString DoctorRun::resolveFilePath(const QString &name)
+{
+    auto found = m_places.constFind(name);
+    if (found == m_places.cend())
+        found = m_places.insert(name, ResolveFilePath(name));
+    return *found;
+}

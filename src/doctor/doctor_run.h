@@ -1,0 +1,43 @@
+#pragma once
+
+#include "doctor/problem.h"
+#include "startup/startup_values.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// A text of the folder check other than a problem's message: an id in the
+// message pool and its English text.
+struct DoctorText
+{
+    const char *messageId;
+    const char *english;
+};
+
+// One run of the folder check or its repairs: the start-up values (for the
+// message pool and the host's settings) and what the run looks up once and
+// then keeps: message texts and the places of programs and media files.
+// One run is for one thread.
+class DoctorRun
+{
+public:
+    explicit DoctorRun(const StartupValues &values);
+
+    const StartupValues &values() const { return m_values; }
+
+    // A text in the user's language, read from the message pool once per run.
+    QString text(const char *messageId, const char *english);
+    QString text(const DoctorText &text) { return this->text(text.messageId, text.english); }
+
+    Problem problem(ProblemKind kind, const QString &file, int line, int button, const QStringList &arguments);
+
+    // ResolveFilePath, asked once per name and run: the lookup the editor
+    // and the companion use for programs and media files.
+    QString resolveFilePath(const QString &name);
+
+private:
+    StartupValues m_values;
+    QHash<QString, QString> m_texts;
+    QHash<QString, QString> m_places;
+};

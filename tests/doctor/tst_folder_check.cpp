@@ -1,0 +1,310 @@
+// The folder check: each fixture toolbar gives exactly its problems, the
+// default data gives none, and checking changes nothing on disk.
+
+#include "doctor/folder_check.h"
+#include "doctor_fixture.h"
+#include "toolbars/artwork.h"
+#include "toolbars/tool_set_catalogue.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace doctortest;
+using testsupport::writeBytes;
+
+class TestFolderCheck : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_toolbars;
+    QList<Problem> m_problems;
+
+private slots:
+    void initTestCase()
+    {
+        m_toolbars = m_dir.filePath(QStringLiteral("toolbars"));
+        QVERIFY(copyFolder(fixtureFolder(QStringLiteral("toolbars")), m_toolbars));
+        const auto before = snapshot(m_toolbars);
+        DoctorRun run{StartupValues()};
+        m_problems = CheckFolder(run, m_toolbars);
+        // Reading a folder (with the leftovers of a save in it) changes nothing.
+        QCOMPARE(changedFiles(before, snapshot(m_toolbars)), QStringList());
+    }
+
+    // Lines: 1 [TOOLBAR], 2 NUM, 3 DESC, 4 VISIBLE, 5 HELP, 6 key 0, 7 key 1.
+    void eachToolbarGivesItsProblems_data()
+    {
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QStringList>("expected"); // "id@line#button"
+        const auto row = [](const char *name, QStringList expected) {
+            std::sort(expected.begin(), expected.end());
+            QTest::newRow(name) << QString::fromLatin1(name) << expected;
+        };
+        row("clean", {});
+        row("section-missing", {"section-missing@0"});
+        row("section-duplicate", {"section-duplicate@8"});
+        row("key-duplicate", {"key-duplicate@8#1"});
+        // NUM read as 0: the strip's two pictures are then more than needed.
+        row("num-missing", {"num-missing@0", "strip-extra-cells@0#0"});
+        row("num-not-a-number", {"num-not-a-number@2"});
+        row("num-negative", {"num-negative@2", "strip-extra-cells@0#0"});
+        // Read as 1000 buttons, of which only two have keys and pictures.
+        row("num-too-large", {"num-too-large@2", "num-beyond-keys@2#2", "strip-too-narrow@0#2"});
+        row("num-beyond-keys", {"num-beyond-keys@2#2"});
+        row("key-missing", {"key-missing@2#1"});
+        row("key-beyond-num", {"key-beyond-num@8#2"});
+        row("flag-value", {"flag-value@4"});
+        row("value-at-limit", {"value-at-limit@7#1"});
+        row("value-too-long", {"value-too-long@7#1"});
+        row("utf8-mark", {"utf8-mark@1"});
+        row("utf16-mark", {"utf16-mark@1"});
+        row("undecodable-text", {"undecodable-text@3"});
+        row("utf8-text", {"utf8-text@3"});
+        row("save-unfinished", {"save-unfinished@0"});
+        row("save-leftover", {"save-leftover@0"});
+        row("definition-unparsable", {"definition-unparsable@7#1"});
+        row("action-unknown", {"action-unknown@7#1"});
+        row("value-empty", {"value-empty@7#1"});
+        row("group-not-a-number", {"group-not-a-number@7#1"});
+        row("position-suffix", {"position-suffix@7#1"});
+        row("program-not-found", {"program-not-found@7#1"});
+        row("media-not-found", {"media-not-found@7#1"});
+        row("strip-missing", {"strip-missing@0"});
+        row("strip-unreadable", {"strip-unreadable@0"});
+        row("strip-too-narrow", {"strip-too-narrow@0#1"});
+        row("strip-too-low", {"strip-too-low@0"});
+        row("strip-extra-cells", {"strip-extra-cells@0#2"});
+        row("description-duplicate", {"description-duplicate@3"});
+        row("entry-skipped", {"entry-skipped@0"});
+    }
+    void eachToolbarGivesItsProblems()
+    {
+        QFETCH(QString, toolbar);
+        QFETCH(QStringList, expected);
+        QList<Problem> own;
+        for (const Problem &p : std::as_const(m_problems)) {
+            if (toolbarOf(p.file) == toolbar)
+                own.append(p);
+        }
+        QCOMPARE(shortForms(own), expected);
+        for (const Problem &p : std::as_const(own)) {
+            QVERIFY2(!QRegularExpression(QStringLiteral("%[1-9]")).match(p.message).hasMatch(), qPrintable(p.message));
+            QVERIFY2(p.file.startsWith(m_toolbars + u'/'), qPrintable(p.file));
+        }
+    }
+
+    // No problem belongs to a file the table does not know.
+    void noOtherProblems()
+    {
+        QStringList strays;
+        for (const Problem &p : std::as_const(m_problems)) {
+            if (!QFile::exists(fixtureFolder(QStringLiteral("toolbars/")) + toolbarOf(p.file) + QStringLiteral(".def"))
+                && toolbarOf(p.file) != QStringLiteral("entry-skipped"))
+                strays.append(p.file + u' ' + p.id);
+        }
+        QCOMPARE(strays, QStringList());
+    }
+
+    // The messages say what the file says, in the program's words.
+    void messagesNameWhatTheyAreAbout()
+    {
+        const auto message = [&](const QString &toolbar, const QString &id) {
+            for (const Problem &p : std::as_const(m_problems)) {
+                if (toolbarOf(p.file) == toolbar && p.id == id)
+                    return p.message;
+            }
+            return QString();
+        };
+        QCOMPARE(message(QStringLiteral("num-beyond-keys"), QStringLiteral("num-beyond-keys")),
+                 QStringLiteral("NUM counts 3 buttons, but there is no key for the buttons numbered 2: they show blank."));
+        QCOMPARE(message(QStringLiteral("action-unknown"), QStringLiteral("action-unknown")),
+                 QStringLiteral("Button 1: the action code \"X\" is not one the toolbar knows; the editor shows it as Host."));
+        QCOMPARE(message(QStringLiteral("strip-too-narrow"), QStringLiteral("strip-too-narrow")),
+                 QStringLiteral("The strip is 19 pixels wide, and 2 buttons need 36: the buttons numbered 1 show white."));
+        QCOMPARE(message(QStringLiteral("utf8-text"), QStringLiteral("utf8-text")),
+                 QStringLiteral("The file looks like UTF-8 text without a mark: the toolbar manager reads it as "
+                                "Windows-1252 and shows \"CafÃ©\"."));
+        QCOMPARE(message(QStringLiteral("description-duplicate"), QStringLiteral("description-duplicate")),
+                 QStringLiteral("The description \"clean\" is also that of %1: the toolbar list shows both alike.")
+                     .arg(m_toolbars + QStringLiteral("/clean.def")));
+        QVERIFY(message(QStringLiteral("strip-unreadable"), QStringLiteral("strip-unreadable"))
+                    .contains(QStringLiteral("not a picture in a known format")));
+    }
+
+    // A translation in the message pool replaces the English text.
+    void messagesComeFromThePool()
+    {
+        QTemporaryDir dir;
+        const QString pool = dir.filePath(QStringLiteral("mp-DE.ini"));
+        QVERIFY(writeBytes(pool, "[PALIX]\r\nTBMD00010=NUM z\xe4hlt %1 Kn\xf6pfe; ohne Schl\xfcssel: %2.\r\n"));
+        StartupValues values;
+        values.MessagePoolFile = pool;
+        values.MessagePoolFound = true;
+        DoctorRun run(values);
+        const QList<Problem> problems = CheckPath(run, m_toolbars + QStringLiteral("/num-beyond-keys.def"));
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems[0].message, QStringLiteral("NUM zählt 3 Knöpfe; ohne Schlüssel: 2."));
+    }
+
+    // ".def" entries the listing leaves out, each with its reason.
+    void skippedEntries_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("hidden") << "hidden" << "starts with a dot";
+        QTest::newRow("pipe") << "pipe" << "not a regular file";
+        QTest::newRow("dangling link") << "link" << "link to nothing";
+        QTest::newRow("folder") << "folder" << "is a folder";
+    }
+    void skippedEntries()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString entry = dir.filePath(kind == u"hidden" ? QStringLiteral(".x.def") : QStringLiteral("x.def"));
+        if (kind == u"hidden")
+            QVERIFY(writeBytes(entry, "[TOOLBAR]\r\nNUM=0\r\n"));
+        else if (kind == u"pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
+        else if (kind == u"link")
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.def")), entry));
+        else
+            QVERIFY(QDir().mkpath(entry));
+        DoctorRun run{StartupValues()};
+        const QList<Problem> problems = CheckFolder(run, dir.path());
+        QCOMPARE(shortForms(problems), QStringList{"entry-skipped@0"});
+        QCOMPARE(problems[0].file, entry);
+        QVERIFY2(problems[0].message.contains(reason), qPrintable(problems[0].message));
+    }
+
+    // A definition file the reader would take for no file at all.
+    void definitionTooLargeToRead()
+    {
+        QTemporaryDir dir;
+        QFile big(dir.filePath(QStringLiteral("big.def")));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(33 * 1024 * 1024)); // sparse: costs no disk
+        big.close();
+        DoctorRun run{StartupValues()};
+        const QList<Problem> problems = CheckFolder(run, dir.path());
+        QCOMPARE(shortForms(problems), QStringList{"definition-unreadable@0"});
+        QVERIFY(problems[0].message.contains(QStringLiteral("larger")));
+    }
+
+    void unusablePaths_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "gone" << "does not exist";
+        QTest::newRow("missing definition") << "gone.def" << "does not exist";
+        QTest::newRow("pipe") << "pipe.def" << "not a regular file";
+        QTest::newRow("strip") << "a.bmp" << "not a toolbar definition file";
+    }
+    void unusablePaths()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.def"))).constData(), 0600), 0);
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("a.bmp")), "BM"));
+        DoctorRun run{StartupValues()};
+        const QList<Problem> problems = CheckPath(run, dir.filePath(name));
+        QCOMPARE(shortForms(problems), QStringList{"path-unusable@0"});
+        QVERIFY2(problems[0].message.contains(reason), qPrintable(problems[0].message));
+    }
+
+    // A single definition file gets its own problems and leftovers, nothing
+    // of its neighbours'.
+    void singleDefinitionFile()
+    {
+        DoctorRun run{StartupValues()};
+        QCOMPARE(shortForms(CheckPath(run, m_toolbars + QStringLiteral("/save-unfinished.def"))),
+                 QStringList{"save-unfinished@0"});
+        QCOMPARE(shortForms(CheckPath(run, m_toolbars + QStringLiteral("/clean.def"))), QStringList());
+    }
+
+    // Lines: 1 [TOOLSETS], 2 NUM, 3 entry 0 (fine), 4 gone, 5 short, 6 broken.
+    void catalogueEntries()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copyFolder(fixtureFolder(QStringLiteral("catalogue")), dir.path()));
+        DoctorRun run{StartupValues()};
+        const QList<Problem> problems = CheckFolder(run, dir.path());
+        QCOMPARE(shortForms(problems),
+                 (QStringList{"toolset-bitmap-missing@4", "toolset-bitmap-unreadable@6", "toolset-too-few-tools@5"}));
+        for (const Problem &p : problems)
+            QCOMPARE(p.file, dir.filePath(QStringLiteral("toolset.def")));
+    }
+
+    // What a first start installs, and the default catalogue with its
+    // tool sets, on a machine that has the programs and media files the
+    // sample toolbar names.
+    void defaultDataIsClean()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("QNS"));
+        const QString toolbarFolder = data + QStringLiteral("/toolbar");
+        const QString sample = toolbarFolder + QStringLiteral("/zevuvu");
+        QVERIFY(QDir().mkpath(sample));
+        QVERIFY(WriteDefaultCatalogue(toolbarFolder));
+        for (const char *name : {"sample.def", "sample.bmp"})
+            QVERIFY(QFile::copy(ArtworkFile(QStringLiteral("sample/") + QLatin1String(name)),
+                                sample + u'/' + QLatin1String(name)));
+        // The machine: the programs on PATH, the media files in the current folder.
+        const QString machine = dir.filePath(QStringLiteral("machine"));
+        for (const char *name : {"gtk-launch", "xdg-open", "zulintro.wav", "wndsurf1.wav", "pellow.dib"})
+            QVERIFY(writeBytes(machine + u'/' + QLatin1String(name), "x"));
+        testsupport::EnvironmentGuard path("PATH", QFile::encodeName(machine));
+        const QString oldCurrent = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(machine));
+
+        StartupValues values;
+        values.DataPath = data;
+        values.ToolbarFolder = data + QStringLiteral("/Toolbar");
+        values.ActiveToolbarPath = sample + QStringLiteral("/sample.def");
+        DoctorRun run(values);
+        const QList<Problem> problems = CheckShownFolder(run);
+        QVERIFY(QDir::setCurrent(oldCurrent));
+        QStringList lines;
+        for (const Problem &p : problems)
+            lines.append(p.file + u' ' + p.id + u' ' + p.message);
+        QCOMPARE(lines, QStringList());
+        QCOMPARE(ShownFolder(values), sample);
+    }
+
+    // The host's active toolbar named in the settings, and missing: reported
+    // at the settings' line, whether or not its folder exists.
+    void activeToolbarMissing_data()
+    {
+        QTest::addColumn<QString>("active"); // below the data folder
+        QTest::newRow("folder exists") << "toolbar/gone.def";
+        QTest::newRow("folder missing") << "elsewhere/gone.def";
+    }
+    void activeToolbarMissing()
+    {
+        QFETCH(QString, active);
+        QTemporaryDir dir;
+        const QString settings = dir.filePath(QStringLiteral("zorel.ini"));
+        const QString activePath = dir.filePath(QStringLiteral("QNS/") + active);
+        QVERIFY(writeBytes(settings, "[GENERAL]\r\nlanguagecode=EN\r\n[RIREV]\r\nToolBarName=" + activePath.toUtf8() + "\r\n"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("QNS/toolbar"))));
+        StartupValues values;
+        values.SettingsFile = settings;
+        values.DataPath = dir.filePath(QStringLiteral("QNS"));
+        values.ToolbarFolder = values.DataPath + QStringLiteral("/Toolbar");
+        values.ActiveToolbarPath = activePath;
+        DoctorRun run(values);
+        const QList<Problem> problems = CheckShownFolder(run);
+        QCOMPARE(shortForms(problems), QStringList{"active-toolbar-missing@4"});
+        QCOMPARE(problems[0].file, settings);
+        QVERIFY(problems[0].message.contains(activePath));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderCheck)
+#include "tst_folder_check.moc"

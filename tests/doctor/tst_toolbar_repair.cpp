@@ -1,0 +1,248 @@
+// The repairs, each on a copy of its fixture toolbar: the result reads back
+// without the problem, the files it should change hold what they should,
+// and every other file is unchanged byte for byte.
+
+#include "doctor/folder_check.h"
+#include "doctor/toolbar_repair.h"
+#include "doctor_fixture.h"
+#include "toolbars/bmp_file.h"
+#include "toolbars/toolbar_strip.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace doctortest;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+QStringList doneNames(const RepairOutcome &outcome)
+{
+    QStringList names;
+    for (const RepairDone &d : outcome.done)
+        names.append(QLatin1String(InfoOf(d.kind).name));
+    return names;
+}
+
+QSet<RepairKind> kinds(const QStringList &names)
+{
+    QSet<RepairKind> set;
+    for (const QString &name : names)
+        set.insert(*RepairKindNamed(name));
+    return set;
+}
+
+} // namespace
+
+class TestToolbarRepair : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each repair on its toolbar: what it does to the definition (the bytes
+    // exactly) and the strip (picture by picture), and what a check finds
+    // afterwards (notes that stay on purpose, such as pictures kept beyond
+    // NUM).
+    void repairsItsToolbar_data()
+    {
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QByteArray>("fromDefinition"); // replaced in the definition; empty: unchanged
+        QTest::addColumn<QByteArray>("toDefinition");
+        QTest::addColumn<QList<int>>("cells"); // strip picture i comes from old picture cells[i]; -1 the default
+        QTest::addColumn<QStringList>("after"); // the check afterwards
+
+        QTest::newRow("make-strip") << "strip-missing" << QStringList{"make-strip"} << QByteArray() << QByteArray()
+                                    << QList<int>{-1, -1} << QStringList{};
+        QTest::newRow("grow-strip") << "strip-too-narrow" << QStringList{"grow-strip"} << QByteArray() << QByteArray()
+                                    << QList<int>{0, -1} << QStringList{};
+        QTest::newRow("set-num, keys end early") << "num-beyond-keys" << QStringList{"set-num"}
+                                                 << QByteArray("NUM=3") << QByteArray("NUM=2") << QList<int>{0, 1, 2}
+                                                 << QStringList{"strip-extra-cells@0#2"};
+        QTest::newRow("set-num, missing") << "num-missing" << QStringList{"set-num"}
+                                          << QByteArray("1=1,H=/B,B,second\r\n")
+                                          << QByteArray("1=1,H=/B,B,second\r\nNUM=2\r\n") << QList<int>{0, 1}
+                                          << QStringList{};
+        QTest::newRow("set-num, too large") << "num-too-large" << QStringList{"set-num"} << QByteArray("NUM=1001")
+                                            << QByteArray("NUM=2") << QList<int>{0, 1} << QStringList{};
+        QTest::newRow("set-num, not a number") << "num-not-a-number" << QStringList{"set-num"}
+                                               << QByteArray("NUM=2x") << QByteArray("NUM=2") << QList<int>{0, 1}
+                                               << QStringList{};
+        // Key 2 becomes key 1, its picture with it; the picture of the button
+        // that had no key moves beyond NUM.
+        QTest::newRow("renumber") << "key-missing" << QStringList{"renumber"}
+                                  << QByteArray("NUM=3\r\nDESC=key-missing\r\nVISIBLE=-1\r\nHELP=-1\r\n0=1,H=/A,A,first\r\n2=")
+                                  << QByteArray("NUM=2\r\nDESC=key-missing\r\nVISIBLE=-1\r\nHELP=-1\r\n0=1,H=/A,A,first\r\n1=")
+                                  << QList<int>{0, 2, 1} << QStringList{"strip-extra-cells@0#2"};
+    }
+    void repairsItsToolbar()
+    {
+        QFETCH(QString, toolbar);
+        QFETCH(QStringList, asked);
+        QFETCH(QByteArray, fromDefinition);
+        QFETCH(QByteArray, toDefinition);
+        QFETCH(QList<int>, cells);
+        QFETCH(QStringList, after);
+
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("toolbars"));
+        QVERIFY(copyToolbars(fixtureFolder(QStringLiteral("toolbars")), folder,
+                             {toolbar, QStringLiteral("clean"), QStringLiteral("strip-extra-cells")}));
+        const QString definition = folder + u'/' + toolbar + QStringLiteral(".def");
+        const QString strip = StripPathOfDefinition(definition);
+        const QByteArray oldDefinition = readBytes(definition);
+        const QImage oldStrip = ReadStrip(strip);
+        const auto before = snapshot(folder);
+
+        DoctorRun run{StartupValues()};
+        const RepairOutcome outcome = RepairToolbar(run, definition, kinds(asked));
+        QCOMPARE(outcome.failures.size(), 0);
+        QCOMPARE(doneNames(outcome), asked);
+
+        QByteArray expected = oldDefinition;
+        if (!fromDefinition.isEmpty()) {
+            QCOMPARE(expected.count(fromDefinition), 1);
+            expected.replace(fromDefinition, toDefinition);
+        }
+        QCOMPARE(readBytes(definition), expected);
+        const QImage newStrip = ReadStrip(strip);
+        QVERIFY(newStrip.width() >= ButtonImageWidth * int(cells.size()));
+        for (int i = 0; i < cells.size(); ++i) {
+            const QImage want = cells[i] < 0 ? DefaultButtonImage() : ButtonImageOfStrip(oldStrip, cells[i]);
+            QVERIFY2(ButtonImageOfStrip(newStrip, i) == want.convertToFormat(QImage::Format_RGB32),
+                     qPrintable(QStringLiteral("picture %1").arg(i)));
+        }
+
+        QStringList changed = changedFiles(before, snapshot(folder));
+        changed.removeAll(toolbar + QStringLiteral(".def"));
+        changed.removeAll(toolbar + QStringLiteral(".bmp"));
+        QCOMPARE(changed, QStringList());
+        QCOMPARE(shortForms(CheckPath(run, definition)), after);
+    }
+
+    // An interrupted save: finished when its marker says its new files were
+    // complete, undone when not; either way no leftover stays.
+    void recoverSave_data()
+    {
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("marker: finished") << "save-unfinished" << true;
+        QTest::newRow("no marker: undone") << "save-leftover" << false;
+    }
+    void recoverSave()
+    {
+        QFETCH(QString, toolbar);
+        QFETCH(bool, finished);
+        QTemporaryDir dir;
+        QVERIFY(copyToolbars(fixtureFolder(QStringLiteral("toolbars")), dir.path(), {toolbar, QStringLiteral("clean")}));
+        const QString definition = dir.filePath(toolbar + QStringLiteral(".def"));
+        const QByteArray newDefinition = readBytes(dir.filePath(u'.' + toolbar + QStringLiteral(".def.palix-new")));
+        const QByteArray oldDefinition = readBytes(definition);
+        const auto before = snapshot(dir.path());
+
+        DoctorRun run{StartupValues()};
+        const RepairOutcome outcome = RepairPath(run, definition, {RepairKind::RecoverSave});
+        QCOMPARE(outcome.failures.size(), 0);
+        QCOMPARE(doneNames(outcome), QStringList{"recover-save"});
+        QCOMPARE(outcome.done[0].file, definition);
+        QCOMPARE(readBytes(definition), finished ? newDefinition : oldDefinition);
+        QCOMPARE(shortForms(CheckPath(run, definition)), QStringList());
+        for (const QString &file : changedFiles(before, snapshot(dir.path())))
+            QCOMPARE(toolbarOf(file), toolbar);
+    }
+
+    // The safe repairs over a whole folder: only those are made, and only
+    // the files of the toolbars they name change.
+    void safeRepairsOfAFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copyFolder(fixtureFolder(QStringLiteral("toolbars")), dir.path()));
+        const auto before = snapshot(dir.path());
+        DoctorRun run{StartupValues()};
+        const RepairOutcome outcome = RepairFolder(run, dir.path(), SafeRepairs());
+        QStringList done;
+        for (const RepairDone &d : outcome.done)
+            done.append(toolbarOf(d.file) + u' ' + QLatin1String(InfoOf(d.kind).name));
+        std::sort(done.begin(), done.end());
+        QCOMPARE(done, (QStringList{"save-leftover recover-save", "save-unfinished recover-save",
+                                    "strip-missing make-strip", "strip-too-narrow grow-strip"}));
+        QCOMPARE(outcome.failures.size(), 0);
+
+        QStringList touched;
+        for (const QString &file : changedFiles(before, snapshot(dir.path())))
+            touched.append(toolbarOf(file));
+        touched.removeDuplicates();
+        std::sort(touched.begin(), touched.end());
+        // Not num-too-large, whose strip is narrower than the 1000 buttons NUM
+        // is read as: a strip is made or grown only for a NUM that is a
+        // plain count.
+        QCOMPARE(touched, (QStringList{"save-leftover", "save-unfinished", "strip-missing", "strip-too-narrow"}));
+    }
+
+    // Repairs that cannot be made write nothing and say why.
+    void refusedRepairsWriteNothing_data()
+    {
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pictures cannot move with the buttons")
+            << "key-missing" << QStringList{"renumber"} << "narrow strip" << "repair the strip first";
+        QTest::newRow("strip lower than a button") << "strip-too-low" << QStringList{"grow-strip"}
+                                                   << "low narrow strip" << "lower than a button";
+        QTest::newRow("leftovers in the way") << "strip-too-narrow" << QStringList{"grow-strip"} << "leftover"
+                                              << "(recover-save)";
+        QTest::newRow("strip is a link into a missing folder")
+            << "strip-missing" << QStringList{"make-strip"} << "dangling strip" << "does not exist";
+    }
+    void refusedRepairsWriteNothing()
+    {
+        QFETCH(QString, toolbar);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(copyToolbars(fixtureFolder(QStringLiteral("toolbars")), dir.path(),
+                             {toolbar, QStringLiteral("clean"), QStringLiteral("strip-too-narrow")}));
+        const QString definition = dir.filePath(toolbar + QStringLiteral(".def"));
+        if (setup == u"narrow strip") {
+            QFile::remove(StripPathOfDefinition(definition));
+            QVERIFY(QFile::copy(dir.filePath(QStringLiteral("strip-too-narrow.bmp")), StripPathOfDefinition(definition)));
+        } else if (setup == u"low narrow strip") {
+            QImage low(19, 10, QImage::Format_RGB32);
+            low.fill(Qt::blue);
+            QVERIFY(writeBytes(StripPathOfDefinition(definition), EncodeBmp24(low)));
+        } else if (setup == u"leftover") {
+            QVERIFY(writeBytes(dir.filePath(QStringLiteral(".other.def.palix-new")), "x"));
+        } else if (setup == u"dangling strip") {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone/strip.bmp")), StripPathOfDefinition(definition)));
+        }
+        const auto before = snapshot(dir.path());
+        DoctorRun run{StartupValues()};
+        const RepairOutcome outcome = RepairToolbar(run, definition, kinds(asked));
+        QCOMPARE(outcome.done.size(), 0);
+        QCOMPARE(outcome.failures.size(), 1);
+        QCOMPARE(outcome.failures[0].id, QStringLiteral("repair-failed"));
+        QVERIFY2(outcome.failures[0].message.contains(reason), qPrintable(outcome.failures[0].message));
+        QCOMPARE(changedFiles(before, snapshot(dir.path())), QStringList());
+    }
+
+    // A repair needed nowhere writes nothing.
+    void cleanToolbarIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copyFolder(fixtureFolder(QStringLiteral("toolbars")), dir.path()));
+        const auto before = snapshot(dir.path());
+        DoctorRun run{StartupValues()};
+        QSet<RepairKind> all;
+        for (const RepairKindInfo &info : RepairKinds())
+            all.insert(info.kind);
+        const RepairOutcome outcome = RepairToolbar(run, dir.filePath(QStringLiteral("clean.def")), all);
+        QCOMPARE(outcome.done.size() + outcome.failures.size(), 0);
+        QCOMPARE(changedFiles(before, snapshot(dir.path())), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestToolbarRepair)
+#include "tst_toolbar_repair.moc"
