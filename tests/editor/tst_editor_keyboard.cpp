@@ -319,7 +319,7 @@ private slots:
 
         // Rename: F2 on the list's shown entry.
         QVERIFY(e.tabTo("ToolBarList"));
-        e.boxes.expect({QStringLiteral("No")}); // leaving the new toolbar unsaved
+        e.boxes.expect({QStringLiteral("Yes")}); // leaving the new toolbar, saved
         e.key(Qt::Key_Up);
         e.key(Qt::Key_Up);
         QTRY_COMPARE(control<QListWidget>(e.form, "ToolBarList")->currentRow(), 0);
