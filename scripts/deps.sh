@@ -12,6 +12,7 @@ build_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libpng-dev
   libqt6svg6
   libglib2.0-dev
+  libzip-dev
   fonts-dejavu-core
 )
 test_packages=(
@@ -25,6 +26,9 @@ benchmark_packages=(
   hyperfine
 )
 
+# libzip-dev: the zip archive library that writes and reads one-file
+# toolbars (.kortb); the program links its libzip4.
+#
 # libqt6svg6 holds Qt's SVG image plug-in, which reads SVG button pictures
 # (nothing links against it; without it SVG files give a message).
 #
