@@ -1,6 +1,7 @@
 #include "editor/tool_bar_form.h"
 #include "messages/message_pool.h"
 #include "messages/screen_translation.h"
+#include "startup/archive_command.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
 #include "startup/startup_timing.h"
@@ -81,6 +82,13 @@ int main(int argc, char *argv[])
         setApplicationNames();
         parser.process(core);
         return 0;
+    }
+    if (AsksForArchiveCommand(argumentList(argc, argv))) {
+        // --export and --import work on files alone: no display either.
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
+        parser.process(core);
+        return RunArchiveCommand(parser);
     }
 
     QApplication app(argc, argv);

@@ -21,12 +21,17 @@ struct CommandLineRequest
 QString ProgramVersion();
 
 // Declares the program's options on the parser: --help, --version, the
-// hidden --exit-when-shown, and one optional toolbar file.
+// hidden --exit-when-shown, --export and --import, and one optional toolbar
+// file.
 void AddCommandLineOptions(QCommandLineParser &parser);
 
 // True when the arguments ask for --help or --version, which are answered
 // without opening a window (and so without a display).
 bool AsksForHelpOrVersion(const QStringList &arguments);
+
+// True when the arguments ask for --export or --import, which are carried
+// out without opening a window (see archive_command.h).
+bool AsksForArchiveCommand(const QStringList &arguments);
 
 // The request of a parser set up by AddCommandLineOptions that has parsed
 // the arguments. Relative file paths are taken from the current folder.
