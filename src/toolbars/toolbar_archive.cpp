@@ -94,7 +94,8 @@ QString entryProblem(zip_t *archive, zip_uint64_t index, const QByteArray &name)
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return QStringLiteral("The member %1 cannot be read: %2").arg(text, archiveErrorText(archive));
     const quint32 type = (attributes >> 16) & S_IFMT;
-    if (system == ZIP_OPSYS_UNIX && type == S_IFLNK)
+    // Windows archivers mark a link with the reparse-point bit.
+    if ((system == ZIP_OPSYS_UNIX && type == S_IFLNK) || (attributes & 0x400) != 0)
         return QStringLiteral("The member %1 is a symbolic link.").arg(text);
     // The MS-DOS folder bit, which every system sets in the low byte.
     if (name.endsWith('/') || name.endsWith('\\') || (attributes & 0x10) != 0

@@ -58,6 +58,7 @@ struct Entry
     quint32 unixMode = S_IFREG | 0644;
     bool folder = false;
     bool encrypted = false;
+    quint32 dosAttributes = 0; // when set, the entry is marked as made on Windows, with these
 };
 
 QByteArray zipOf(const QList<Entry> &entries)
@@ -77,7 +78,10 @@ QByteArray zipOf(const QList<Entry> &entries)
             zip_source_t *data = zip_source_buffer(archive, entry.data.constData(), entry.data.size(), 0);
             index = zip_file_add(archive, entry.name.constData(), data, ZIP_FL_ENC_UTF_8);
             zip_set_file_compression(archive, index, entry.method, 0);
-            zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, entry.unixMode << 16);
+            if (entry.dosAttributes)
+                zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_DOS, entry.dosAttributes);
+            else
+                zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, entry.unixMode << 16);
         }
         if (index < 0)
             qFatal("zip_file_add: %s", zip_strerror(archive));
@@ -329,6 +333,9 @@ private slots:
                                       << "absolute path";
         QTest::newRow("symbolic link")
             << zipOf({{"manifest.ini", man}, {"toolbar.def", def}, {"toolbar.bmp", "/etc/passwd", ZIP_CM_STORE, S_IFLNK | 0777}})
+            << "symbolic link";
+        QTest::newRow("Windows link (reparse point)")
+            << zipOf({{"manifest.ini", man}, {"toolbar.def", def}, {"toolbar.bmp", bmp, ZIP_CM_DEFLATE, 0, false, false, 0x420}})
             << "symbolic link";
         QTest::newRow("folder")
             << zipOf({{"manifest.ini", man}, {"toolbar.def", def}, {"toolbar.bmp/", {}, 0, 0, true}}) << "is a folder";
