@@ -64,8 +64,9 @@ QString DefaultImportFolder(const StartupValues &values)
     int length = 0;
     const QString active = ReadProfileString(values.SettingsFile, QStringLiteral("RIREV"),
                                              QStringLiteral("ToolBarName"), QString(), 255, &length);
-    const QString activeFolder = length > 0 ? active.left(active.lastIndexOf(u'/') + 1) : QString();
-    return resolveCasePath(activeFolder.isEmpty() ? values.ToolbarFolder : activeFolder);
+    const QString activeFolder = length > 0 ? resolveCasePath(active.left(active.lastIndexOf(u'/') + 1)) : QString();
+    return !activeFolder.isEmpty() && QFileInfo(activeFolder).isDir() ? activeFolder
+                                                                        : resolveCasePath(values.ToolbarFolder);
 }
 
 int RunArchiveCommand(const QCommandLineParser &parser)

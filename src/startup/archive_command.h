@@ -18,7 +18,8 @@ inline constexpr int ArchiveCommandUsage = 2;
 
 // The folder --import adds to when none is given, as the settings show it:
 // the folder of the host's active toolbar ([RIREV] ToolBarName) when one is
-// configured, else the toolbar folder; in the letter case it has on disk.
+// configured and its folder exists, else the toolbar folder; in the letter
+// case it has on disk.
 QString DefaultImportFolder(const StartupValues &values);
 
 // Carries out --export or --import as the parser (set up by

@@ -111,13 +111,15 @@ private slots:
     }
 
     // Without a folder, --import adds to the folder the settings show: the
-    // active toolbar's, else the toolbar folder (as spelled on disk).
+    // active toolbar's when it exists, else the toolbar folder (as spelled
+    // on disk).
     void defaultFolder_data()
     {
         QTest::addColumn<QString>("activeToolbar"); // relative to the data folder; empty: none configured
         QTest::addColumn<QString>("existing");      // folder made beforehand, relative to the data folder
         QTest::addColumn<QString>("expected");      // the folder imported into
         QTest::newRow("active toolbar's folder") << "Toolbar/mine/a.def" << "Toolbar/mine" << "Toolbar/mine";
+        QTest::newRow("active toolbar's folder missing") << "Toolbar/gone/a.def" << "Toolbar" << "Toolbar";
         QTest::newRow("toolbar folder") << "" << "Toolbar" << "Toolbar";
         QTest::newRow("toolbar folder in lower case") << "" << "toolbar" << "toolbar";
     }
