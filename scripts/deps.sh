@@ -14,6 +14,7 @@ build_packages=(
   libqt6svg6
   libglib2.0-dev
   help2man
+  libzip-dev
   fonts-dejavu-core
 )
 test_packages=(
@@ -34,6 +35,8 @@ benchmark_packages=(
 )
 
 # help2man makes the manual page from the built program's --help.
+# libzip-dev: the zip archive library that writes and reads one-file
+# toolbars (.kortb); the program links its libzip4.
 #
 # libqt6svg6 holds Qt's SVG image plug-in, which reads SVG button pictures
 # (nothing links against it; without it SVG files give a message).

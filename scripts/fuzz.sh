@@ -6,7 +6,7 @@
 #
 # TARGET is one of the folders of fuzz/corpus (bmp_file, toolbar_strip,
 # button_definition, toolbar_file, tool_set_catalogue, message_pool,
-# wmf_image). The
+# wmf_image, toolbar_archive). The
 # run starts from the seeds in fuzz/corpus/TARGET (".gz" seeds unpacked);
 # inputs that reach new code are kept in build-asan/corpus/TARGET, and an
 # input that fails is written to build-asan/crashes/TARGET/ and ends the run

@@ -3,6 +3,7 @@
 #include "messages/message_pool.h"
 #include "profiles/profile_file.h"
 #include "messages/screen_translation.h"
+#include "startup/archive_command.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
 #include "startup/startup_timing.h"
@@ -89,6 +90,13 @@ int main(int argc, char *argv[])
         QCoreApplication core(argc, argv);
         setApplicationNames();
         return RunCheckCommand(parser, QCoreApplication::arguments());
+    }
+    if (AsksForArchiveCommand(argumentList(argc, argv))) {
+        // --export and --import work on files alone: no display either.
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
+        parser.process(core);
+        return RunArchiveCommand(parser);
     }
 
     QApplication app(argc, argv);

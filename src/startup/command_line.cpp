@@ -38,6 +38,15 @@ void AddCommandLineOptions(QCommandLineParser &parser)
     parser.addOption({kRepairWith,
                       QStringLiteral("With --check: also make these repairs (set-num, renumber), comma-separated."),
                       QStringLiteral("REPAIRS")});
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("export"),
+        QStringLiteral("palix --export FILE.def OUT.kortb: writes the toolbar FILE.def and its strip as one "
+                       "file, OUT.kortb.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("import"),
+        QStringLiteral("palix --import IN.kortb [FOLDER]: adds the toolbar in IN.kortb to FOLDER (default: the "
+                       "active toolbar's folder, else the toolbar folder) under a free name and prints its "
+                       "definition file.")));
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("A toolbar definition file (.def) to show; its folder becomes the shown folder."),
@@ -61,6 +70,16 @@ bool AsksForCheck(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
         if (arguments[i] == QStringLiteral("--check"))
+            return true;
+    }
+    return false;
+}
+
+bool AsksForArchiveCommand(const QStringList &arguments)
+{
+    // As above: everything after "--" is a file name.
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
+        if (arguments[i] == QStringLiteral("--export") || arguments[i] == QStringLiteral("--import"))
             return true;
     }
     return false;

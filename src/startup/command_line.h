@@ -30,7 +30,8 @@ QString ProgramVersion();
 
 // Declares the program's options on the parser: --help, --version, the
 // hidden --exit-when-shown, the folder check's --check, --json, --repair and
-// --repair-with, and one optional toolbar file (any number with --check).
+// --repair-with, --export and --import, and one optional toolbar file (any
+// number with --check).
 void AddCommandLineOptions(QCommandLineParser &parser);
 
 // True when the arguments ask for --help or --version, which are answered
@@ -40,6 +41,10 @@ bool AsksForHelpOrVersion(const QStringList &arguments);
 // True when the arguments ask for --check, which runs without a window (and
 // so without a display).
 bool AsksForCheck(const QStringList &arguments);
+
+// True when the arguments ask for --export or --import, which are carried
+// out without opening a window (see archive_command.h).
+bool AsksForArchiveCommand(const QStringList &arguments);
 
 // The request of a parser set up by AddCommandLineOptions that has parsed
 // the arguments. Relative file paths are taken from the current folder.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "startup/startup_values.h"
+
+#include <QString>
+
+class QCommandLineParser;
+
+// palix --export FILE.def OUT.kortb and palix --import IN.kortb [FOLDER]: a
+// toolbar passed on as one file (toolbars/toolbar_archive.h), from the
+// command line, without a display.
+
+// The exit status of a command that did what it was asked, of one that was
+// refused or failed, and of arguments that do not make a command.
+inline constexpr int ArchiveCommandDone = 0;
+inline constexpr int ArchiveCommandFailed = 1;
+inline constexpr int ArchiveCommandUsage = 2;
+
+// The folder --import adds to when none is given, as the settings show it:
+// the folder of the host's active toolbar ([RIREV] ToolBarName) when one is
+// configured and its folder exists, else the toolbar folder; in the letter
+// case it has on disk.
+QString DefaultImportFolder(const StartupValues &values);
+
+// Carries out --export or --import as the parser (set up by
+// AddCommandLineOptions) has read them. A successful --import prints the new
+// definition file on standard output; anything else that goes wrong is one
+// line on standard error. Returns the exit status.
+int RunArchiveCommand(const QCommandLineParser &parser);

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// A toolbar as one file (NAME.kortb), for passing it on: a zip archive of
+// exactly three members,
+//
+//   manifest.ini   [KORTB] format=1, name=NAME.def, description=...
+//                  (UTF-8 with its byte-order mark, CRLF line ends)
+//   toolbar.def    the definition file, byte for byte
+//   toolbar.bmp    the strip, byte for byte
+//
+// An archive is read into memory whole and checked before anything is
+// written: member names are never used as paths, and an archive that is not
+// exactly such a toolbar is refused with a reason.
+
+// The format an archive's manifest names; other formats are refused.
+inline constexpr int ToolbarArchiveFormat = 1;
+// The largest member taken, unpacked.
+inline constexpr qint64 MaxArchiveMemberBytes = 16 * 1024 * 1024;
+// The most a member may shrink in the archive (unpacked size over packed
+// size): beyond this it is taken for a bomb.
+inline constexpr qint64 MaxArchiveCompressionRatio = 100;
+// The largest archive file read: three full-sized members and room for the
+// zip headers.
+inline constexpr qint64 MaxArchiveFileBytes = 3 * MaxArchiveMemberBytes + 1024 * 1024;
+
+// What an archive holds.
+struct ToolbarArchiveContents
+{
+    QByteArray definition;
+    QByteArray strip;
+    // The definition's file name when it was exported ("tools.def"), as the
+    // manifest gives it; not checked here (see UsableToolbarFileName).
+    QString fileName;
+    // The toolbar's description (DESC) as its definition holds it.
+    QString description;
+};
+
+// The toolbar in an archive held in memory, or nothing, with the reason in
+// *error, when the bytes are not a toolbar archive this program takes: not a
+// zip archive; a member name that is absolute or holds ".."; a member that is
+// a link, a folder or encrypted; members missing, doubled, unexpected or more
+// than three; a member larger than MaxArchiveMemberBytes, packed more tightly
+// than MaxArchiveCompressionRatio or with a method other than store and
+// deflate; a manifest of another format; a definition without a [TOOLBAR]
+// header; a strip that is not a readable bitmap. Writes nothing.
+std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archive, QString *error);
+
+// The archive bytes for a toolbar given as the bytes of its definition and
+// strip (an edited version not saved yet, or the files as they are);
+// fileName is the definition's file name kept in the manifest. Nothing, with
+// the reason, when the two would not make an archive ReadToolbarArchive
+// takes back byte for byte.
+std::optional<QByteArray> ToolbarArchiveBytes(const QString &fileName, const QByteArray &definition,
+                                              const QByteArray &strip, QString *error);
+
+// ToolbarArchiveBytes written to archivePath in one atomic replacement (an
+// existing file there is replaced only once the new one is complete).
+bool ExportToolbarArchive(const QString &archivePath, const QString &fileName, const QByteArray &definition,
+                          const QByteArray &strip, QString *error);
+
+// The toolbar whose definition file is named (and its strip beside it, the
+// same name with ".bmp"), exported to archivePath. Both files are regular
+// files of at most MaxArchiveMemberBytes; a save of their folder cut short is
+// finished or undone first.
+bool ExportToolbarFile(const QString &definitionPath, const QString &archivePath, QString *error);
+
+// True when an archive's file name can name the imported toolbar: one plain
+// file name ending in ".def" (any letter case), not hidden, with no folder
+// part, no control characters and none of the characters Windows refuses in
+// file names, short enough for the save's hidden work files beside it.
+bool UsableToolbarFileName(const QString &fileName);
+
+struct ToolbarImport
+{
+    bool imported = false;
+    QString definitionPath; // the new toolbar's definition file
+    QString description;    // its description
+    QString error;          // why nothing was imported, for the user
+};
+
+// Adds the toolbar of an archive to the folder under a name no file there has
+// (whatever the letter case), for the definition and for the strip: the
+// archive's own file name when it is usable and both of its files are free,
+// else the name Create gives a new toolbar (NewToolbarPath after the listed
+// toolbars, raised by FreeToolbarPath until both files are free). Both files
+// are written together (ReplaceFilesTogether): a failure or a crash leaves
+// neither. The archive is read as a regular file of at most
+// MaxArchiveFileBytes. Nothing is written when it is refused.
+ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder);
+
+// The same for an archive held in memory (a drop, a download).
+ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder);
