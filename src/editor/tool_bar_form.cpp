@@ -163,6 +163,7 @@ void ToolBarForm::connectParts()
         return m_sources->newButton(kind, index, m_attributes->selectedCode());
     });
     m_panel->setCurrentTool([this] { return m_sources->currentTool(); });
+    m_panel->setNewCode([this] { return m_attributes->selectedCode(); });
     connect(m_panel, &ButtonPanel::buttonFocusing, m_chooser, &ToolbarChooser::loadSelectedIfOther);
     connect(m_panel, &ButtonPanel::emptied, m_sources, &ToolSources::focusList);
     connect(m_panel, &ButtonPanel::editImageRequested, this, [this](int index, bool builtIn) {

@@ -88,7 +88,8 @@ void ToolButton::keyPressEvent(QKeyEvent *event)
     const bool ctrl = modifiers == Qt::ControlModifier;
     if ((ctrl && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
         || (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Insert))
-        || (ctrl && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))) {
+        || (ctrl && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        || (ctrl && (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V))) {
         emit commandKey(index(), event->key(), modifiers);
         event->accept();
         return;

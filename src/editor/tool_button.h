@@ -73,7 +73,8 @@ public:
 signals:
     void navigationKey(int index, int key);
     // Ctrl+Left, Ctrl+Right, Delete, Insert and Ctrl+Enter on the button:
-    // the editor's keyboard path for the panel's drag and drop.
+    // the editor's keyboard path for the panel's drag and drop; Ctrl+C,
+    // Ctrl+X and Ctrl+V: the clipboard.
     void commandKey(int index, int key, Qt::KeyboardModifiers modifiers);
     void contextMenuRequested(int index, QPoint globalPos);
 

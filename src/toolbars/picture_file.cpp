@@ -228,10 +228,22 @@ QImage ReadPictureFile(const QString &path, QString *error)
         *error = QStringLiteral("The file %1 is empty.").arg(path);
         return {};
     }
+    return ReadPictureBytes(bytes, QFileInfo(path).fileName(), error);
+}
 
+QImage ReadPictureBytes(const QByteArray &bytes, const QString &name, QString *error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    error->clear();
+    if (bytes.size() > MaxPictureFileBytes) {
+        *error = QStringLiteral("%1 is too large for a picture.").arg(name);
+        return {};
+    }
     QString reason;
     QImage image;
-    const Kind kind = kindOf(bytes, QFileInfo(path).suffix().toLower());
+    const Kind kind = kindOf(bytes, QFileInfo(name).suffix().toLower());
     switch (kind) {
     case Kind::Bmp:
         if (cutShortBitmap(bytes))
@@ -257,7 +269,7 @@ QImage ReadPictureFile(const QString &path, QString *error)
         break;
     }
     if (image.isNull()) {
-        *error = QStringLiteral("%1 cannot be shown. %2").arg(QFileInfo(path).fileName(), reason);
+        *error = QStringLiteral("%1 cannot be shown. %2").arg(name, reason);
         return {};
     }
     return image;

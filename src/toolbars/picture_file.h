@@ -10,3 +10,8 @@
 // truncated or a hostile file gives an error, never a hang or a crash.
 // A null image and a message in *error when the file cannot be shown.
 QImage ReadPictureFile(const QString &path, QString *error = nullptr);
+
+// The same for a picture given as bytes (picture data dropped or pasted from
+// another program), named for the messages and, for a headerless DIB, by its
+// suffix; at most 16 MB are taken.
+QImage ReadPictureBytes(const QByteArray &bytes, const QString &name, QString *error = nullptr);

@@ -14,6 +14,8 @@
 #include "toolbars/toolbar_file.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollArea>
@@ -203,24 +205,27 @@ private slots:
         e.saveAndCompare(after);
     }
 
-    // A second window beside the first, on the same toolbar: a button or a
-    // tool dragged from the first and dropped on the second's trash, panel
-    // or buttons names nothing of the second window, and both toolbars stay
-    // as they were; the first window's own drags still work.
+    // A second window beside the first, on the same toolbar. A button or a
+    // tool dragged from the first onto the second's panel or buttons is
+    // copied there (its definition and picture) as one undoable step; the
+    // first window stays as it was, and the second's trash refuses it. The
+    // first window's own drags still work.
     void dragsBetweenWindows_data()
     {
         QTest::addColumn<QString>("source"); // a button letter of the first window, or "tool"
         QTest::addColumn<QString>("target"); // a button letter of the second window, "panel" or "trash"
-        QTest::newRow("D onto the trash") << "D" << "trash";
-        QTest::newRow("B onto D") << "B" << "D";
-        QTest::newRow("B onto the empty panel") << "B" << "panel";
-        QTest::newRow("tool onto C") << "tool" << "C";
-        QTest::newRow("tool onto the empty panel") << "tool" << "panel";
+        QTest::addColumn<QString>("after");  // the second window's buttons
+        QTest::newRow("D onto the trash") << "D" << "trash" << "ABCDE";
+        QTest::newRow("B onto D") << "B" << "D" << "ABCBDE";
+        QTest::newRow("B onto the empty panel") << "B" << "panel" << "ABCDEB";
+        QTest::newRow("tool onto C") << "tool" << "C" << "ABTCDE";
+        QTest::newRow("tool onto the empty panel") << "tool" << "panel" << "ABCDET";
     }
     void dragsBetweenWindows()
     {
         QFETCH(QString, source);
         QFETCH(QString, target);
+        QFETCH(QString, after);
         Editor e;
         QVERIFY(e.form);
         auto other = e.world.startAnother(e.def);
@@ -232,6 +237,7 @@ private slots:
         QCOMPARE(e.letters(second), QStringLiteral("ABCDE"));
 
         QWidget *from = source == u"tool" ? e.tool(3) : e.button(source[0].unicode() - u'A');
+        const QImage toolCut = ButtonImageOfTool(static_cast<PictureControl *>(e.tool(3))->image());
         ToolbarPanel *panel = second->panel();
         if (target == u"panel")
             e.drag(from, panel, QPoint(panel->width() / 2, panel->height() - 6));
@@ -239,8 +245,19 @@ private slots:
             e.drag(from, control<TrashPicture>(second, "TrashPicture"));
         else
             e.drag(from, panel->TBtn(target[0].unicode() - u'A'));
-        QCOMPARE(e.letters(second), QStringLiteral("ABCDE"));
-        QCOMPARE(second->undoStack()->count(), 0);
+        QCOMPARE(e.letters(second), after);
+        QCOMPARE(second->undoStack()->count(), after.size() == 5 ? 0 : 1);
+        for (int i = 0; i < after.size(); ++i) {
+            if (after[i] == u'T') {
+                QCOMPARE(second->model()->button(i).image, toolCut);
+                QCOMPARE(second->model()->button(i).definition, QStringLiteral(",H=,,"));
+            }
+        }
+        if (source != u"tool" && after.size() == 6) {
+            const int copy = target == u"panel" ? 5 : 3;
+            QCOMPARE(second->model()->button(copy).definition, e.form->model()->button(source[0].unicode() - u'A').definition);
+            QCOMPARE(second->model()->button(copy).image, e.pictureOf(source[0]));
+        }
         QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
         QCOMPARE(e.form->undoStack()->count(), 0);
         // The refused drag left the second window's trash as it was.
@@ -248,7 +265,118 @@ private slots:
 
         e.drag(e.button(3), e.trash());
         QCOMPARE(e.letters(), QStringLiteral("ABCE"));
-        QCOMPARE(e.letters(second), QStringLiteral("ABCDE"));
+        QCOMPARE(e.letters(second), after);
+    }
+
+    // The clipboard: Ctrl+C copies the shown button (its definition as
+    // text, its picture, and both for PALIX), Ctrl+V pastes a copy after the
+    // shown button, Ctrl+X cuts; each change one step. A copy goes from one
+    // window to another the same way.
+    void clipboard()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        e.button(1)->setFocus();
+        QTRY_COMPARE(e.form->model()->shown(), 1);
+        QTest::keyClick(e.button(1), Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->text(), e.form->model()->button(1).definition);
+        QCOMPARE(QImage::fromData(copied->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB32),
+                 e.pictureOf(u'B'));
+        e.button(3)->setFocus();
+        QTRY_COMPARE(e.form->model()->shown(), 3);
+        QTest::keyClick(e.button(3), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDBE"));
+        QCOMPARE(e.form->model()->shown(), 4);
+        QCOMPARE(e.form->model()->button(4).image, e.pictureOf(u'B'));
+        QCOMPARE(e.form->undoStack()->count(), 1);
+        QTest::keyClick(e.button(4), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
+
+        e.button(2)->setFocus();
+        QTRY_COMPARE(e.form->model()->shown(), 2);
+        QTest::keyClick(e.button(2), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABDE"));
+        QCOMPARE(QApplication::clipboard()->text(), fiveButtons[2]);
+
+        auto other = e.world.startAnother(e.def);
+        QVERIFY(other);
+        ToolBarForm *second = other->form.get();
+        ToolButton *first = second->panel()->TBtn(0);
+        first->setFocus();
+        QTRY_COMPARE(second->model()->shown(), 0);
+        QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.letters(second), QStringLiteral("ACBCDE"));
+        QCOMPARE(second->model()->button(1).image, e.pictureOf(u'C'));
+        QCOMPARE(second->undoStack()->count(), 1);
+    }
+
+    // Drops from other programs: a picture file (by its address) or picture
+    // data adds a button with that picture's block at (3, 2), or, dropped on
+    // a button, gives that button the picture; a button definition as text
+    // adds that button; a file that is no picture says why and changes
+    // nothing; anything else is refused with the no-drop cursor.
+    void dropsFromOtherPrograms_data()
+    {
+        QTest::addColumn<QString>("payload"); // file, data, definition, not-a-picture, plain text
+        QTest::addColumn<QString>("target");  // "panel" or a button letter
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("picture file on the panel") << "file" << "panel" << true << "ABCDET";
+        QTest::newRow("picture file on C") << "file" << "C" << true << "ABCDE";
+        QTest::newRow("PNG data on the panel") << "data" << "panel" << true << "ABCDET";
+        QTest::newRow("definition text on B") << "definition" << "B" << true << "AXBCDE";
+        QTest::newRow("a file that is no picture") << "not-a-picture" << "panel" << true << "ABCDE";
+        QTest::newRow("plain text") << "plain text" << "panel" << false << "ABCDE";
+    }
+    void dropsFromOtherPrograms()
+    {
+        QFETCH(QString, payload);
+        QFETCH(QString, target);
+        QFETCH(bool, accepted);
+        QFETCH(QString, after);
+        Editor e;
+        QVERIFY(e.form);
+        QImage picture(30, 30, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 0, 255));
+        picture.setPixel(3, 2, qRgb(255, 0, 0));
+        const QString file = e.world.path(QStringLiteral("pictures/star.png"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()) && picture.save(file, "PNG"));
+        QVERIFY(testsupport::writeBytes(e.world.path(QStringLiteral("pictures/notes.png")), "not a picture"));
+        QMimeData data;
+        if (payload == u"file")
+            data.setUrls({QUrl::fromLocalFile(file)});
+        else if (payload == u"not-a-picture")
+            data.setUrls({QUrl::fromLocalFile(e.world.path(QStringLiteral("pictures/notes.png")))});
+        else if (payload == u"data")
+            data.setData(QStringLiteral("image/png"), testsupport::readBytes(file));
+        else if (payload == u"definition")
+            data.setText(QStringLiteral("9,H=/X,Xray,Pasted\n"));
+        else
+            data.setText(QStringLiteral("hello"));
+
+        ToolbarPanel *panel = e.panel();
+        const QPoint at = target == u"panel" ? e.emptyPanel()
+                                             : e.button(target[0].unicode() - u'A')->geometry().center();
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        if (accepted) {
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &drop);
+        }
+        QCOMPARE(e.letters(), after);
+        QCOMPARE(boxes.seen.size(), payload == u"not-a-picture" ? 1 : 0);
+        if (payload == u"file" || payload == u"data") {
+            const int changed = target == u"panel" ? 5 : 2;
+            QCOMPARE(e.form->model()->button(changed).image.pixel(0, 0), qRgb(255, 0, 0));
+            QCOMPARE(e.form->model()->button(changed).image.pixel(1, 1), qRgb(0, 0, 255));
+            QCOMPARE(e.form->undoStack()->count(), 1);
+        }
+        if (payload == u"definition")
+            QCOMPARE(e.form->model()->button(1).definition, QStringLiteral("9,H=/X,Xray,Pasted"));
     }
 
     // The same operations by keyboard and by context menu give the same

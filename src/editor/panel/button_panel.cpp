@@ -1,6 +1,7 @@
 #include "editor/panel/button_panel.h"
 
 #include "editor/model/toolbar_commands.h"
+#include "editor/transfer_payload.h"
 #include "editor/model/toolbar_document.h"
 #include "editor/panel/tb_panel.h"
 #include "editor/panel/trash_picture.h"
@@ -8,8 +9,12 @@
 #include "startup/startup_values.h"
 #include "toolbars/panel_layout.h"
 #include "toolbars/toolbar_file.h"
+#include "toolbars/toolbar_strip.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDrag>
 #include <QMenu>
 #include <QMessageBox>
@@ -44,6 +49,7 @@ ButtonPanel::ButtonPanel(ToolbarDocument *document, const StartupValues &values,
     connect(m_TBPanel, &ToolbarPanel::buttonCreated, this, [this](ToolButton *b) { connectButton(b->index()); });
     connectButton(0);
     connect(m_TBPanel, &ToolbarPanel::dropped, this, &ButtonPanel::onDrop);
+    connect(m_TBPanel, &ToolbarPanel::foreignDropped, this, &ButtonPanel::onForeignDrop);
     connect(m_TBPanel, &ToolbarPanel::dragHovering, this, [this](QPoint pos) {
         // Over the panel the trash is a plain trash again; near the edges of
         // the scroll area the panel scrolls.
@@ -134,7 +140,10 @@ void ButtonPanel::focusButton(int index)
 void ButtonPanel::startDrag(int index)
 {
     auto *drag = new QDrag(this);
-    drag->setMimeData(NewDragPayload(DragKind::Button, index, DragTokenOf(this)));
+    // The button's data comes along: another window takes a copy of it.
+    QMimeData *payload = NewDragPayload(DragKind::Button, index, DragTokenOf(this));
+    AddButtonData(payload, m_document->model()->button(index));
+    drag->setMimeData(payload);
     drag->setPixmap(QPixmap::fromImage(m_document->model()->button(index).image));
     emit dragStarting();
     drag->exec(Qt::MoveAction);
@@ -227,6 +236,86 @@ void ButtonPanel::onDrop(int kind, int index, int target)
     addNewButton(DragKind(kind), index, target);
 }
 
+// A payload from another window or program is copied in: a button as it is,
+// a picture (image data, a picture file) as a new button with the block at
+// (3, 2) and the empty definition of the type shown (dropped on a button, it
+// becomes that button's picture), a definition text as a new button with the
+// "no image" picture. One undoable step.
+void ButtonPanel::onForeignDrop(const QMimeData *data, int target)
+{
+    if (!m_document->isOpen())
+        return;
+    const ForeignOffer offer = ReadForeignOffer(data);
+    takeOffer(offer, target, target >= 0);
+}
+
+bool ButtonPanel::takeOffer(const ForeignOffer &offer, int target, bool ontoButton)
+{
+    ToolbarModel *model = m_document->model();
+    switch (offer.kind) {
+    case ForeignOffer::Nothing:
+        return false;
+    case ForeignOffer::Refused:
+        QMessageBox::warning(window(), window()->windowTitle(),
+                             GetMessageText(m_values, QStringLiteral("TBMX00907"),
+                                            QStringLiteral("\"%1\" cannot be used as a button picture.\n\n%2"))
+                                 .arg(offer.name, offer.error));
+        return false;
+    case ForeignOffer::Picture:
+        if (ontoButton && !offer.fromTool && target < model->count()) {
+            m_document->edit(new EditImageCommand(model, target, ButtonImageOfTool(offer.picture)));
+            focusButton(target);
+            return true;
+        }
+        break;
+    case ForeignOffer::Button:
+    case ForeignOffer::Definition:
+        break;
+    }
+    if (refusedAsFull())
+        return false;
+    ToolbarButton button = offer.button;
+    if (offer.kind == ForeignOffer::Picture) {
+        const QString code = m_newCode ? m_newCode() : QStringLiteral("H");
+        button = {u',' + code + QStringLiteral("=,,"), ButtonImageOfTool(offer.picture)};
+    } else if (offer.kind == ForeignOffer::Definition) {
+        button.image = DefaultButtonImage();
+    }
+    button.id = 0;
+    const int count = model->count();
+    const int at = target < 0 || target >= count ? count : target;
+    m_document->edit(new AddButtonCommand(model, at, button));
+    focusButton(at);
+    return true;
+}
+
+void ButtonPanel::copyButton(int index)
+{
+    if (index < 0 || index >= m_document->model()->count())
+        return;
+    m_document->settle();
+    auto *data = new QMimeData;
+    AddButtonData(data, m_document->model()->button(index));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void ButtonPanel::cutButton(int index)
+{
+    if (!m_document->isOpen() || index < 0 || index >= m_document->model()->count())
+        return;
+    copyButton(index);
+    DeleteButton(index);
+}
+
+void ButtonPanel::paste()
+{
+    if (!m_document->isOpen())
+        return;
+    m_document->settle();
+    const int shown = m_document->model()->shown();
+    takeOffer(ReadForeignOffer(QApplication::clipboard()->mimeData()), shown < 0 ? -1 : shown + 1, false);
+}
+
 // Only a panel button dropped on the trash is deleted; the trash shows its
 // plain picture again whatever was dropped.
 void ButtonPanel::onTrashDrop(int kind, int index)
@@ -280,6 +369,15 @@ void ButtonPanel::onCommandKey(int index, int key)
     case Qt::Key_Enter:
         addNewButton(DragKind::Tool, tool, -1);
         break;
+    case Qt::Key_C:
+        copyButton(index);
+        break;
+    case Qt::Key_X:
+        cutButton(index);
+        break;
+    case Qt::Key_V:
+        paste();
+        break;
     default:
         break;
     }
@@ -298,6 +396,11 @@ void ButtonPanel::showButtonMenu(int index, QPoint globalPos)
     right->setEnabled(index + 1 < m_document->model()->count());
     QAction *remove = menu.addAction(tr("Delete"), QKeySequence(Qt::Key_Delete));
     menu.addSeparator();
+    QAction *cut = menu.addAction(tr("Cut"), QKeySequence::Cut);
+    QAction *copy = menu.addAction(tr("Copy"), QKeySequence::Copy);
+    QAction *pasteAfter = menu.addAction(tr("Paste after"), QKeySequence::Paste);
+    pasteAfter->setEnabled(ReadForeignOffer(QApplication::clipboard()->mimeData()).kind != ForeignOffer::Nothing);
+    menu.addSeparator();
     QAction *editOutside = menu.addAction(tr("Edit image..."));
     QAction *editHere = menu.addAction(tr("Edit image here..."));
     menu.addSeparator();
@@ -314,6 +417,12 @@ void ButtonPanel::showButtonMenu(int index, QPoint globalPos)
         onCommandKey(index, Qt::Key_Right);
     else if (chosen == remove)
         onCommandKey(index, Qt::Key_Delete);
+    else if (chosen == cut)
+        cutButton(index);
+    else if (chosen == copy)
+        copyButton(index);
+    else if (chosen == pasteAfter)
+        paste();
     else if (chosen == editOutside)
         emit editImageRequested(index, false);
     else if (chosen == editHere)

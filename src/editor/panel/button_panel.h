@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/drag_payload.h"
+#include "editor/transfer_payload.h"
 #include "editor/model/toolbar_model.h"
 
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QMimeData;
 class QScrollArea;
 class ToolbarDocument;
 class ToolbarPanel;
@@ -32,9 +34,18 @@ public:
     ToolbarPanel *panel() const { return m_TBPanel; }
     bool deleteMode() const { return m_deleteMode; }
 
-    // Where new buttons come from, and which tool the keyboard adds.
+    // Where new buttons come from, which tool the keyboard adds, and the
+    // action code a new button from a picture gets.
     void setNewButton(NewButton newButton) { m_newButton = std::move(newButton); }
     void setCurrentTool(std::function<int()> currentTool) { m_currentTool = std::move(currentTool); }
+    void setNewCode(std::function<QString()> newCode) { m_newCode = std::move(newCode); }
+
+    // The clipboard: the shown button copied (its definition and picture),
+    // cut (copied, then deleted), and a button, a picture or a definition on
+    // the clipboard pasted after the shown button.
+    void copyButton(int index);
+    void cutButton(int index);
+    void paste();
 
     // Gives the button the focus, which shows it.
     void focusButton(int index);
@@ -70,6 +81,8 @@ private:
     void onCommandKey(int index, int key);
     void onDrop(int kind, int index, int target);
     void onTrashDrop(int kind, int index);
+    void onForeignDrop(const QMimeData *data, int target);
+    bool takeOffer(const ForeignOffer &offer, int target, bool ontoButton);
     void showButtonMenu(int index, QPoint globalPos);
     void startDrag(int index);
 
@@ -77,6 +90,7 @@ private:
     const StartupValues &m_values;
     NewButton m_newButton;
     std::function<int()> m_currentTool;
+    std::function<QString()> m_newCode;
     // Delete mode: buttons do not drag, a double click deletes.
     bool m_deleteMode = false;
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "editor/drag_payload.h"
+#include "editor/transfer_payload.h"
 
 namespace {
 
@@ -247,7 +248,8 @@ void ToolbarPanel::markInsertion(int target)
     m_insertionMark->raise();
 }
 
-// Only the program's own payloads are taken: anything else shows the
+// The window's own payloads are taken, and from elsewhere a button, a
+// picture or a button definition (copied in); anything else shows the
 // no-drop cursor. Where a drop would land is marked as the drag moves.
 void ToolbarPanel::dragEnterEvent(QDragEnterEvent *event)
 {
@@ -256,11 +258,15 @@ void ToolbarPanel::dragEnterEvent(QDragEnterEvent *event)
 
 void ToolbarPanel::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (OwnDragKind(event->mimeData(), this) == DragKind::None) {
+    if (OwnDragKind(event->mimeData(), this) != DragKind::None) {
+        event->acceptProposedAction();
+    } else if (MayOffer(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     markInsertion(buttonAt(event->position().toPoint()));
     emit dragHovering(event->position().toPoint());
 }
@@ -275,10 +281,16 @@ void ToolbarPanel::dropEvent(QDropEvent *event)
 {
     m_insertionMark->hide();
     const DragKind kind = OwnDragKind(event->mimeData(), this);
-    if (kind == DragKind::None) {
+    const int target = buttonAt(event->position().toPoint());
+    if (kind != DragKind::None) {
+        event->acceptProposedAction();
+        emit dropped(int(kind), DragIndexOf(event->mimeData()), target);
+    } else if (MayOffer(event->mimeData())) {
+        // A copy: the source keeps what it had.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit foreignDropped(event->mimeData(), target);
+    } else {
         event->ignore();
-        return;
     }
-    event->acceptProposedAction();
-    emit dropped(int(kind), DragIndexOf(event->mimeData()), buttonAt(event->position().toPoint()));
 }

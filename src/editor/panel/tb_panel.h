@@ -9,6 +9,8 @@
 #include <QList>
 #include <QWidget>
 
+class QMimeData;
+
 // The red frame that marks the shown button: 2 pixels wide, 4 twips beyond
 // the button's edges on every side. It lets the mouse through.
 class HighLightFrame : public QWidget
@@ -96,6 +98,9 @@ signals:
     // A payload of the given kind and index was dropped on the button at
     // target, or on the empty part of the panel (target -1).
     void dropped(int kind, int index, int target);
+    // A payload from another window or program was dropped there (read it
+    // before returning: it lives as long as the drop).
+    void foreignDropped(const QMimeData *data, int target);
     // A TBtn element was created; the editor connects its signals here.
     void buttonCreated(ToolButton *button);
 

@@ -4,6 +4,7 @@
 #include "editor/model/toolbar_document.h"
 #include "editor/picture_button.h"
 #include "editor/sources/available_tool_panel.h"
+#include "editor/transfer_payload.h"
 #include "editor/sources/image_round_trips.h"
 #include "editor/sources/pixel_editor_dialog.h"
 #include "messages/message_pool.h"
@@ -203,12 +204,17 @@ std::optional<ToolbarButton> ToolSources::newButton(DragKind kind, int index, co
 void ToolSources::startDrag(DragKind kind, int index)
 {
     QImage picture;
-    if (kind == DragKind::Tool && m_AvailableToolPanel->imgBtn(index))
-        picture = m_AvailableToolPanel->imgBtn(index)->image();
-    else if (kind == DragKind::SingleImage)
+    QImage carried; // what another window or program gets: the whole picture
+    if (kind == DragKind::Tool && m_AvailableToolPanel->imgBtn(index)) {
+        picture = carried = m_AvailableToolPanel->imgBtn(index)->image();
+    } else if (kind == DragKind::SingleImage) {
         picture = m_singleImage;
+        carried = singleSourcePicture().isNull() ? m_singleImage : singleSourcePicture();
+    }
     auto *drag = new QDrag(this);
-    drag->setMimeData(NewDragPayload(kind, index, DragTokenOf(this)));
+    QMimeData *payload = NewDragPayload(kind, index, DragTokenOf(this));
+    AddPictureData(payload, carried);
+    drag->setMimeData(payload);
     if (!picture.isNull())
         drag->setPixmap(QPixmap::fromImage(picture));
     emit dragStarting();
