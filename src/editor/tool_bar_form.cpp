@@ -32,6 +32,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 
@@ -130,6 +132,17 @@ void ToolBarForm::buildControls()
     m_sources = new ToolSources(m_document, m_values, this);
     m_sources->setGeometry(8, 394, 660, 112);
 
+    // The note that the shown toolbar was read again from its files.
+    m_DiskNote = new QLabel(this);
+    m_DiskNote->setObjectName(QStringLiteral("DiskNote"));
+    m_DiskNote->setAutoFillBackground(true);
+    m_DiskNote->setFrameShape(QFrame::Box);
+    QPalette noteColours = m_DiskNote->palette();
+    noteColours.setColor(QPalette::Window, QColor(255, 255, 225));
+    noteColours.setColor(QPalette::WindowText, Qt::black);
+    m_DiskNote->setPalette(noteColours);
+    m_DiskNote->hide();
+
     // The window's default button (Exit). It is never shown: it stays out of
     // the window (and of what a screen reader lists), while Enter still
     // presses it.
@@ -173,6 +186,7 @@ void ToolBarForm::connectParts()
     connect(m_sources, &ToolSources::addRequested, this, [this](DragKind kind, int index, bool atEnd) {
         m_panel->addNewButton(kind, index, atEnd ? -1 : model()->shown());
     });
+    connect(m_chooser, &ToolbarChooser::reloadedFromDisk, this, &ToolBarForm::showDiskNote);
     connect(m_chooser, &ToolbarChooser::restored, this, [this] {
         m_sources->focusList();
         m_panel->focusButton(0);
@@ -280,11 +294,100 @@ bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// With edits the files do not have, and files another program changed
+// meanwhile, leaving asks which version counts: mine (saved over theirs),
+// theirs (read again), or neither (stay).
 bool ToolBarForm::mayLeave()
 {
     m_document->settle();
     collectEditCopy();
+    if (hasUnsavedEdits() && m_chooser->shownDiskChange() == ToolbarChooser::DiskChange::Changed) {
+        switch (askAboutDisk()) {
+        case DiskAnswer::Overwrite:
+            return SaveToolbar(true);
+        case DiskAnswer::Reload:
+            m_chooser->reloadShown(true);
+            collectEditCopy();
+            return true;
+        case DiskAnswer::Cancel:
+            return false;
+        }
+    }
     return CheckForChanges();
+}
+
+bool ToolBarForm::hasUnsavedEdits()
+{
+    if (m_attributes->changed())
+        return true;
+    collectEditCopy();
+    return ToolbarDiffers(m_arrays) || m_document->imagesEdited();
+}
+
+ToolBarForm::DiskAnswer ToolBarForm::askAboutDisk()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("PALIX"),
+                    GetMessageText(m_values, QStringLiteral("TBMM00906"),
+                                   QStringLiteral("This toolbar was changed on disk by another program since it "
+                                                  "was loaded.")),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("DiskChangedBox"));
+    QPushButton *overwrite = box.addButton(GetMessageText(m_values, QStringLiteral("TBMM00908"),
+                                                          QStringLiteral("Overwrite")),
+                                           QMessageBox::AcceptRole);
+    QPushButton *reload = box.addButton(GetMessageText(m_values, QStringLiteral("TBMM00909"), QStringLiteral("Reload")),
+                                        QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return DiskAnswer::Overwrite;
+    if (box.clickedButton() == reload)
+        return DiskAnswer::Reload;
+    return DiskAnswer::Cancel;
+}
+
+// A save never replaces files another program changed or removed since
+// they were loaded without asking first. False when the save is not to go
+// on (after Reload the files hold what is shown).
+bool ToolBarForm::confirmOverDisk()
+{
+    switch (m_chooser->shownDiskChange()) {
+    case ToolbarChooser::DiskChange::None:
+        return true;
+    case ToolbarChooser::DiskChange::Removed:
+        return QMessageBox::question(this, QStringLiteral("PALIX"),
+                                     GetMessageText(m_values, QStringLiteral("TBMM00907"),
+                                                    QStringLiteral("The toolbar's files were removed by another "
+                                                                   "program. Saving writes them again.")),
+                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+               == QMessageBox::Ok;
+    case ToolbarChooser::DiskChange::Changed:
+        switch (askAboutDisk()) {
+        case DiskAnswer::Overwrite:
+            return true;
+        case DiskAnswer::Reload:
+            m_chooser->reloadShown(true);
+            return false;
+        case DiskAnswer::Cancel:
+            return false;
+        }
+    }
+    return false;
+}
+
+// A short note that the shown toolbar was read again, over the foot of the
+// panel, for a few seconds.
+void ToolBarForm::showDiskNote()
+{
+    m_DiskNote->setText(GetMessageText(m_values, QStringLiteral("TBMM00905"),
+                                       QStringLiteral("The toolbar was changed on disk by another program and was "
+                                                      "read again.")));
+    m_DiskNote->adjustSize();
+    m_DiskNote->move(12, 236 - m_DiskNote->height());
+    m_DiskNote->show();
+    m_DiskNote->raise();
+    QTimer::singleShot(8000, m_DiskNote, &QLabel::hide);
 }
 
 bool ToolBarForm::save()
@@ -384,7 +487,7 @@ bool ToolBarForm::checkDefinitionsStorable()
     return true;
 }
 
-bool ToolBarForm::SaveToolbar()
+bool ToolBarForm::SaveToolbar(bool askedAboutDisk)
 {
     const QString target = m_chooser->savePath();
     if (target.isEmpty()) {
@@ -396,6 +499,8 @@ bool ToolBarForm::SaveToolbar()
     }
     if (!checkDefinitionsStorable())
         return false;
+    if (!askedAboutDisk && !confirmOverDisk())
+        return false;
     const SaveResult result = CommitAndSave(m_values, m_arrays, target, m_values.CurrentToolbarIndex,
                                             [this](QByteArray *bytes, QString *) {
                                                 *bytes = EncodeBmp24(ComposeStrip(model()->stripImages()));
@@ -406,6 +511,7 @@ bool ToolBarForm::SaveToolbar()
         return false;
     }
     m_document->markSaved();
+    m_chooser->noteShownFiles();
     return true;
 }
 

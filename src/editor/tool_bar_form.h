@@ -9,6 +9,7 @@
 class AttributeEditor;
 class ButtonPanel;
 class QAction;
+class QLabel;
 class QPushButton;
 class QToolButton;
 class QUndoStack;
@@ -56,7 +57,7 @@ public:
     void collectEditCopy();
     // The save sequence with its failure message; true when both files were
     // written.
-    bool SaveToolbar();
+    bool SaveToolbar(bool askedAboutDisk = false);
 
     // The sample sound through the companion program, or the file opener
     // when the host's settings ask for it; -1 when handed on, else 0.
@@ -74,6 +75,11 @@ protected:
 private:
     bool mayLeave() override;
     bool save() override;
+    bool hasUnsavedEdits() override;
+    enum class DiskAnswer { Overwrite, Reload, Cancel };
+    DiskAnswer askAboutDisk();
+    bool confirmOverDisk();
+    void showDiskNote();
 
     void buildControls();
     void connectParts();
@@ -97,6 +103,7 @@ private:
     QToolButton *m_Command3D3 = nullptr;
     QToolButton *m_ExitCommand = nullptr;
     QPushButton *m_ExitButton = nullptr;
+    QLabel *m_DiskNote = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
 };

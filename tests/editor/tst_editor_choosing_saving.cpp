@@ -355,9 +355,13 @@ private slots:
         const QString other = e.world.toolbarFolder() + QStringLiteral("/other");
         QVERIFY(writeToolbar(other + QStringLiteral("/c.def"), QStringLiteral("Gamma"), betaButtons));
         QVERIFY(e.start());
-        // The strip's name is taken by a folder: the save cannot write it.
-        QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));
-        QVERIFY(QDir().mkpath(e.file(QStringLiteral("a.bmp"))));
+        // The name the save writes the new strip under first is taken by a
+        // folder: the save cannot write it. (The toolbar's own files stay as
+        // they were loaded: a change of those would be another program's,
+        // which a save asks about first.)
+        const QString blocked = e.folder + QStringLiteral("/.") + QFileInfo(e.file(QStringLiteral("a.bmp"))).fileName()
+                                + QStringLiteral(".palix-new");
+        QVERIFY(QDir().mkpath(blocked));
         const QByteArray oldAlpha = readBytes(e.file(QStringLiteral("a.def")));
         typeInto(e.field("BubbleHelp"), QStringLiteral("Kept"));
 
@@ -391,7 +395,7 @@ private slots:
         QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), oldAlpha);
 
         // Once the way is clear, the same gesture saves and goes on.
-        QVERIFY(QDir(e.file(QStringLiteral("a.bmp"))).removeRecursively());
+        QVERIFY(QDir(blocked).removeRecursively());
         boxes.expect({QStringLiteral("Yes")});
         e.form->close();
         QCOMPARE(boxes.seen.size(), 3);

@@ -13,4 +13,7 @@ public:
     virtual bool mayLeave() = 0;
     // Saves the shown toolbar to the chooser's file name; true when saved.
     virtual bool save() = 0;
+    // The shown toolbar holds edits its files do not have (pending ones in
+    // the fields included).
+    virtual bool hasUnsavedEdits() = 0;
 };

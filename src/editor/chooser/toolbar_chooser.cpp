@@ -6,15 +6,19 @@
 #include "editor/model/toolbar_document.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"
+#include "platform/regular_file.h"
 #include "profiles/profile_file.h"
 #include "startup/startup.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_moves.h"
+#include "toolbars/toolbar_strip.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,6 +31,14 @@
 namespace {
 
 const QString kNone = QStringLiteral("<none>");
+
+// A toolbar's files are small; the bound keeps a huge file from being read.
+constexpr qint64 MaxToolbarFileBytes = 64 * 1024 * 1024;
+
+std::optional<QByteArray> bytesOf(const QString &path)
+{
+    return path.isEmpty() ? std::nullopt : ReadRegularFile(resolveCasePath(path), MaxToolbarFileBytes);
+}
 
 bool samePath(const QString &a, const QString &b)
 {
@@ -62,6 +74,16 @@ ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values,
     for (QListWidget *list : {m_removebox, m_undobox})
         list->installEventFilter(this);
     connect(m_document->model(), &ToolbarModel::headerChanged, this, &ToolbarChooser::showDescription);
+
+    // Other programs and windows change the folder and the shown toolbar's
+    // files; a burst of changes (a save is several steps) is taken at once.
+    m_watcher = new QFileSystemWatcher(this);
+    m_diskSettle = new QTimer(this);
+    m_diskSettle->setSingleShot(true);
+    m_diskSettle->setInterval(200);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_diskSettle, qOverload<>(&QTimer::start));
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_diskSettle, qOverload<>(&QTimer::start));
+    connect(m_diskSettle, &QTimer::timeout, this, &ToolbarChooser::onDiskEvent);
 }
 
 void ToolbarChooser::buildControls()
@@ -155,6 +177,7 @@ void ToolbarChooser::showStartToolbar()
     m_document->setOpen(true);
     m_document->show(0);
     m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
+    noteShownFiles();
 }
 
 // The list entry to select at start: the one whose file start-up read, so
@@ -204,9 +227,12 @@ void ToolbarChooser::onDirectoryChange(const QString &path)
         m_ToolBarDescription->clear();
     }
     m_listedFolder = path;
-    const QSignalBlocker quiet(m_ToolBarList);
-    listToolbars(path);
-    m_ToolBarList->setCurrentRow(-1);
+    {
+        const QSignalBlocker quiet(m_ToolBarList);
+        listToolbars(path);
+        m_ToolBarList->setCurrentRow(-1);
+    }
+    noteShownFiles();
 }
 
 // The toolbar list and ToolbarPaths from the folder's definition files.
@@ -284,7 +310,119 @@ bool ToolbarChooser::LoadSelectedToolbar()
     m_document->show(0);
     if (m_ToolBarList->currentRow() >= 0)
         m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
+    noteShownFiles();
     return true;
+}
+
+void ToolbarChooser::noteShownFiles()
+{
+    m_shownPath = m_document->isOpen() ? m_ToolBarDescription->text() : QString();
+    m_shownDefinition = bytesOf(m_shownPath);
+    m_shownStrip = m_shownPath.isEmpty() ? std::nullopt : bytesOf(StripPathOfDefinition(m_shownPath));
+    watch();
+}
+
+// The listed folder and the shown toolbar's files are watched; a file
+// replaced by a rename (as every save replaces it) is watched anew.
+void ToolbarChooser::watch()
+{
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    QStringList paths;
+    if (!m_listedFolder.isEmpty() && QFileInfo(resolveCasePath(m_listedFolder)).isDir())
+        paths << resolveCasePath(m_listedFolder);
+    if (!m_shownPath.isEmpty()) {
+        const QString folder = QFileInfo(resolveCasePath(m_shownPath)).path();
+        if (!paths.contains(folder) && QFileInfo(folder).isDir())
+            paths << folder;
+        for (const QString &file : {resolveCasePath(m_shownPath), resolveCasePath(StripPathOfDefinition(m_shownPath))})
+            if (QFileInfo(file).isFile())
+                paths << file;
+    }
+    if (!paths.isEmpty())
+        m_watcher->addPaths(paths);
+}
+
+ToolbarChooser::DiskChange ToolbarChooser::shownDiskChange() const
+{
+    if (!m_document->isOpen() || m_shownPath.isEmpty() || m_shownPath != m_ToolBarDescription->text())
+        return DiskChange::None;
+    const std::optional<QByteArray> definition = bytesOf(m_shownPath);
+    if (m_shownDefinition && !definition) {
+        const QFileInfo gone(resolveCasePath(m_shownPath));
+        return gone.exists() || gone.isSymLink() ? DiskChange::Changed : DiskChange::Removed;
+    }
+    if (definition != m_shownDefinition || bytesOf(StripPathOfDefinition(m_shownPath)) != m_shownStrip)
+        return DiskChange::Changed;
+    return DiskChange::None;
+}
+
+void ToolbarChooser::reloadShown(bool keepHistory)
+{
+    if (!m_document->isOpen() || m_shownPath.isEmpty())
+        return;
+    ReadToolbarFile(m_shownPath, m_arrays);
+    CopyWorkArrays(m_arrays);
+    const QList<ToolbarButton> buttons = ButtonsOfToolbar(m_arrays, StripPathOfDefinition(m_shownPath));
+    if (keepHistory) {
+        m_document->reload(m_arrays.EditHeader, buttons);
+    } else {
+        // No edits to keep: a load that leaves the shown button where it is.
+        const int shown = m_document->model()->shown();
+        m_document->load(m_arrays.EditHeader, buttons);
+        m_document->show(std::min(std::max(shown, 0), m_document->model()->count() - 1));
+    }
+    noteShownFiles();
+}
+
+// Something changed in the listed folder or the shown toolbar's files: the
+// list follows the folder; a shown toolbar changed by others is read again
+// when it holds no edits (with edits, the next save, switch or close asks).
+void ToolbarChooser::onDiskEvent()
+{
+    mergeListing();
+    if (m_document->isOpen() && shownDiskChange() == DiskChange::Changed && !m_guard->hasUnsavedEdits()) {
+        reloadShown(false);
+        emit reloadedFromDisk();
+    }
+    watch();
+}
+
+// The list takes the toolbars others added to the folder (at its end) and
+// lets go of those they removed or renamed, without moving the selection,
+// without reading the shown toolbar again and without dropping its entry
+// (a new toolbar not saved yet, or one removed meanwhile, which a save
+// writes back).
+void ToolbarChooser::mergeListing()
+{
+    if (m_listedFolder.isEmpty())
+        return;
+    ToolbarArrays fresh;
+    const QStringList labels = gettoolbardescs(m_listedFolder, fresh);
+    const int shown = m_document->isOpen() ? m_values.CurrentToolbarIndex : -1;
+    const QString shownPath = m_arrays.ToolbarPaths.value(shown);
+    const QSignalBlocker quiet(m_ToolBarList);
+    for (int i = int(m_arrays.ToolbarPaths.size()) - 1; i >= 0; --i) {
+        if (i == shown || fresh.ToolbarPaths.contains(m_arrays.ToolbarPaths[i]))
+            continue;
+        delete m_ToolBarList->takeItem(i);
+        m_arrays.ToolbarPaths.removeAt(i);
+    }
+    for (int i = 0; i < fresh.ToolbarPaths.size(); ++i) {
+        const int at = int(m_arrays.ToolbarPaths.indexOf(fresh.ToolbarPaths[i]));
+        if (at < 0) {
+            addToolbarEntry(labels[i], fresh.ToolbarPaths[i]);
+            m_arrays.ToolbarPaths.append(fresh.ToolbarPaths[i]);
+        } else if (at != shown) {
+            m_ToolBarList->item(at)->setText(labels[i]);
+        }
+    }
+    if (shown >= 0) {
+        m_values.CurrentToolbarIndex = qint16(m_arrays.ToolbarPaths.indexOf(shownPath));
+        m_ToolBarList->setCurrentRow(m_values.CurrentToolbarIndex);
+    }
 }
 
 // The shown toolbar is being left: when it was never saved (a new toolbar
@@ -332,6 +470,7 @@ void ToolbarChooser::RestoreToolbar()
     m_document->load(m_arrays.EditHeader, ButtonsOfToolbar(m_arrays, m_values.ToolbarBitmapPath),
                      m_document->isOpen());
     QApplication::restoreOverrideCursor();
+    noteShownFiles();
     if (m_document->model()->count() > 0)
         emit restored();
 }
@@ -494,6 +633,7 @@ void ToolbarChooser::onRemoveChoice(int row)
         m_values.CurrentToolbarIndex = -1;
         m_document->setOpen(false);
         m_ToolBarDescription->clear();
+        noteShownFiles();
     }
 }
 
@@ -603,6 +743,7 @@ void ToolbarChooser::onCreateClick()
     m_arrays.EditHeader = header;
     // The new toolbar starts its own history.
     m_document->undoStack()->clear();
+    noteShownFiles();
 }
 
 // A double click on an entry offers to change its description, starting

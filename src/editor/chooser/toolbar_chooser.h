@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class DirectoryList;
+class QFileSystemWatcher;
+class QTimer;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -44,7 +49,22 @@ public:
     // was asked for and failed (it then stays shown).
     bool LoadSelectedToolbar();
 
+    // How the shown toolbar's files (at the path a save writes to) differ
+    // from what was loaded or last saved: changed or removed by another
+    // program (or window) meanwhile. Read now, not from the last event.
+    enum class DiskChange { None, Changed, Removed };
+    DiskChange shownDiskChange() const;
+    // The shown toolbar's files as they are now are the ones it came from
+    // (after a load or a save): they are remembered and watched.
+    void noteShownFiles();
+    // Reads the shown toolbar again from its files: as one undoable step
+    // (the edits made here come back with Undo), or as a load that keeps the
+    // shown button.
+    void reloadShown(bool keepHistory);
+
 signals:
+    // The shown toolbar was read again after another program changed it.
+    void reloadedFromDisk();
     // The shown toolbar was read again from its file; its first button is
     // to take the focus.
     void restored();
@@ -76,6 +96,9 @@ private:
     void onUndoRemoveClick();
     void onUndoChoice(int row);
     void showMoveFailure(const QString &file, const QString &error);
+    void onDiskEvent();
+    void mergeListing();
+    void watch();
 
     ToolbarDocument *m_document;
     StartupValues &m_values;
@@ -83,6 +106,13 @@ private:
     ShownToolbarGuard *m_guard;
     // The folder whose toolbars the list shows.
     QString m_listedFolder;
+    // The shown toolbar's files as loaded or last saved (nothing: no file),
+    // watched with the listed folder; changes are taken once they settle.
+    QString m_shownPath;
+    std::optional<QByteArray> m_shownDefinition;
+    std::optional<QByteArray> m_shownStrip;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_diskSettle = nullptr;
 
     DirectoryList *m_Dir1 = nullptr;
     QListWidget *m_ToolBarList = nullptr;

@@ -116,6 +116,25 @@ void EditImageCommand::undo()
     m_model->setShown(m_index);
 }
 
+ReplaceToolbarCommand::ReplaceToolbarCommand(ToolbarModel *model, const ToolbarHeaderTexts &header,
+                                             const QList<ToolbarButton> &buttons)
+    : QUndoCommand(tr("Read again from its files")), m_model(model), m_headerBefore(model->header()),
+      m_buttonsBefore(model->buttons()), m_headerAfter(header), m_buttonsAfter(buttons)
+{
+}
+
+void ReplaceToolbarCommand::redo()
+{
+    m_model->replace(m_headerAfter, m_buttonsAfter);
+    // The read buttons keep the ids they got, for a redo after an undo.
+    m_buttonsAfter = m_model->buttons();
+}
+
+void ReplaceToolbarCommand::undo()
+{
+    m_model->replace(m_headerBefore, m_buttonsBefore);
+}
+
 EditHeaderCommand::EditHeaderCommand(ToolbarModel *model, const ToolbarHeaderTexts &after, const QString &text)
     : QUndoCommand(text), m_model(model), m_before(model->header()), m_after(after)
 {

@@ -90,6 +90,23 @@ private:
     QImage m_after;
 };
 
+// The whole toolbar replaced by what its files hold now (read again after
+// another program changed them); undone, the edits made here come back.
+class ReplaceToolbarCommand : public QUndoCommand
+{
+public:
+    ReplaceToolbarCommand(ToolbarModel *model, const ToolbarHeaderTexts &header, const QList<ToolbarButton> &buttons);
+    void redo() override;
+    void undo() override;
+
+private:
+    ToolbarModel *m_model;
+    ToolbarHeaderTexts m_headerBefore;
+    QList<ToolbarButton> m_buttonsBefore;
+    ToolbarHeaderTexts m_headerAfter;
+    QList<ToolbarButton> m_buttonsAfter;
+};
+
 // The header texts (the options VISIBLE and HELP, the description).
 class EditHeaderCommand : public QUndoCommand
 {

@@ -1,5 +1,7 @@
 #include "editor/model/toolbar_document.h"
 
+#include "editor/model/toolbar_commands.h"
+
 #include <QUndoStack>
 
 ToolbarDocument::ToolbarDocument(QObject *parent)
@@ -36,6 +38,12 @@ void ToolbarDocument::markSaved()
 {
     m_storedImages = m_model->stripImages();
     m_undo->setClean();
+}
+
+void ToolbarDocument::reload(const ToolbarHeaderTexts &header, const QList<ToolbarButton> &buttons)
+{
+    m_undo->push(new ReplaceToolbarCommand(m_model, header, buttons));
+    markSaved();
 }
 
 bool ToolbarDocument::imagesEdited() const

@@ -46,6 +46,10 @@ public:
     // The files now hold what the model holds: later edits start a step of
     // their own, and undoing back to here leaves nothing to save.
     void markSaved();
+    // The toolbar read again from its files, changed by another program:
+    // as one step (undone, the edits made here come back), after which the
+    // files hold what the model holds.
+    void reload(const ToolbarHeaderTexts &header, const QList<ToolbarButton> &buttons);
     // The buttons' pictures differ from the stored ones: an edited image, or
     // pictures that changed places among buttons whose definitions are alike.
     bool imagesEdited() const;

@@ -100,6 +100,18 @@ ToolbarButton ToolbarModel::DeleteButton(int index)
     return removed;
 }
 
+void ToolbarModel::replace(const ToolbarHeaderTexts &header, const QList<ToolbarButton> &buttons)
+{
+    m_buttons = buttons;
+    for (ToolbarButton &b : m_buttons)
+        if (b.id == 0)
+            b.id = ++m_lastId;
+    setHeader(header);
+    emit buttonsChanged(0, -1);
+    if (m_shown >= count())
+        setShown(count() - 1);
+}
+
 void ToolbarModel::setDefinition(int index, const QString &definition)
 {
     if (index < 0 || index >= count() || m_buttons[index].definition == definition)

@@ -70,6 +70,11 @@ public:
     // returns it.
     ToolbarButton DeleteButton(int index);
 
+    // The whole toolbar replaced (its files read again): the buttons keep
+    // the ids they are given (new ones where they have none), and the shown
+    // button stays where it still exists.
+    void replace(const ToolbarHeaderTexts &header, const QList<ToolbarButton> &buttons);
+
     void setDefinition(int index, const QString &definition);
     void setImage(int index, const QImage &image);
 

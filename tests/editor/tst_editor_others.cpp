@@ -1,0 +1,234 @@
+// The window among others: another program (or another PALIX window)
+// changes the shown toolbar's files or the shown folder. Without edits the
+// toolbar is read again with a note; with edits nothing is read under the
+// user, and the next save, switch or close asks which version counts.
+
+#include "editor_harness.h"
+#include "editor/sources/available_tool_panel.h"
+#include "editor/model/toolbar_model.h"
+#include "toolbars/toolbar_file.h"
+
+#include <QInputDialog>
+#include <QUndoStack>
+
+using namespace editortest;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+const QStringList alphaButtons = {QStringLiteral("1,H=/A1,Alpha one,"), QStringLiteral("2,H=/A2,Alpha two,")};
+const QStringList theirButtons = {QStringLiteral("7,H=/T1,Theirs one,"), QStringLiteral("8,H=/T2,Theirs two,")};
+
+struct Editor
+{
+    EditorWorld world;
+    ToolBarForm *form = nullptr;
+    QString folder;
+    BoxAnswerer boxes;
+
+    Editor()
+    {
+        folder = world.fallbackFolder();
+        writeToolbar(file(QStringLiteral("a.def")), QStringLiteral("Alpha"), alphaButtons);
+        writeToolbar(file(QStringLiteral("b.def")), QStringLiteral("Bravo"), {QStringLiteral("3,H=/B,Bravo one,")});
+        writeToolbar(file(QStringLiteral("c.def")), QStringLiteral("Charlie"), {QStringLiteral("4,H=/C,Charlie one,")});
+        world.writeSettings(file(QStringLiteral("a.def")));
+        boxes.whenShown = [] {
+            if (auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+                input->setTextValue(QStringLiteral("New"));
+        };
+    }
+    bool start()
+    {
+        form = world.start();
+        return form != nullptr;
+    }
+    QString file(const QString &name) const { return folder + u'/' + name; }
+    QListWidget *list() const { return control<QListWidget>(form, "ToolBarList"); }
+    QStringList entries() const
+    {
+        QStringList e;
+        for (int i = 0; i < list()->count(); ++i)
+            e << list()->item(i)->text();
+        return e;
+    }
+    QString definition(int i) const { return form->model()->button(i).definition; }
+    // Another program writes toolbar a anew.
+    void theyRewrite() const
+    {
+        QVERIFY(writeToolbar(file(QStringLiteral("a.def")), QStringLiteral("Theirs"), theirButtons));
+    }
+    void pressSave() const { click(control<QPushButton>(form, "Command1")); }
+};
+
+} // namespace
+
+class TestEditorOthers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // No edits: the toolbar is read again at once, the shown button stays
+    // where it is, a note says so, and nothing is left to save.
+    void changedWithoutEdits()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        click(e.form->panel()->TBtn(1));
+        QCOMPARE(e.form->model()->shown(), 1);
+        e.theyRewrite();
+        QTRY_COMPARE_WITH_TIMEOUT(e.definition(0), theirButtons[0], 5000);
+        QCOMPARE(e.definition(1), theirButtons[1]);
+        QCOMPARE(e.form->model()->shown(), 1);
+        QCOMPARE(e.entries().value(0), QStringLiteral("Theirs"));
+        auto *note = control<QLabel>(e.form, "DiskNote");
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains(QStringLiteral("changed on disk")));
+        QCOMPARE(e.form->model()->button(0).image, buttonImage('T'));
+        QCOMPARE(e.boxes.seen.size(), 0);
+        e.form->close();
+        QCOMPARE(e.boxes.seen.size(), 0);
+    }
+
+    // With edits nothing is read under the user; the save asks. Overwrite
+    // writes mine; Reload shows theirs (mine comes back with Undo) and
+    // writes nothing; Cancel changes nothing. Switching asks the same.
+    void changedWithEdits_data()
+    {
+        QTest::addColumn<QString>("way"); // save or switch
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("save, Overwrite") << "save" << "Overwrite";
+        QTest::newRow("save, Reload") << "save" << "Reload";
+        QTest::newRow("save, Cancel") << "save" << "Cancel";
+        QTest::newRow("switch, Reload") << "switch" << "Reload";
+        QTest::newRow("switch, Cancel") << "switch" << "Cancel";
+    }
+    void changedWithEdits()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        Editor e;
+        QVERIFY(e.start());
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
+        const QString mine = QStringLiteral("1,H=/A1,Mine,");
+        QCOMPARE(e.definition(0), mine);
+        e.theyRewrite();
+        const QByteArray theirs = readBytes(e.file(QStringLiteral("a.def")));
+        QTest::qWait(800);
+        QCOMPARE(e.definition(0), mine); // not read under the user
+
+        e.boxes.expect({answer});
+        if (answer == u"Overwrite")
+            e.boxes.expect({QStringLiteral("OK")}); // the save's confirmation
+        if (way == u"save")
+            e.pressSave();
+        else
+            clickEntry(e.list(), 1);
+        QVERIFY(!e.boxes.seen.isEmpty());
+        QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("warning"));
+        QCOMPARE(e.boxes.seen[0].text,
+                 QStringLiteral("This toolbar was changed on disk by another program since it was loaded."));
+        QCOMPARE(e.boxes.seen[0].buttons, (QStringList{"Overwrite", "Reload", "Cancel"}));
+        if (answer == u"Overwrite") {
+            ToolbarArrays stored;
+            ReadToolbarFile(e.file(QStringLiteral("a.def")), stored);
+            QCOMPARE(stored.ButtonDefinitions.value(0), mine);
+        } else {
+            QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), theirs);
+        }
+        if (answer == u"Reload" && way == u"save") {
+            QCOMPARE(e.definition(0), theirButtons[0]);
+            e.form->undoStack()->undo();
+            QCOMPARE(e.definition(0), mine);
+        }
+        if (answer == u"Reload" && way == u"switch")
+            QCOMPARE(e.list()->currentRow(), 1);
+        if (answer == u"Cancel") {
+            QCOMPARE(e.definition(0), mine);
+            QCOMPARE(e.list()->currentRow(), 0);
+        }
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // The shown toolbar removed by another program: the panel keeps its
+    // buttons and its entry stays; the next save says so and writes it back.
+    void removedByOthers()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        QVERIFY(QFile::remove(e.file(QStringLiteral("a.def"))));
+        QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));
+        QTest::qWait(600);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        QCOMPARE(e.form->model()->count(), 2);
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Kept"));
+        e.boxes.expect({QStringLiteral("OK"), QStringLiteral("OK")});
+        e.pressSave();
+        QCOMPARE(e.boxes.seen.size(), 2);
+        QCOMPARE(e.boxes.seen[0].text,
+                 QStringLiteral("The toolbar's files were removed by another program. Saving writes them again."));
+        ToolbarArrays stored;
+        ReadToolbarFile(e.file(QStringLiteral("a.def")), stored);
+        QCOMPARE(stored.ButtonDefinitions.value(0), QStringLiteral("1,H=/A1,Kept,"));
+        QVERIFY(QFileInfo::exists(e.file(QStringLiteral("a.bmp"))));
+    }
+
+    // Toolbars added and removed by others appear in and leave the list
+    // without moving the selection, without reading the shown toolbar again
+    // and without dropping the entry of a new toolbar not saved yet.
+    void folderChangedByOthers()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        e.boxes.expect({QStringLiteral("No"), QStringLiteral("OK")}); // Keep? No; the description
+        click(control<QPushButton>(e.form, "Command2"));
+        QWidget *tool = control<AvailableToolPanel>(e.form, "AvailableToolPanel")->imgBtn(0);
+        tool->setFocus();
+        QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New"}));
+        QCOMPARE(e.form->model()->count(), 1);
+
+        QVERIFY(writeToolbar(e.file(QStringLiteral("z.def")), QStringLiteral("Zulu"), {QStringLiteral("5,H=/Z,,")}));
+        QVERIFY(QFile::remove(e.file(QStringLiteral("b.def"))));
+        QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Charlie", "New", "Zulu"}), 5000);
+        QCOMPARE(e.list()->currentRow(), 2);
+        QCOMPARE(int(e.world.values.CurrentToolbarIndex), 2);
+        QCOMPARE(e.world.arrays.ToolbarPaths.value(3), e.file(QStringLiteral("z.def")));
+        QCOMPARE(e.form->model()->count(), 1);
+        QCOMPARE(e.boxes.seen.size(), 2);
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // Two windows on one toolbar: a save in one is read again by the other
+    // when it has no edits; with edits, the other's save asks first.
+    void twoWindows()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        auto other = e.world.startAnother(e.file(QStringLiteral("a.def")));
+        QVERIFY(other);
+        ToolBarForm *second = other->form.get();
+        typeInto(control<QLineEdit>(second, "BubbleHelp"), QStringLiteral("Second"));
+        e.boxes.expect({QStringLiteral("OK")});
+        click(control<QPushButton>(second, "Command1"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.definition(0), QStringLiteral("1,H=/A1,Second,"), 5000);
+
+        typeInto(control<QLineEdit>(e.form, "FullHelp"), QStringLiteral("First"));
+        typeInto(control<QLineEdit>(second, "FullHelp"), QStringLiteral("Second again"));
+        e.boxes.expect({QStringLiteral("OK")});
+        click(control<QPushButton>(second, "Command1"));
+        QTest::qWait(600);
+        e.boxes.expect({QStringLiteral("Cancel")});
+        e.pressSave();
+        QCOMPARE(e.boxes.seen.last().text,
+                 QStringLiteral("This toolbar was changed on disk by another program since it was loaded."));
+        ToolbarArrays stored;
+        ReadToolbarFile(e.file(QStringLiteral("a.def")), stored);
+        QCOMPARE(stored.ButtonDefinitions.value(0), QStringLiteral("1,H=/A1,Second,Second again"));
+        other->form.reset();
+    }
+};
+
+QTEST_MAIN(TestEditorOthers)
+#include "tst_editor_others.moc"
