@@ -29,7 +29,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLabel>
@@ -102,6 +105,7 @@ void ToolBarForm::buildControls()
     setWindowTitle(QStringLiteral("Configure Toolbars.<0"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(676, 511);
+    setAcceptDrops(true);
     QFont bold = font();
     bold.setBold(true);
     bold.setPointSizeF(8.25);
@@ -314,6 +318,54 @@ bool ToolBarForm::mayLeave()
         }
     }
     return CheckForChanges();
+}
+
+bool ToolBarForm::editedFiles(QByteArray *definition, QByteArray *strip, QString *error)
+{
+    m_document->settle();
+    collectEditCopy();
+    ToolbarArrays edited = m_arrays;
+    edited.ToolbarHeader = m_arrays.EditHeader;
+    edited.ButtonDefinitions = m_arrays.EditButtons;
+    QString resolved;
+    *strip = EncodeBmp24(ComposeStrip(model()->stripImages()));
+    return ToolbarFileBytes(m_chooser->savePath(), edited, definition, &resolved, error);
+}
+
+namespace {
+
+// The one toolbar archive a drag from a file manager carries, or nothing.
+QString archiveOf(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return QString();
+    const QString file = data->urls().first().toLocalFile();
+    return file.endsWith(QLatin1String(".kortb"), Qt::CaseInsensitive) ? file : QString();
+}
+
+} // namespace
+
+void ToolBarForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!archiveOf(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ToolBarForm::dropEvent(QDropEvent *event)
+{
+    const QString archive = archiveOf(event->mimeData());
+    if (archive.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The drag's own event loop is still running: import once it has ended.
+    QTimer::singleShot(0, this, [this, archive] { m_chooser->importArchive(archive); });
 }
 
 bool ToolBarForm::hasUnsavedEdits()

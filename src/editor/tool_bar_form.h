@@ -70,12 +70,16 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A toolbar archive (.kortb) dropped anywhere on the window is imported.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool mayLeave() override;
     bool save() override;
     bool hasUnsavedEdits() override;
+    bool editedFiles(QByteArray *definition, QByteArray *strip, QString *error) override;
     enum class DiskAnswer { Overwrite, Reload, Cancel };
     DiskAnswer askAboutDisk();
     bool confirmOverDisk();

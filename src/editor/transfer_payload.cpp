@@ -35,7 +35,9 @@ QString onlyLocalFile(const QMimeData *data)
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return QString();
-    return urls.first().toLocalFile();
+    // A toolbar archive is for the window, not a picture for a button.
+    const QString file = urls.first().toLocalFile();
+    return file.endsWith(QLatin1String(".kortb"), Qt::CaseInsensitive) ? QString() : file;
 }
 
 QString definitionText(const QMimeData *data)

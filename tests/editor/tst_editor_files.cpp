@@ -6,9 +6,12 @@
 #include "editor/sources/available_tool_panel.h"
 #include "editor/model/toolbar_model.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QMimeData>
 #include <QToolButton>
 
+#include "toolbars/toolbar_archive.h"
 #include "toolbars/toolbar_file.h"
 #include <QUndoStack>
 
@@ -43,6 +46,14 @@ struct Editor
                 if (!typed.isEmpty())
                     input->setTextValue(typed.takeFirst());
                 inputLabel = input->labelText();
+            }
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (name) {
+                    name->setCompleter(nullptr);
+                    QTest::qWait(300); // the dialog settles its folder first
+                    name->setText(dialogPath);
+                }
             }
         };
     }
@@ -100,6 +111,7 @@ struct Editor
     QString firstBubble() const { return form->model()->count() ? form->model()->button(0).definition : QString(); }
     QString inputDefault;
     QString inputLabel; // the input box's prompt once the text was typed
+    QString dialogPath; // what a file dialog is given
 };
 
 } // namespace
@@ -221,6 +233,58 @@ private slots:
         QCOMPARE(e.boxes.unexpected, 0);
         for (const SeenBox &box : e.boxes.seen)
             QVERIFY2(box.kind != u"warning", qPrintable(box.text));
+    }
+
+    // A toolbar as one file: exported (Ctrl+E on the list, the file dialog
+    // answered), then the archive dropped on the window is imported under a
+    // free name, listed and shown, its files byte for byte the exported
+    // ones. With unsaved edits the export asks which version goes.
+    void exportAndImport()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        const QByteArray def = readBytes(e.file(QStringLiteral("a.def")));
+        const QByteArray strip = readBytes(e.file(QStringLiteral("a.bmp")));
+        const QString archive = e.world.path(QStringLiteral("alpha.kortb"));
+        e.dialogPath = archive;
+        e.boxes.expect({QStringLiteral("Save")});
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(QFileInfo::exists(archive));
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(archive)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e.form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e.form, &drop);
+        QTRY_COMPARE(e.entries().size(), 4);
+        QCOMPARE(e.entries().last(), QStringLiteral("Alpha"));
+        QCOMPARE(e.list()->currentRow(), 3);
+        const QString imported = e.world.arrays.ToolbarPaths.value(3);
+        QCOMPARE(e.description(), imported);
+        QVERIFY(imported != e.file(QStringLiteral("a.def")));
+        QCOMPARE(readBytes(imported), def);
+        QCOMPARE(readBytes(StripPathOfDefinition(imported)), strip);
+
+        // Edited and not saved: "As shown" exports the edit.
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Edited"));
+        const QString edited = e.world.path(QStringLiteral("edited.kortb"));
+        e.dialogPath = edited;
+        e.boxes.expect({QStringLiteral("As shown"), QStringLiteral("Save")});
+        // The window is active again after the file dialog (no window
+        // manager gives it back here).
+        QApplication::setActiveWindow(e.form);
+        QVERIFY(QTest::qWaitForWindowActive(e.form));
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_E, Qt::ControlModifier);
+        QString error;
+        const auto contents = ReadToolbarArchive(readBytes(edited), &error);
+        QVERIFY2(contents, qPrintable(error));
+        QVERIFY(contents->definition.contains("0=0,H=/0,Edited,"));
+        QCOMPARE(readBytes(imported), def); // the files were not saved
+        QCOMPARE(e.boxes.unexpected, 0);
     }
 
     // A file of the name Create would choose that appeared after the folder

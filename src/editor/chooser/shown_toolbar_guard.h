@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 // What the toolbar chooser asks of the window about the shown toolbar before
 // it replaces it, and to save it.
 class ShownToolbarGuard
@@ -16,4 +19,7 @@ public:
     // The shown toolbar holds edits its files do not have (pending ones in
     // the fields included).
     virtual bool hasUnsavedEdits() = 0;
+    // The shown toolbar's files as a save would write them now (its edits
+    // included); false with the reason when they cannot be made.
+    virtual bool editedFiles(QByteArray *definition, QByteArray *strip, QString *error) = 0;
 };

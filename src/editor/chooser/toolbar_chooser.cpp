@@ -11,10 +11,14 @@
 #include "startup/startup.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
+#include "toolbars/toolbar_archive.h"
 #include "toolbars/toolbar_moves.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -67,6 +71,19 @@ ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values,
     rename->setShortcutContext(Qt::WidgetShortcut);
     m_ToolBarList->addAction(rename);
     connect(rename, &QAction::triggered, this, [this] { onToolBarListDoubleClick(); });
+    // Export and import: the list's context menu and its keys.
+    m_ToolBarList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ToolBarList, &QListWidget::customContextMenuRequested, this, &ToolbarChooser::showListMenu);
+    const auto listKey = [this](const char *name, QKeySequence key, void (ToolbarChooser::*run)()) {
+        auto *action = new QAction(m_ToolBarList);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        m_ToolBarList->addAction(action);
+        connect(action, &QAction::triggered, this, run);
+    };
+    listKey("ExportAction", QKeySequence(Qt::CTRL | Qt::Key_E), &ToolbarChooser::exportShown);
+    listKey("ImportAction", QKeySequence(Qt::CTRL | Qt::Key_I), &ToolbarChooser::chooseArchiveToImport);
     connect(m_removebutton, &QPushButton::clicked, this, &ToolbarChooser::onRemoveClick);
     connect(m_undobutton, &QPushButton::clicked, this, &ToolbarChooser::onUndoRemoveClick);
     connect(m_removebox, &QListWidget::itemClicked, this, [this] { onRemoveChoice(m_removebox->currentRow()); });
@@ -423,6 +440,111 @@ void ToolbarChooser::mergeListing()
         m_values.CurrentToolbarIndex = qint16(m_arrays.ToolbarPaths.indexOf(shownPath));
         m_ToolBarList->setCurrentRow(m_values.CurrentToolbarIndex);
     }
+}
+
+void ToolbarChooser::showListMenu(QPoint position)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ToolbarListMenu"));
+    QAction *exportAction = menu.addAction(GetMessageText(m_values, QStringLiteral("TBMM00910"),
+                                                          QStringLiteral("Export Toolbar...")),
+                                           QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportAction->setEnabled(m_document->isOpen());
+    QAction *importAction = menu.addAction(GetMessageText(m_values, QStringLiteral("TBMM00911"),
+                                                          QStringLiteral("Import Toolbar...")),
+                                           QKeySequence(Qt::CTRL | Qt::Key_I));
+    QAction *chosen = menu.exec(m_ToolBarList->viewport()->mapToGlobal(position));
+    if (chosen == exportAction)
+        exportShown();
+    else if (chosen == importAction)
+        chooseArchiveToImport();
+}
+
+void ToolbarChooser::exportShown()
+{
+    if (!m_document->isOpen())
+        return;
+    QByteArray definition;
+    QByteArray strip;
+    QString error;
+    const QString shown = m_ToolBarDescription->text();
+    bool edited = false;
+    if (m_guard->hasUnsavedEdits()) {
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("PALIX"),
+                        GetMessageText(m_values, QStringLiteral("TBMM00912"),
+                                       QStringLiteral("The toolbar has edits that are not saved. Export the saved "
+                                                      "toolbar, or the toolbar as shown?")),
+                        QMessageBox::NoButton, window());
+        QPushButton *saved = ask.addButton(GetMessageText(m_values, QStringLiteral("TBMM00913"),
+                                                          QStringLiteral("Saved")),
+                                           QMessageBox::AcceptRole);
+        QPushButton *asShown = ask.addButton(GetMessageText(m_values, QStringLiteral("TBMM00914"),
+                                                            QStringLiteral("As shown")),
+                                             QMessageBox::AcceptRole);
+        ask.addButton(QMessageBox::Cancel);
+        ask.exec();
+        if (ask.clickedButton() != saved && ask.clickedButton() != asShown)
+            return;
+        edited = ask.clickedButton() == asShown;
+    }
+    const QString suggested = QFileInfo(shown).path() + u'/' + QFileInfo(shown).completeBaseName()
+                              + QStringLiteral(".kortb");
+    QFileDialog dialog(window(), GetMessageText(m_values, QStringLiteral("TBMM00915"), QStringLiteral("Export Toolbar")),
+                       QFileInfo(suggested).path());
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Toolbars (*.kortb)"));
+    dialog.setDefaultSuffix(QStringLiteral("kortb"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString target = dialog.selectedFiles().first();
+    bool written = false;
+    if (edited) {
+        written = m_guard->editedFiles(&definition, &strip, &error)
+                  && ExportToolbarArchive(target, QFileInfo(shown).fileName(), definition, strip, &error);
+    } else {
+        written = ExportToolbarFile(resolveCasePath(shown), target, &error);
+    }
+    if (!written)
+        QMessageBox::warning(window(), QStringLiteral("PALIX"),
+                             GetMessageText(m_values, QStringLiteral("TBMX00914"),
+                                            QStringLiteral("The toolbar could not be exported to \"%1\".\n\n%2"))
+                                 .arg(QDir::toNativeSeparators(target), error));
+}
+
+void ToolbarChooser::chooseArchiveToImport()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        window(), GetMessageText(m_values, QStringLiteral("TBMM00916"), QStringLiteral("Import Toolbar")),
+        m_listedFolder, QStringLiteral("Toolbars (*.kortb)"));
+    if (!path.isEmpty())
+        importArchive(path);
+}
+
+// The archive's toolbar goes into the listed folder (never replacing a
+// file), is listed at the end and shown (after the shown toolbar may be
+// left).
+void ToolbarChooser::importArchive(const QString &archivePath)
+{
+    if (m_listedFolder.isEmpty())
+        return;
+    const ToolbarImport result = ImportToolbarArchive(archivePath, resolveCasePath(m_listedFolder));
+    if (!result.imported) {
+        QMessageBox::warning(window(), QStringLiteral("PALIX"),
+                             GetMessageText(m_values, QStringLiteral("TBMX00915"),
+                                            QStringLiteral("The toolbar in \"%1\" cannot be imported.\n\n%2"))
+                                 .arg(QDir::toNativeSeparators(archivePath), result.error));
+        return;
+    }
+    int row = int(m_arrays.ToolbarPaths.indexOf(result.definitionPath));
+    if (row < 0) {
+        const QSignalBlocker quiet(m_ToolBarList);
+        addToolbarEntry(ToolbarListLabel(result.description, result.definitionPath), result.definitionPath);
+        m_arrays.ToolbarPaths.append(result.definitionPath);
+        row = int(m_arrays.ToolbarPaths.size()) - 1;
+    }
+    m_ToolBarList->setCurrentRow(row);
 }
 
 // The shown toolbar is being left: when it was never saved (a new toolbar

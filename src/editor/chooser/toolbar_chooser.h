@@ -62,6 +62,14 @@ public:
     // shown button.
     void reloadShown(bool keepHistory);
 
+    // A toolbar as one file: the shown toolbar written to an archive (asking
+    // first, when it has unsaved edits, whether the saved or the shown
+    // version goes), and an archive's toolbar added to the listed folder
+    // under a free name, listed and shown.
+    void exportShown();
+    void importArchive(const QString &archivePath);
+    void chooseArchiveToImport();
+
 signals:
     // The shown toolbar was read again after another program changed it.
     void reloadedFromDisk();
@@ -97,6 +105,7 @@ private:
     void onUndoChoice(int row);
     void showMoveFailure(const QString &file, const QString &error);
     void onDiskEvent();
+    void showListMenu(QPoint position);
     void mergeListing();
     void watch();
 
