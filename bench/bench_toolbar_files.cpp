@@ -107,11 +107,11 @@ BENCHMARK(BM_ReadToolbarFileHugeNum)->Unit(benchmark::kMillisecond);
 
 void BM_ToolSetListHugeCount(benchmark::State &state)
 {
-    StartupValues values;
-    values.DataPath = fixture().catalogueData;
+    const QString dataPath = fixture().catalogueData;
+    QString toolbarFolder;
     QStringList toolSets;
     for (auto _ : state) {
-        const QStringList items = getfilelist(values.DataPath, toolSets, &values.ToolbarFolder);
+        const QStringList items = getfilelist(dataPath, toolSets, &toolbarFolder);
         benchmark::DoNotOptimize(items.size());
     }
 }

@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     FUZZ_CHECK(noArtwork);
 
-    StartupValues values;
-    values.DataPath = fuzzsupport::scratchFolder();
-    fuzzsupport::writeFile(ToolSetCataloguePath(values.DataPath + QStringLiteral("/toolbar")), data, size);
+    const QString dataPath = fuzzsupport::scratchFolder();
+    QString toolbarFolder;
+    fuzzsupport::writeFile(ToolSetCataloguePath(dataPath + QStringLiteral("/toolbar")), data, size);
 
     QStringList toolSets;
-    const QStringList items = getfilelist(values.DataPath, toolSets, &values.ToolbarFolder);
+    const QStringList items = getfilelist(dataPath, toolSets, &toolbarFolder);
     FUZZ_CHECK(items.size() <= MaxToolSetEntries);
     FUZZ_CHECK(toolSets.size() == items.size() + 1);
     FUZZ_CHECK(toolSets.last().isEmpty());
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(item.startsWith(toolSets[k].section(u',', 0, 0)));
     }
     for (int k = -1; k <= toolSets.size(); ++k) {
-        const ToolSetChoice choice = ToolSetOfEntry(toolSets, k, values.ToolbarFolder);
+        const ToolSetChoice choice = ToolSetOfEntry(toolSets, k, toolbarFolder);
         FUZZ_CHECK(choice.toolCount >= 0 && choice.toolCount <= MaxToolsPerSet);
     }
     // Any text as a list item names an entry number without failing.

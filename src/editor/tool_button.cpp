@@ -22,10 +22,17 @@ PictureControl::PictureControl(const QString &name, int index, QSize pixelSize, 
 
 void PictureControl::setImage(const QImage &image)
 {
-    m_image.fill(m_background);
-    if (!image.isNull()) {
-        QPainter painter(&m_image);
-        painter.drawImage(0, 0, image);
+    if (image.size() == m_image.size()) {
+        // The usual case: a picture of the control's own size, shared.
+        m_image = image.convertToFormat(QImage::Format_RGB32);
+    } else {
+        QImage padded(m_image.size(), QImage::Format_RGB32);
+        padded.fill(m_background);
+        if (!image.isNull()) {
+            QPainter painter(&padded);
+            painter.drawImage(0, 0, image);
+        }
+        m_image = padded;
     }
     update();
 }
@@ -33,9 +40,11 @@ void PictureControl::setImage(const QImage &image)
 void PictureControl::setAccessibleChecked(bool on)
 {
     const QVariant before = property("accessibleChecked");
-    setProperty("accessibleChecked", on);
     if (before.isValid() && before.toBool() == on)
         return;
+    setProperty("accessibleChecked", on);
+    if (!before.isValid() && !on)
+        return; // a new control that is not checked: nothing changed
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(this, changed);
@@ -77,8 +86,9 @@ ToolButton::ToolButton(int index, QWidget *parent)
                      Qt::white, parent)
 {
     setAccessibleName(QStringLiteral("Toolbar button %1").arg(index + 1));
-    setToolTip(QStringLiteral("Drag to move, onto the trash to delete. Arrows: choose; Ctrl+Left, Ctrl+Right: "
-                              "move; Delete: delete; Insert: add the current tool before it"));
+    static const QString tip = QStringLiteral("Drag to move, onto the trash to delete. Arrows: choose; Ctrl+Left, "
+                                              "Ctrl+Right: move; Delete: delete; Insert: add the current tool before it");
+    setToolTip(tip);
     setFocusPolicy(Qt::ClickFocus);
 }
 

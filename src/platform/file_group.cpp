@@ -1,10 +1,13 @@
 #include "platform/file_group.h"
 
+#include "platform/file_names.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -338,12 +341,18 @@ bool recoverLocked(const QString &folder)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return false;
-    // One listing, matched by hand: name filters would compile a regular
-    // expression for each pattern, on every toolbar read. As with those
-    // filters, a name is ".", anything, then the suffix in any letter case.
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    const auto named = [](const QString &name, const QString &suffix) {
-        return name.size() > suffix.size() && name.startsWith(u'.') && name.endsWith(suffix, Qt::CaseInsensitive);
+    // One listing, matched by hand and without looking at each entry: this
+    // runs on every toolbar read, in folders of thousands of files. A name is
+    // ".", anything, then the suffix in any letter case, and only regular
+    // files are taken.
+    QStringList names;
+    for (QString &name : folderEntryNames(folder))
+        if (name.startsWith(u'.'))
+            names.append(std::move(name));
+    std::sort(names.begin(), names.end());
+    const auto named = [&dir](const QString &name, const QString &suffix) {
+        return name.size() > suffix.size() && name.startsWith(u'.') && name.endsWith(suffix, Qt::CaseInsensitive)
+               && QFileInfo(dir, name).isFile();
     };
     bool recovered = false;
     for (const QString &markerName : names) {

@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -59,6 +63,46 @@ bool directoryOrderLess(const QString &a, const QString &b)
     return QFile::encodeName(a) < QFile::encodeName(b);
 }
 
+void sortInDirectoryOrder(QStringList &names)
+{
+    // The comparison folds and encodes both names; for a folder of thousands
+    // of files that is done once per name, not once per comparison.
+    struct Keyed {
+        QString upper;
+        QByteArray bytes;
+        qsizetype index;
+    };
+    std::vector<Keyed> keys;
+    keys.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keys.push_back({names[i].toUpper(), QFile::encodeName(names[i]), i});
+    std::sort(keys.begin(), keys.end(), [](const Keyed &a, const Keyed &b) {
+        const int c = QStringView(a.upper).compare(QStringView(b.upper), Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.bytes < b.bytes;
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const Keyed &k : keys)
+        sorted.append(std::move(names[k.index]));
+    names = std::move(sorted);
+}
+
+QStringList folderEntryNames(const QString &folder)
+{
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        names.append(QFile::decodeName(name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
 QString resolveCasePath(const QString &path)
 {
     if (path.isEmpty() || QFileInfo::exists(path))
@@ -75,10 +119,8 @@ QString resolveCasePath(const QString &path)
         QString next = resolved.isEmpty() || resolved.endsWith(u'/') ? resolved + part
                                                                        : resolved + u'/' + part;
         if (!missing && part != u"." && part != u".." && !QFileInfo::exists(next)) {
-            const QDir dir(resolved.isEmpty() ? QStringLiteral(".") : resolved);
-            QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                | QDir::NoDotAndDotDot);
-            std::sort(entries.begin(), entries.end(), directoryOrderLess);
+            QStringList entries = folderEntryNames(resolved.isEmpty() ? QStringLiteral(".") : resolved);
+            sortInDirectoryOrder(entries);
             const auto hit = std::find_if(entries.cbegin(), entries.cend(), [&](const QString &e) {
                 return e.compare(part, Qt::CaseInsensitive) == 0;
             });
@@ -97,22 +139,20 @@ QString resolveCasePath(const QString &path)
 
 QStringList listMatchingFiles(const QString &folder, const QString &pattern)
 {
-    const QDir dir(resolveCasePath(folder.isEmpty() ? QStringLiteral(".") : folder));
-    if (!dir.exists())
-        return {};
+    const QString resolved = resolveCasePath(folder.isEmpty() ? QStringLiteral(".") : folder);
     // Toolbars, message pools and tool sets are regular files, or links to
     // them. Hidden names (editor lock files such as ".#a.def", which are
     // dangling links, backups and swap files), dangling links, pipes, sockets,
     // devices and folders are no such file, and a pipe would block its reader.
-    // QFileInfo::isFile() follows links and is true for regular files only.
+    // QFileInfo::isFile() follows links and is true for regular files only;
+    // only names that match are looked at.
+    const QDir dir(resolved);
     QStringList names;
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::System, QDir::Unsorted);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (!name.startsWith(u'.') && entry.isFile() && wildcardMatch(name, pattern))
-            names.append(name);
+    for (QString &name : folderEntryNames(resolved)) {
+        if (!name.startsWith(u'.') && wildcardMatch(name, pattern) && QFileInfo(dir, name).isFile())
+            names.append(std::move(name));
     }
-    std::sort(names.begin(), names.end(), directoryOrderLess);
+    sortInDirectoryOrder(names);
     return names;
 }
 

@@ -19,6 +19,14 @@ bool wildcardMatch(QStringView name, QStringView pattern);
 // Orders names as the listing does: by the upper-cased name, then bytewise.
 bool directoryOrderLess(const QString &a, const QString &b);
 
+// Sorts names into that order, each name's key made once.
+void sortInDirectoryOrder(QStringList &names);
+
+// Every name in a folder (hidden ones too, not "." or ".."), unsorted, read
+// without looking at the entries themselves; a missing or unreadable folder
+// gives an empty list.
+QStringList folderEntryNames(const QString &folder);
+
 // The names of the normal files in a folder that match the pattern, in
 // listing order: regular files and links to regular files, never hidden names
 // (starting with "."), dangling links, folders, pipes, sockets or devices. A

@@ -19,6 +19,28 @@ TwipRect ButtonPlaceAfter(const TwipRect &previous, const TwipRect &first, int w
     return place;
 }
 
+int ButtonsPerRow(const TwipRect &first, int panelWidth)
+{
+    int n = 1;
+    TwipRect place = first;
+    for (;;) {
+        const TwipRect next = ButtonPlaceAfter(place, first, first.width, first.height, panelWidth);
+        if (next.top != place.top)
+            return n;
+        place = next;
+        ++n;
+    }
+}
+
+TwipRect ButtonPlace(int index, const TwipRect &first, int panelWidth)
+{
+    const int perRow = ButtonsPerRow(first, panelWidth);
+    const int row = index / perRow;
+    const int column = index % perRow;
+    return {first.left + column * (first.width + ButtonGap), first.top + row * (first.height + ButtonGap), first.width,
+            first.height};
+}
+
 TwipRect ToolPlaceAfter(const TwipRect &previous, const TwipRect &first, int width, int height,
                         int panelWidth)
 {

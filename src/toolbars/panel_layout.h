@@ -37,6 +37,14 @@ inline constexpr TwipRect FirstToolRect{120, 120, 360, 330};
 TwipRect ButtonPlaceAfter(const TwipRect &previous, const TwipRect &first, int width, int height,
                           int panelWidth);
 
+// The place of button `index` (0 for the first), as ButtonPlaceAfter puts
+// each button after the one before it from the first: the buttons fill rows
+// of equal length. Found directly, so that a toolbar of many buttons places
+// any one of them at once.
+TwipRect ButtonPlace(int index, const TwipRect &first, int panelWidth);
+// How many buttons a row holds.
+int ButtonsPerRow(const TwipRect &first, int panelWidth);
+
 // The place of a tool following `previous`: one twip to its right (edge to
 // edge in pixels), or a new row 20 twips below when it would reach within 10
 // twips of the panel's right edge.

@@ -179,16 +179,16 @@ QString JoinPath(const QString &folder, const QString &name)
     return folder + u'/' + name;
 }
 
-QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays)
+void ListToolbarFiles(const QString &shownDirectory, ToolbarArrays &arrays)
 {
     arrays.ToolbarPaths.clear();
-    QStringList labels;
     // Paths as they are on disk, whatever letter case the folder was named in.
     // A save that was cut short is finished or undone first, so that every
     // listed toolbar is a matching pair.
     const QString folder = resolveCasePath(shownDirectory);
     RecoverInterruptedReplacements(folder);
     const QStringList files = listMatchingFiles(folder, QStringLiteral("*.def"));
+    arrays.ToolbarPaths.reserve(files.size());
     QStringList linked;
     for (const QString &file : files) {
         const QString path = JoinPath(folder, file);
@@ -200,11 +200,23 @@ QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays
             && ReadProfileString(path, kSection, QStringLiteral("NUM"), QString(), kCapacity).isEmpty())
             continue;
         recoverLinkedFolder(path, folder, &linked);
-        const QString label =
-            ToolbarListLabel(ReadProfileString(path, kSection, QStringLiteral("DESC"), QString(), kCapacity), path);
         arrays.ToolbarPaths.append(path);
-        labels.append(label);
     }
+}
+
+QString ToolbarLabelOfFile(const QString &definitionPath)
+{
+    return ToolbarListLabel(ReadProfileString(definitionPath, kSection, QStringLiteral("DESC"), QString(), kCapacity),
+                            definitionPath);
+}
+
+QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays)
+{
+    ListToolbarFiles(shownDirectory, arrays);
+    QStringList labels;
+    labels.reserve(arrays.ToolbarPaths.size());
+    for (const QString &path : arrays.ToolbarPaths)
+        labels.append(ToolbarLabelOfFile(path));
     return labels;
 }
 

@@ -51,9 +51,16 @@ void CopyWorkArrays(ToolbarArrays &arrays);
 // button slots (at least one slot: the blank first slot of an empty toolbar).
 void CollectPanel(const QStringList &panelTags, ToolbarArrays &arrays);
 
-// Lists the definition files of a folder: ToolbarPaths is emptied and filled
-// with their paths; the returned labels are to be appended to the toolbar
-// list, entry for entry with ToolbarPaths.
+// Lists the definition files of a folder without reading them: ToolbarPaths
+// is emptied and filled with their paths, in listing order.
+void ListToolbarFiles(const QString &shownDirectory, ToolbarArrays &arrays);
+
+// The label of a listed definition file, read from it (see
+// ToolbarListLabel); a file that cannot be read gives its name.
+QString ToolbarLabelOfFile(const QString &definitionPath);
+
+// ListToolbarFiles, and the labels to be appended to the toolbar list,
+// entry for entry with ToolbarPaths.
 QStringList gettoolbardescs(const QString &shownDirectory, ToolbarArrays &arrays);
 
 // The label a listed definition file gets: its description, or, when that

@@ -239,6 +239,12 @@ private slots:
         // 27th button in the first row only when it fits with 40 to spare.
         QCOMPARE(ButtonPlaceAfter(places[25], FirstButtonRect, 275, 260, 8595).top, 120);
         QCOMPARE(ButtonPlaceAfter(places[25], FirstButtonRect, 275, 260, 8594).top, 420);
+        // Any button's place found directly is the place the chain gives it,
+        // also at the edge of a panel one twip too narrow for the 27th.
+        for (int i = 0; i < 60; ++i)
+            QCOMPARE(ButtonPlace(i, FirstButtonRect, TBPanelWidth), places[i]);
+        QCOMPARE(ButtonPlace(26, FirstButtonRect, 8595).top, 120);
+        QCOMPARE(ButtonPlace(26, FirstButtonRect, 8594).top, 420);
         // In pixels the buttons are 21 apart, starting at 6, 8.
         QCOMPARE(TwipsToPixels(places[0].left), 6);
         QCOMPARE(TwipsToPixels(places[1].left), 27);

@@ -1,5 +1,6 @@
 #include "editor/chooser/toolbar_chooser.h"
 
+#include "editor/chooser/description_filler.h"
 #include "editor/chooser/directory_list.h"
 #include "editor/chooser/shown_toolbar_guard.h"
 #include "editor/model/toolbar_commands.h"
@@ -44,6 +45,18 @@ std::optional<QByteArray> bytesOf(const QString &path)
     return path.isEmpty() ? std::nullopt : ReadRegularFile(resolveCasePath(path), MaxToolbarFileBytes);
 }
 
+// What an entry's description was read from: a file changed since then is
+// read again when the folder changes.
+constexpr int ReadFromRole = Qt::UserRole + 41;
+
+QVariant fileStamp(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? QVariant(QStringLiteral("%1/%2").arg(info.size()).arg(
+                               info.lastModified().toMSecsSinceEpoch()))
+                         : QVariant();
+}
+
 bool samePath(const QString &a, const QString &b)
 {
     return !a.isEmpty() && !b.isEmpty()
@@ -58,6 +71,7 @@ ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values,
 {
     setObjectName(QStringLiteral("ToolbarChooser"));
     buildControls();
+    m_descriptions = new DescriptionFiller(m_ToolBarList, [this](int row) { describeEntry(row); }, this);
 
     connect(m_Dir1, &DirectoryList::pathChanged, this, &ToolbarChooser::onDirectoryChange);
     connect(m_ToolBarList, &QListWidget::currentRowChanged, this, &ToolbarChooser::onToolBarListClick);
@@ -114,6 +128,9 @@ void ToolbarChooser::buildControls()
     m_ToolBarList = new QListWidget(this);
     m_ToolBarList->setObjectName(QStringLiteral("ToolBarList"));
     m_ToolBarList->setGeometry(218, 0, 230, 92);
+    // Every entry is one line of the same height: the list need not measure
+    // a thousand texts before it is first drawn.
+    m_ToolBarList->setUniformItemSizes(true);
     m_ToolBarList->setToolTip(QStringLiteral("Toolbar Description"));
     m_ToolBarList->setAccessibleName(m_ToolBarList->toolTip());
 
@@ -252,30 +269,60 @@ void ToolbarChooser::onDirectoryChange(const QString &path)
     noteShownFiles();
 }
 
-// The toolbar list and ToolbarPaths from the folder's definition files.
+// The toolbar list and ToolbarPaths from the folder's definition files:
+// every entry at once by its file name, the descriptions as they are read.
 void ToolbarChooser::listToolbars(const QString &folder)
 {
     m_ToolBarList->clear();
-    const QStringList labels = gettoolbardescs(folder, m_arrays);
-    for (int i = 0; i < labels.size(); ++i)
-        addToolbarEntry(labels[i], m_arrays.ToolbarPaths.value(i));
+    ListToolbarFiles(folder, m_arrays);
+    for (const QString &path : m_arrays.ToolbarPaths)
+        addToolbarEntry(ToolbarListLabel(QString(), path), path, true);
+    m_descriptions->start();
 }
 
 // An entry at the end of the list; a long description is shown whole in its
-// tooltip, with its file.
-void ToolbarChooser::addToolbarEntry(const QString &label, const QString &path)
+// tooltip, with its file. A waiting entry shows its file name until its
+// description is read.
+void ToolbarChooser::addToolbarEntry(const QString &label, const QString &path, bool waiting)
 {
-    auto *item = new QListWidgetItem(label, m_ToolBarList);
+    auto *item = new QListWidgetItem(label);
     item->setToolTip(label + u'\n' + path);
+    if (waiting)
+        DescriptionFiller::markWaiting(item);
+    m_ToolBarList->addItem(item);
+}
+
+// An entry's description read from its file; the shown toolbar's entry
+// shows the description being edited instead. A file that cannot be read
+// leaves its name.
+void ToolbarChooser::describeEntry(int row)
+{
+    if (m_document->isOpen() && row == m_values.CurrentToolbarIndex) {
+        showDescription();
+        return;
+    }
+    QListWidgetItem *item = m_ToolBarList->item(row);
+    const QString path = m_arrays.ToolbarPaths.value(row);
+    if (!item || path.isEmpty())
+        return;
+    const QString label = ToolbarLabelOfFile(path);
+    item->setText(label);
+    item->setToolTip(label + u'\n' + path);
+    item->setData(ReadFromRole, fileStamp(path));
 }
 
 // The shown toolbar's list entry shows its description.
 void ToolbarChooser::showDescription()
 {
     const int row = m_values.CurrentToolbarIndex;
-    if (m_document->isOpen() && row >= 0 && row < m_ToolBarList->count())
-        m_ToolBarList->item(row)->setText(
-            ToolbarListLabel(m_document->model()->header().DESC, m_arrays.ToolbarPaths.value(row)));
+    if (m_document->isOpen() && row >= 0 && row < m_ToolBarList->count()) {
+        const QString path = m_arrays.ToolbarPaths.value(row);
+        const QString label = ToolbarListLabel(m_document->model()->header().DESC, path);
+        QListWidgetItem *item = m_ToolBarList->item(row);
+        item->setText(label);
+        item->setToolTip(label + u'\n' + path);
+        m_descriptions->settle(row);
+    }
 }
 
 // A click on an entry loads it, unless it is the toolbar already shown. After
@@ -417,7 +464,7 @@ void ToolbarChooser::mergeListing()
     if (m_listedFolder.isEmpty())
         return;
     ToolbarArrays fresh;
-    const QStringList labels = gettoolbardescs(m_listedFolder, fresh);
+    ListToolbarFiles(m_listedFolder, fresh);
     const int shown = m_document->isOpen() ? m_values.CurrentToolbarIndex : -1;
     const QString shownPath = m_arrays.ToolbarPaths.value(shown);
     const QSignalBlocker quiet(m_ToolBarList);
@@ -427,19 +474,23 @@ void ToolbarChooser::mergeListing()
         delete m_ToolBarList->takeItem(i);
         m_arrays.ToolbarPaths.removeAt(i);
     }
-    for (int i = 0; i < fresh.ToolbarPaths.size(); ++i) {
-        const int at = int(m_arrays.ToolbarPaths.indexOf(fresh.ToolbarPaths[i]));
+    if (shown >= 0)
+        m_values.CurrentToolbarIndex = qint16(m_arrays.ToolbarPaths.indexOf(shownPath));
+    // New toolbars come in by name, their descriptions as they are read;
+    // one whose file changed is read again.
+    for (const QString &path : std::as_const(fresh.ToolbarPaths)) {
+        const int at = int(m_arrays.ToolbarPaths.indexOf(path));
         if (at < 0) {
-            addToolbarEntry(labels[i], fresh.ToolbarPaths[i]);
-            m_arrays.ToolbarPaths.append(fresh.ToolbarPaths[i]);
-        } else if (at != shown) {
-            m_ToolBarList->item(at)->setText(labels[i]);
+            addToolbarEntry(ToolbarListLabel(QString(), path), path, true);
+            m_arrays.ToolbarPaths.append(path);
+        } else if (at != m_values.CurrentToolbarIndex || shown < 0) {
+            if (m_ToolBarList->item(at)->data(ReadFromRole) != fileStamp(path))
+                m_descriptions->pend(at);
         }
     }
-    if (shown >= 0) {
-        m_values.CurrentToolbarIndex = qint16(m_arrays.ToolbarPaths.indexOf(shownPath));
+    m_descriptions->fillVisible();
+    if (shown >= 0)
         m_ToolBarList->setCurrentRow(m_values.CurrentToolbarIndex);
-    }
 }
 
 void ToolbarChooser::showListMenu(QPoint position)
@@ -680,6 +731,8 @@ void ToolbarChooser::onRemoveClick()
 {
     if (m_ToolBarList->count() == 0)
         return;
+    // The choice lists every toolbar by its description.
+    m_descriptions->fillAll();
     QStringList rows;
     for (int i = 0; i < m_ToolBarList->count(); ++i)
         rows << m_ToolBarList->item(i)->text();

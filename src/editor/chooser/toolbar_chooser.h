@@ -88,7 +88,8 @@ private:
     void RestoreToolbar();
     void clearpanel();
     void listToolbars(const QString &folder);
-    void addToolbarEntry(const QString &label, const QString &path);
+    void addToolbarEntry(const QString &label, const QString &path, bool waiting = false);
+    void describeEntry(int row);
     void showDescription();
     bool selectActiveToolbarEntry();
     int dropUnsavedEntry();
@@ -121,6 +122,7 @@ private:
     std::optional<QByteArray> m_shownDefinition;
     std::optional<QByteArray> m_shownStrip;
     QFileSystemWatcher *m_watcher = nullptr;
+    class DescriptionFiller *m_descriptions = nullptr;
     QTimer *m_diskSettle = nullptr;
 
     DirectoryList *m_Dir1 = nullptr;

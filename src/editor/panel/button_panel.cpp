@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QUndoStack>
 
@@ -39,6 +40,13 @@ ButtonPanel::ButtonPanel(ToolbarDocument *document, const StartupValues &values,
     m_TBPanelScroll->setFocusPolicy(Qt::NoFocus);
     m_TBPanelScroll->setGeometry(0, 0, m_TBPanel->width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
                                  m_TBPanel->height());
+    // Only the rows in view have their buttons made.
+    const auto visible = [this] {
+        m_TBPanel->setVisibleRect(QRect(QPoint(0, m_TBPanelScroll->verticalScrollBar()->value()),
+                                        m_TBPanelScroll->viewport()->size()));
+    };
+    connect(m_TBPanelScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, visible);
+    connect(m_TBPanelScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, visible);
     m_TrashPicture = new TrashPicture(this);
     m_TrashPicture->setGeometry(598, 26, 32, 32);
     resize(660, m_TBPanel->height());

@@ -62,40 +62,84 @@ ToolbarPanel::ToolbarPanel(QWidget *parent)
     m_insertionMark->setPalette(markColour);
     m_insertionMark->hide();
     setFixedSize(TwipsToPixels(TBPanelWidth), TwipsToPixels(TBPanelHeight));
-    ToolButton *first = addTBtn();
-    first->setTwipRect(FirstButtonRect);
+    m_visible = rect();
+    m_buttons.append(nullptr);
+    make(0);
     setTabStop(0);
 }
 
 ToolButton *ToolbarPanel::TBtn(int i) const
 {
-    return (i >= 0 && i < m_buttons.size()) ? m_buttons[i] : nullptr;
+    if (i < 0 || i >= m_buttons.size())
+        return nullptr;
+    return m_buttons[i] ? m_buttons[i] : make(i);
+}
+
+ToolButton *ToolbarPanel::make(int i) const
+{
+    auto *self = const_cast<ToolbarPanel *>(this);
+    auto *button = new ToolButton(i, self);
+    button->hide();
+    button->setTwipRect(ButtonPlace(i, FirstButtonRect, TBPanelWidth));
+    // Every element stands between the first and the trash in the Tab
+    // order; only the tab stop takes Tab.
+    if (m_lastMade)
+        setTabOrder(m_lastMade, button);
+    m_lastMade = button;
+    m_buttons[i] = button;
+    button->setFocusPolicy(i == m_tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    button->setAccessibleChecked(i == m_shown);
+    showSlot(button);
+    m_highLight->raise();
+    emit self->buttonCreated(button);
+    return button;
+}
+
+// Slot i carries button i's picture and its definition with its position
+// suffix; the first slot of an empty toolbar is blank and hidden.
+void ToolbarPanel::showSlot(ToolButton *button) const
+{
+    const int i = button->index();
+    if (i >= m_data.size()) {
+        button->hide();
+        button->setTag(QString());
+        button->setImage(QImage());
+        button->setAccessibleDescription(QString());
+        return;
+    }
+    button->setImage(m_data[i].image);
+    button->setTag(m_data[i].definition + PositionSuffix(i));
+    button->setAccessibleDescription(ParseButtonDefinition(button->Tag()).bubbleHelp);
+    if (button->isHidden())
+        button->show();
 }
 
 ToolButton *ToolbarPanel::addTBtn()
 {
-    auto *button = new ToolButton(int(m_buttons.size()), this);
-    button->hide();
-    if (!m_buttons.isEmpty())
-        setTabOrder(m_buttons.last(), button);
-    m_buttons.append(button);
-    m_highLight->raise();
-    emit buttonCreated(button);
-    return button;
+    m_buttons.append(nullptr);
+    return make(int(m_buttons.size()) - 1);
 }
 
 void ToolbarPanel::removeLastTBtn()
 {
     if (m_buttons.size() <= 1)
         return;
-    delete m_buttons.takeLast();
+    ToolButton *last = m_buttons.takeLast();
+    if (last && last == m_lastMade) {
+        m_lastMade = nullptr;
+        for (ToolButton *button : std::as_const(m_buttons))
+            if (button && (!m_lastMade || button->index() > m_lastMade->index()))
+                m_lastMade = button;
+    }
+    delete last;
 }
 
 void ToolbarPanel::ClearButtonPanel()
 {
+    m_data.clear();
     while (m_buttons.size() > 1)
         removeLastTBtn();
-    ToolButton *first = m_buttons.first();
+    ToolButton *first = TBtn(0);
     first->hide();
     first->setTag(QString());
     first->setImage(QImage());
@@ -106,19 +150,26 @@ void ToolbarPanel::ClearButtonPanel()
 
 void ToolbarPanel::setTabStop(int index)
 {
+    m_tabStop = index;
     for (ToolButton *button : std::as_const(m_buttons))
-        button->setFocusPolicy(button->index() == index ? Qt::StrongFocus : Qt::ClickFocus);
+        if (button)
+            button->setFocusPolicy(button->index() == index ? Qt::StrongFocus : Qt::ClickFocus);
+    // Tab must find it.
+    TBtn(index);
 }
 
 void ToolbarPanel::markShown(int index)
 {
+    m_shown = index;
     for (ToolButton *button : std::as_const(m_buttons))
-        button->setAccessibleChecked(button->index() == index);
+        if (button)
+            button->setAccessibleChecked(button->index() == index);
 }
 
 int ToolbarPanel::neighbour(int index, int key) const
 {
-    const auto visible = [this](int i) { return i >= 0 && i < m_buttons.size() && !m_buttons[i]->isHidden(); };
+    const int n = int(m_data.size());
+    const auto visible = [n](int i) { return i >= 0 && i < n; };
     switch (key) {
     case Qt::Key_Left:
         return visible(index - 1) ? index - 1 : (visible(index) ? index : -1);
@@ -127,10 +178,7 @@ int ToolbarPanel::neighbour(int index, int key) const
     case Qt::Key_Home:
         return visible(0) ? 0 : -1;
     case Qt::Key_End:
-        for (int i = int(m_buttons.size()) - 1; i >= 0; --i)
-            if (visible(i))
-                return i;
-        return -1;
+        return n > 0 ? n - 1 : -1;
     default:
         return -1;
     }
@@ -139,8 +187,8 @@ int ToolbarPanel::neighbour(int index, int key) const
 QStringList ToolbarPanel::panelTags() const
 {
     QStringList tags;
-    for (const ToolButton *button : m_buttons)
-        tags.append(button->Tag());
+    for (int i = 0; i < m_buttons.size(); ++i)
+        tags.append(i < m_data.size() ? m_data[i].definition + PositionSuffix(i) : QString());
     return tags;
 }
 
@@ -155,63 +203,69 @@ HeaderOptions ToolbarPanel::LoadButtons(const ToolbarArrays &arrays, const QStri
 
 void ToolbarPanel::showButtons(const QList<ToolbarButton> &buttons, int first, int last)
 {
+    m_data = buttons;
     const int n = int(buttons.size());
     const int slotCount = std::max(n, 1);
     const int before = TBtnCount();
     while (TBtnCount() > slotCount)
         removeLastTBtn();
-    while (TBtnCount() < slotCount) {
-        addTBtn();
-        ButtonPlacement(TBtnCount() - 1);
-    }
+    while (TBtnCount() < slotCount)
+        m_buttons.append(nullptr);
     if (TBtnCount() != before)
         fitHeight();
-    if (n == 0) {
-        ToolButton *blank = m_buttons.first();
-        blank->hide();
-        blank->setTag(QString());
-        blank->setImage(QImage());
-        blank->setAccessibleDescription(QString());
-        return;
+    if (last < 0 || last >= slotCount)
+        last = slotCount - 1;
+    for (int i = std::max(first, 0); i <= last; ++i)
+        if (m_buttons[i])
+            showSlot(m_buttons[i]);
+    makeVisible();
+}
+
+void ToolbarPanel::setVisibleRect(const QRect &visible)
+{
+    m_visible = visible;
+    makeVisible();
+}
+
+// The elements of the rows in view are made.
+void ToolbarPanel::makeVisible()
+{
+    const int perRow = ButtonsPerRow(FirstButtonRect, TBPanelWidth);
+    const int rows = (int(m_buttons.size()) + perRow - 1) / perRow;
+    for (int row = 0; row < rows; ++row) {
+        const QRect first = slotRect(row * perRow);
+        if (first.bottom() < m_visible.top())
+            continue;
+        if (first.top() > m_visible.bottom())
+            break;
+        for (int i = row * perRow; i < std::min<int>(int(m_buttons.size()), (row + 1) * perRow); ++i)
+            TBtn(i);
     }
-    if (last < 0 || last >= n)
-        last = n - 1;
-    for (int i = std::max(first, 0); i <= last; ++i) {
-        ToolButton *button = m_buttons[i];
-        button->setImage(buttons[i].image);
-        button->setTag(buttons[i].definition + PositionSuffix(i));
-        button->setAccessibleDescription(ParseButtonDefinition(button->Tag()).bubbleHelp);
-        if (button->isHidden())
-            button->show();
-    }
+}
+
+QRect ToolbarPanel::slotRect(int index) const
+{
+    const TwipRect r = ButtonPlace(index, FirstButtonRect, TBPanelWidth);
+    return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width), TwipsToPixels(r.height));
 }
 
 void ToolbarPanel::fitHeight()
 {
-    int bottom = TwipsToPixels(TBPanelHeight);
-    for (const ToolButton *button : std::as_const(m_buttons)) {
-        const TwipRect r = button->twipRect();
-        bottom = std::max(bottom, TwipsToPixels(r.top + r.height + FirstButtonRect.top));
-    }
-    setFixedHeight(bottom);
+    const TwipRect last = ButtonPlace(TBtnCount() - 1, FirstButtonRect, TBPanelWidth);
+    setFixedHeight(std::max(TwipsToPixels(TBPanelHeight), TwipsToPixels(last.top + last.height + FirstButtonRect.top)));
 }
 
 void ToolbarPanel::ButtonPlacement(int index)
 {
-    ToolButton *button = TBtn(index);
-    ToolButton *previous = TBtn(index - 1);
-    if (!button || !previous)
-        return;
-    button->setTwipRect(ButtonPlaceAfter(previous->twipRect(), TBtn(0)->twipRect(),
-                                         FirstButtonRect.width, FirstButtonRect.height,
-                                         TBPanelWidth));
+    if (ToolButton *button = TBtn(index); button && index > 0)
+        button->setTwipRect(ButtonPlace(index, FirstButtonRect, TBPanelWidth));
 }
 
 bool ToolbarPanel::WriteToolbarBitmap(const QString &definitionPath, QString *error) const
 {
     QList<QImage> images;
-    for (const ToolButton *button : m_buttons)
-        images.append(button->image());
+    for (int i = 0; i < m_buttons.size(); ++i)
+        images.append(i < m_data.size() ? m_data[i].image : (m_buttons[i] ? m_buttons[i]->image() : QImage()));
     return WriteStripFile(StripPathOfDefinition(definitionPath), images, error);
 }
 
@@ -221,28 +275,33 @@ void ToolbarPanel::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), kPanelColor);
 }
 
+// The button under a point, found from where buttons sit; -1 for the empty
+// part of the panel.
 int ToolbarPanel::buttonAt(QPoint pos) const
 {
-    for (const ToolButton *button : m_buttons)
-        if (!button->isHidden() && button->geometry().contains(pos))
-            return button->index();
+    const int perRow = ButtonsPerRow(FirstButtonRect, TBPanelWidth);
+    const int rowHeight = TwipsToPixels(FirstButtonRect.height + ButtonGap);
+    const int row = std::max(0, pos.y() / rowHeight);
+    for (int i = row * perRow; i < std::min<int>(int(m_data.size()), (row + 2) * perRow); ++i)
+        if (slotRect(i).contains(pos))
+            return i;
     return -1;
 }
 
 void ToolbarPanel::markInsertion(int target)
 {
-    const ToolButton *at = TBtn(target);
-    const ToolButton *last = nullptr;
-    for (const ToolButton *button : m_buttons)
-        if (!button->isHidden())
-            last = button;
     QRect r;
-    if (at)
-        r = QRect(at->x() - 2, at->y() - 1, 2, at->height() + 2);
-    else if (last)
-        r = QRect(last->geometry().right() + 1, last->y() - 1, 2, last->height() + 2);
-    else
-        r = QRect(TBtn(0)->x() - 2, TBtn(0)->y() - 1, 2, TBtn(0)->height() + 2);
+    const int n = int(m_data.size());
+    if (target >= 0 && target < n) {
+        const QRect at = slotRect(target);
+        r = QRect(at.x() - 2, at.y() - 1, 2, at.height() + 2);
+    } else if (n > 0) {
+        const QRect last = slotRect(n - 1);
+        r = QRect(last.right() + 1, last.y() - 1, 2, last.height() + 2);
+    } else {
+        const QRect first = slotRect(0);
+        r = QRect(first.x() - 2, first.y() - 1, 2, first.height() + 2);
+    }
     m_insertionMark->setGeometry(r);
     m_insertionMark->show();
     m_insertionMark->raise();

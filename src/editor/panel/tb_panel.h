@@ -38,6 +38,11 @@ struct HeaderOptions
 // buttons (a view of the toolbar model); when their rows pass its lower edge
 // it grows downwards, and the window shows it in a scroll area of its
 // designed size.
+//
+// A toolbar may hold a thousand buttons, of which a few rows are on screen:
+// an element is made when it is first needed (its rows come into view, or
+// it is asked for), so that the cost of showing a toolbar follows what is on
+// screen. Where a button sits follows from its index alone.
 class ToolbarPanel : public QWidget
 {
     Q_OBJECT
@@ -45,8 +50,12 @@ public:
     explicit ToolbarPanel(QWidget *parent = nullptr);
 
     // The control array: elements 0 to TBtnCount() - 1; TBtn(0) always exists.
+    // An element not made yet is made when asked for.
     ToolButton *TBtn(int i) const;
     int TBtnCount() const { return int(m_buttons.size()); }
+    // The part of the panel on screen (the window's scroll area shows part
+    // of it): its elements are made.
+    void setVisibleRect(const QRect &visible);
     // A new element at index TBtnCount(), hidden, with an empty Tag, not yet
     // placed.
     ToolButton *addTBtn();
@@ -84,6 +93,8 @@ public:
 
     // Places TBtn(index) after TBtn(index - 1) by the panel's layout rule.
     void ButtonPlacement(int index);
+    // The pixel rectangle of slot index, made or not.
+    QRect slotRect(int index) const;
 
     // Writes the images of all elements (a hidden blank first slot included)
     // as the strip of the definition file at definitionPath (".bmp" in place
@@ -112,6 +123,10 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Makes element i (a slot below TBtnCount()) and shows what it carries.
+    ToolButton *make(int i) const;
+    void showSlot(ToolButton *button) const;
+    void makeVisible();
     // The designed height, or more when the rows of buttons reach further.
     void fitHeight();
     // The visible button under a point of the panel, -1 for the empty part.
@@ -120,7 +135,13 @@ private:
     // the button under the pointer, or after the last button.
     void markInsertion(int target);
 
-    QList<ToolButton *> m_buttons;
+    // The elements, nullptr where not made yet; what the slots carry.
+    mutable QList<ToolButton *> m_buttons;
+    QList<ToolbarButton> m_data;
+    QRect m_visible;
+    int m_tabStop = 0;
+    int m_shown = -1;
+    mutable ToolButton *m_lastMade = nullptr;
     HighLightFrame *m_highLight;
     QWidget *m_insertionMark;
 };
