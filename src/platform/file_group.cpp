@@ -345,10 +345,7 @@ bool recoverLocked(const QString &folder)
     // runs on every toolbar read, in folders of thousands of files. A name is
     // ".", anything, then the suffix in any letter case, and only regular
     // files are taken.
-    QStringList names;
-    for (QString &name : folderEntryNames(folder))
-        if (name.startsWith(u'.'))
-            names.append(std::move(name));
+    QStringList names = folderEntryNames(folder, EntryNames::HiddenOnly);
     std::sort(names.begin(), names.end());
     const auto named = [&dir](const QString &name, const QString &suffix) {
         return name.size() > suffix.size() && name.startsWith(u'.') && name.endsWith(suffix, Qt::CaseInsensitive)

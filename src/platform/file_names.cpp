@@ -87,7 +87,7 @@ void sortInDirectoryOrder(QStringList &names)
     names = std::move(sorted);
 }
 
-QStringList folderEntryNames(const QString &folder)
+QStringList folderEntryNames(const QString &folder, EntryNames which)
 {
     QStringList names;
     DIR *dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
@@ -97,6 +97,8 @@ QStringList folderEntryNames(const QString &folder)
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
+        if (which == EntryNames::HiddenOnly && name[0] != '.')
+            continue; // not decoded: most names of a big folder are not wanted
         names.append(QFile::decodeName(name));
     }
     ::closedir(dir);

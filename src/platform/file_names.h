@@ -24,8 +24,9 @@ void sortInDirectoryOrder(QStringList &names);
 
 // Every name in a folder (hidden ones too, not "." or ".."), unsorted, read
 // without looking at the entries themselves; a missing or unreadable folder
-// gives an empty list.
-QStringList folderEntryNames(const QString &folder);
+// gives an empty list. HiddenOnly keeps the names that start with a dot.
+enum class EntryNames { All, HiddenOnly };
+QStringList folderEntryNames(const QString &folder, EntryNames which = EntryNames::All);
 
 // The names of the normal files in a folder that match the pattern, in
 // listing order: regular files and links to regular files, never hidden names

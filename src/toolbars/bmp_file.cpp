@@ -229,36 +229,40 @@ private:
             const qint64 available = std::min<qint64>(stride, b.size() - start);
             const uchar *p = data + start;
             QRgb *out = scanLine(row);
-            for (int x = 0; x < w; ++x) {
-                const qint64 bitPos = qint64(x) * bpp;
-                if ((bitPos + bpp + 7) / 8 > available)
-                    break; // the row is cut short: the rest stays white
-                switch (bpp) {
-                case 1:
-                    out[x] = paletteColor((p[bitPos / 8] >> (7 - bitPos % 8)) & 1);
-                    break;
-                case 4:
-                    out[x] = paletteColor((p[bitPos / 8] >> (bitPos % 8 ? 0 : 4)) & 0xF);
-                    break;
-                case 8:
+            // A row cut short paints the pixels it holds whole; the rest
+            // stays white.
+            const int n = int(std::min<qint64>(w, available * 8 / bpp));
+            switch (bpp) {
+            case 1:
+                for (int x = 0; x < n; ++x)
+                    out[x] = paletteColor((p[x / 8] >> (7 - x % 8)) & 1);
+                break;
+            case 4:
+                for (int x = 0; x < n; ++x)
+                    out[x] = paletteColor((p[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
+                break;
+            case 8:
+                for (int x = 0; x < n; ++x)
                     out[x] = paletteColor(p[x]);
-                    break;
-                case 16: {
+                break;
+            case 16:
+                for (int x = 0; x < n; ++x) {
                     const quint32 v = quint32(p[2 * x]) | quint32(p[2 * x + 1]) << 8;
                     out[x] = qRgb(red.value(v), green.value(v), blue.value(v));
-                    break;
                 }
-                case 24:
+                break;
+            case 24:
+                for (int x = 0; x < n; ++x)
                     out[x] = qRgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
-                    break;
-                case 32: {
+                break;
+            case 32:
+                for (int x = 0; x < n; ++x) {
                     const uchar *q = p + 4 * x;
                     const quint32 v = quint32(q[0]) | quint32(q[1]) << 8 | quint32(q[2]) << 16
                                       | quint32(q[3]) << 24;
                     out[x] = qRgb(red.value(v), green.value(v), blue.value(v));
-                    break;
                 }
-                }
+                break;
             }
         }
     }

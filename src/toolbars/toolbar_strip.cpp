@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <cstring>
+
 QImage ReadStrip(const QString &path)
 {
     if (path.isEmpty())
@@ -20,12 +22,23 @@ QImage CutBlock(const QImage &image, int x, int y, int w, int h)
     block.fill(Qt::white);
     if (image.isNull())
         return block;
-    QPainter painter(&block);
-    // Transparent parts of the source land on white. drawImage clips to the source's own rectangle, so the part beyond its
-    // edges keeps the white fill.
+    // The part beyond the source's edges keeps the white fill.
     const QRect source = QRect(x, y, w, h).intersected(image.rect());
-    if (!source.isEmpty())
-        painter.drawImage(source.topLeft() - QPoint(x, y), image, source);
+    if (source.isEmpty())
+        return block;
+    if (image.format() == QImage::Format_RGB32) {
+        // Opaque pixels of the block's own format: copied row by row, which
+        // for a strip of a thousand cells costs a fraction of a painter per
+        // cell.
+        const qsizetype bytes = qsizetype(source.width()) * 4;
+        for (int row = source.top(); row <= source.bottom(); ++row)
+            std::memcpy(block.scanLine(row - y) + qsizetype(source.left() - x) * 4,
+                        image.constScanLine(row) + qsizetype(source.left()) * 4, size_t(bytes));
+        return block;
+    }
+    // Transparent parts of the source land on white.
+    QPainter painter(&block);
+    painter.drawImage(source.topLeft() - QPoint(x, y), image, source);
     return block;
 }
 

@@ -592,6 +592,40 @@ private slots:
         QVERIFY(scroll->viewport()->rect().contains(first));
     }
 
+    // Far along a toolbar of hundreds of buttons, scrolled there by
+    // keyboard: a button dragged onto another moves before it, one dragged
+    // onto the trash goes, and undo brings back each.
+    void dragsOnABigToolbar()
+    {
+        QStringList many;
+        for (int i = 0; i < 300; ++i)
+            many << QStringLiteral("%1,H=/K%2,Bubble %2,").arg(i / 8 + 1).arg(i);
+        Editor e(many);
+        QVERIFY(e.form);
+        e.button(0)->setFocus();
+        QTest::keyClick(e.button(0), Qt::Key_End);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(e.form->model()->shown(), 294);
+        const auto definition = [&e](int i) { return e.form->model()->button(i).definition; };
+        e.drag(e.button(294), e.button(298));
+        QCOMPARE(definition(297), many[294]);
+        QCOMPARE(definition(294), many[295]);
+        QCOMPARE(e.form->model()->button(297).image, e.pictures[294]);
+        QCOMPARE(e.button(297)->Tag(), many[294] + QStringLiteral(":(297)"));
+        QTest::keyClick(e.form, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(definition(294), many[294]);
+
+        e.drag(e.button(299), e.trash());
+        QCOMPARE(e.form->model()->count(), 299);
+        QCOMPARE(e.panel()->TBtnCount(), 299);
+        QCOMPARE(definition(298), many[298]);
+        QTest::keyClick(e.form, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.form->model()->count(), 300);
+        QCOMPARE(definition(299), many[299]);
+        QCOMPARE(e.form->model()->button(299).image, e.pictures[299]);
+    }
+
     // Past the bound a drop is refused with a message; the panel stays.
     void boundRefusesADrop()
     {

@@ -210,6 +210,8 @@ void ToolbarChooser::showStartToolbar()
     }
     m_document->setOpen(true);
     m_document->show(0);
+    // Its entry shows the description read with it, before the others'.
+    showDescription();
     m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
     noteShownFiles();
 }
