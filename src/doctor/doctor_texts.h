@@ -37,6 +37,9 @@ inline constexpr DoctorText SaveUnderWay{"TBMD00212", "another program is saving
 inline constexpr DoctorText StripNotReady{"TBMD00213",
                                           "the strip is missing, unreadable or too small, so the pictures could not "
                                           "move with the buttons; repair the strip first"};
+inline constexpr DoctorText KeyTwice{"TBMD00216",
+                                     "the key %1 appears twice in the section: renaming keys would bring forward the "
+                                     "line that is never read; remove one of them first"};
 inline constexpr DoctorText StripTooLowToGrow{"TBMD00214",
                                               "the strip is lower than a button; draw its pictures again"};
 inline constexpr DoctorText LeftoversFirst{"TBMD00215",

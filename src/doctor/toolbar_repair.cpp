@@ -214,6 +214,20 @@ void ToolbarRepair::renumber()
         (r.buttonKeys.count(i) ? present : missing).append(i);
     if (missing.isEmpty())
         return;
+    // A key that appears twice: the first line is the button, the second is
+    // never read. Renaming keys renames the first, after which the second
+    // would be read in its place.
+    for (int i = r.section + 1; i < r.sectionEnd; ++i) {
+        const ProfileEntry &e = r.lines.entries[i];
+        if (e.kind == ProfileEntry::Header || e.name.isEmpty())
+            continue;
+        if (r.keys.value(profile::asciiLower(e.name), i) != i) {
+            fail(RepairKind::Renumber, r.definitionPath,
+                 FillPlaceholders(m_run.text(doctortext::KeyTwice), {e.name.trimmed()}));
+            m_failed = true;
+            return;
+        }
+    }
     // Pictures move with their buttons: a strip that exists must hold them all.
     if (m_stripBefore && (m_strip.isNull() || m_strip.width() < ButtonImageWidth * m_n)) {
         fail(RepairKind::Renumber, r.definitionPath, m_run.text(doctortext::StripNotReady));

@@ -189,6 +189,9 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("pictures cannot move with the buttons")
             << "key-missing" << QStringList{"renumber"} << "narrow strip" << "repair the strip first";
+        // Renaming keys would bring the line that is never read forward.
+        QTest::newRow("a button key twice")
+            << "key-missing" << QStringList{"renumber"} << "key twice" << "appears twice";
         QTest::newRow("strip lower than a button") << "strip-too-low" << QStringList{"grow-strip"}
                                                    << "low narrow strip" << "lower than a button";
         QTest::newRow("leftovers in the way") << "strip-too-narrow" << QStringList{"grow-strip"} << "leftover"
@@ -209,6 +212,10 @@ private slots:
         if (setup == u"narrow strip") {
             QFile::remove(StripPathOfDefinition(definition));
             QVERIFY(QFile::copy(dir.filePath(QStringLiteral("strip-too-narrow.bmp")), StripPathOfDefinition(definition)));
+        } else if (setup == u"key twice") {
+            QFile def(definition);
+            QVERIFY(def.open(QIODevice::Append));
+            QVERIFY(def.write("2=1,H=/DUP,never read,\r\n") > 0);
         } else if (setup == u"low narrow strip") {
             QImage low(19, 10, QImage::Format_RGB32);
             low.fill(Qt::blue);
