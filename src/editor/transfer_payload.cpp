@@ -1,6 +1,7 @@
 #include "editor/transfer_payload.h"
 
 #include "editor/drag_payload.h"
+#include "platform/ansi_codec.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/picture_file.h"
 #include "toolbars/toolbar_file.h"
@@ -72,8 +73,10 @@ void AddPictureData(QMimeData *data, const QImage &picture)
 
 bool IsButtonDefinitionText(const QString &text)
 {
+    // As typed into the fields: one line, no longer than a file gives back,
+    // of characters a toolbar file can hold (else every later save fails).
     if (text.isEmpty() || text.size() > MaxValueLength || text.contains(u'\r') || text.contains(u'\n')
-        || text.count(u',') < 3)
+        || text.count(u',') < 3 || !isAnsiRepresentable(text))
         return false;
     const QString action = text.section(u',', 1, 1);
     const qsizetype equals = action.indexOf(u'=');
@@ -114,7 +117,8 @@ ForeignOffer ReadForeignOffer(const QMimeData *data)
             const QImage picture = ReadPictureBytes(png, QStringLiteral("button.png"), &error);
             // A definition is one line no longer than a file gives back.
             if (in.status() == QDataStream::Ok && version == ButtonDataVersion && !picture.isNull()
-                && definition.size() <= MaxValueLength && !definition.contains(u'\r') && !definition.contains(u'\n')) {
+                && definition.size() <= MaxValueLength && !definition.contains(u'\r') && !definition.contains(u'\n')
+                && isAnsiRepresentable(definition)) {
                 offer.kind = ForeignOffer::Button;
                 offer.button = {definition,
                                 CutBlock(picture.convertToFormat(QImage::Format_RGB32), 0, 0, ButtonImageWidth,

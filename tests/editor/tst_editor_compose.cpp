@@ -298,6 +298,12 @@ private slots:
         QTRY_COMPARE(e.form->model()->shown(), 2);
         QTest::keyClick(e.button(2), Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(e.letters(), QStringLiteral("ABDE"));
+        // The button before the cut one is shown: a paste puts it back.
+        QCOMPARE(e.form->model()->shown(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABDE"));
         QCOMPARE(QApplication::clipboard()->text(), fiveButtons[2]);
 
         auto other = e.world.startAnother(e.def);
@@ -329,6 +335,9 @@ private slots:
         QTest::newRow("definition text on B") << "definition" << "B" << true << "AXBCDE";
         QTest::newRow("a file that is no picture") << "not-a-picture" << "panel" << true << "ABCDE";
         QTest::newRow("plain text") << "plain text" << "panel" << false << "ABCDE";
+        // A definition whose texts no toolbar file can hold would make every
+        // later save fail.
+        QTest::newRow("definition text a file cannot hold") << "unsavable definition" << "panel" << false << "ABCDE";
     }
     void dropsFromOtherPrograms()
     {
@@ -353,6 +362,8 @@ private slots:
             data.setData(QStringLiteral("image/png"), testsupport::readBytes(file));
         else if (payload == u"definition")
             data.setText(QStringLiteral("9,H=/X,Xray,Pasted\n"));
+        else if (payload == u"unsavable definition")
+            data.setText(QStringLiteral("9,H=/X,X\u65e5\u672c,Pasted \u2713"));
         else
             data.setText(QStringLiteral("hello"));
 

@@ -1,5 +1,7 @@
 #include "editor/model/toolbar_commands.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 namespace {
@@ -49,15 +51,19 @@ void MoveButtonCommand::undo()
     m_model->setShown(m_shownBefore);
 }
 
-DeleteButtonCommand::DeleteButtonCommand(ToolbarModel *model, int index)
-    : QUndoCommand(tr("Delete button")), m_model(model), m_index(index), m_shownBefore(model->shown())
+DeleteButtonCommand::DeleteButtonCommand(ToolbarModel *model, int index, Show show)
+    : QUndoCommand(show == Show::Before ? tr("Cut button") : tr("Delete button")), m_model(model), m_index(index),
+      m_shownBefore(model->shown()), m_show(show)
 {
 }
 
 void DeleteButtonCommand::redo()
 {
     m_button = m_model->DeleteButton(m_index);
-    m_model->setShown(m_model->count() - 1);
+    if (m_show == Show::Before && m_model->count() > 0)
+        m_model->setShown(std::max(m_index - 1, 0));
+    else
+        m_model->setShown(m_model->count() - 1);
 }
 
 void DeleteButtonCommand::undo()

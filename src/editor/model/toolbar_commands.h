@@ -39,11 +39,14 @@ private:
     int m_shownBefore;
 };
 
-// The button at index goes; the last remaining button is shown.
+// The button at index goes; the last remaining button is shown, or with
+// Show::Before the one before it (the first when it was the first), where a
+// paste after the shown button puts it back: a cut.
 class DeleteButtonCommand : public QUndoCommand
 {
 public:
-    DeleteButtonCommand(ToolbarModel *model, int index);
+    enum class Show { Last, Before };
+    DeleteButtonCommand(ToolbarModel *model, int index, Show show = Show::Last);
     void redo() override;
     void undo() override;
 
@@ -52,6 +55,7 @@ private:
     int m_index;
     ToolbarButton m_button;
     int m_shownBefore;
+    Show m_show;
 };
 
 // Which part of a button an edit changes: successive edits of the same part

@@ -312,7 +312,12 @@ void ButtonPanel::cutButton(int index)
     if (!m_document->isOpen() || index < 0 || index >= m_document->model()->count())
         return;
     copyButton(index);
-    DeleteButton(index);
+    m_TBPanel->HighLightShape()->hide();
+    m_document->edit(new DeleteButtonCommand(m_document->model(), index, DeleteButtonCommand::Show::Before));
+    if (m_document->model()->shown() >= 0)
+        focusButton(m_document->model()->shown());
+    else
+        emit emptied();
 }
 
 void ButtonPanel::paste()
