@@ -482,7 +482,16 @@ bool ExportToolbarArchive(const QString &archivePath, const QString &fileName, c
                           const QByteArray &strip, QString *error)
 {
     const auto bytes = ToolbarArchiveBytes(fileName, definition, strip, error);
-    return bytes && WriteFileAtomically(archivePath, *bytes, error);
+    if (!bytes)
+        return false;
+    QString why;
+    if (WriteFileAtomically(archivePath, *bytes, &why))
+        return true;
+    // The reason alone ("No such file or directory") would seem to be about
+    // the toolbar.
+    if (error)
+        *error = QStringLiteral("%1 cannot be written: %2").arg(archivePath, why);
+    return false;
 }
 
 bool ExportToolbarFile(const QString &definitionPath, const QString &archivePath, QString *error)
@@ -551,7 +560,8 @@ ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString
         return result;
     const QString target = resolveCasePath(QFileInfo(folder).absoluteFilePath());
     if (!QFileInfo(target).isDir()) {
-        result.error = QStringLiteral("The folder %1 does not exist.").arg(target);
+        result.error = QFileInfo::exists(target) ? QStringLiteral("%1 is not a folder.").arg(target)
+                                                 : QStringLiteral("The folder %1 does not exist.").arg(target);
         return result;
     }
     // What an earlier save left in the folder is finished or undone before

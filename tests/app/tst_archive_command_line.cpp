@@ -162,6 +162,11 @@ private slots:
             << QStringList{"--import", "target/mine.def", "target"} << 1 << "not a zip archive";
         QTest::newRow("import into a missing folder")
             << QStringList{"--import", "good.kortb", "nowhere"} << 1 << "does not exist";
+        QTest::newRow("import into a file") << QStringList{"--import", "good.kortb", "good.kortb"} << 1
+                                            << "is not a folder";
+        // The reason names the file that could not be written.
+        QTest::newRow("export into a missing folder")
+            << QStringList{"--export", "target/mine.def", "nowhere/out.kortb"} << 1 << "nowhere/out.kortb";
         QTest::newRow("import without an archive") << QStringList{"--import"} << 2 << "--import";
         QTest::newRow("import with too many arguments")
             << QStringList{"--import", "good.kortb", "target", "more"} << 2 << "--import";
