@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A toolbar of 1,000 buttons and a folder of 1,000 toolbars in the editor:
 //
 //   BM_ThousandButtonsOnThePanel  the toolbar loaded into the document, its

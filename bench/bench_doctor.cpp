@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The folder check of a large folder: 1,000 toolbars of 40 buttons each,
 // their definitions, strips and the programs and sounds they name (looked
 // up once per name and run).

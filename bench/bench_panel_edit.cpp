@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One panel edit on a toolbar of 200 buttons: the model operation through its
 // undo command, plus the panel's update of the slots it changed, and with a
 // repaint of the whole panel on top. One frame is 16 ms; an edit should take

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Timings of reading a full toolbar and listing a large toolbar folder, and
 // of reading files whose counts are corrupt (NUM far past any real toolbar
 // or catalogue), which the reader bounds so that they stay quick.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes a user's data for timing the editor with many toolbars: in
 // ROOT/.local/share (XDG_DATA_HOME), the settings file naming the data folder
 // and the active toolbar, and in the data folder's Toolbar/big folder 1,000

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A reference for the editor's start-up time: a window of the editor's size
 // holding Qt's stock controls of the kinds, number and places of the
 // editor's, with short texts and no data read. It quits after its first

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The BMP reader on any bytes: no crash, a picture within the pixel limit,
 // the same picture from only the bytes the header says are used, and a
 // picture that survives being written and read back.

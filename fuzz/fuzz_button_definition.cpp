@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Button definitions and tags: any text parses, and composing attributes
 // and parsing the result keeps every field the format can carry.
 

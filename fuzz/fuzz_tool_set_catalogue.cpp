@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tool-set catalogue "toolset.def" of any bytes: no crash, no more
 // entries than the limit, every list item leads back to its own entry, and
 // every entry gives a tool count within the limit.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a one-file toolbar (.kortb): refused with a one-line reason,
 // or read into a toolbar whose strip the strip reader takes. What is read
 // exports again and reads back the same, and imports into a folder of its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole toolbar definition files of any bytes, read from a file: no crash,
 // no more buttons than the limit, no text longer than a field holds, and
 // what was read survives being written and read again (as far as the file

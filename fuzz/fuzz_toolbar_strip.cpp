@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Strips and tool sets read from a file of any bytes: no crash, and every
 // button image and tool cell cut from what was read has its fixed size.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The metafile renderer on any bytes: no crash, no hang, a picture within
 // the size limit, and the same picture when played twice.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures build-asan/ (AddressSanitizer and UndefinedBehaviorSanitizer on
 # everything; with clang, also the libFuzzer targets) and builds the given
 # targets, or everything when none is given. Shared by scripts/sanitize.sh and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up with a big folder against start-up with the default data, in the
 # same run: the editor is started on each in turns (so that a change of the
 # machine's load falls on both), and the median time of each start-up step

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into build/ (Ninja, RelWithDebInfo).
 #
 #   build.sh [--target NAME]... [cmake configure options]

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds one fuzz target (clang, with AddressSanitizer and
 # UndefinedBehaviorSanitizer, in build-asan/) and runs it for SECONDS seconds.
 #

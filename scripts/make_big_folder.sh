@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the folder the folder-check benchmark times: 1,000 toolbars of 40
 # buttons with their strips, to time "palix --check" on by hand:
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing for the program, builds the program alone (not the
 # tests), and starts the editor on its default data ($XDG_DATA_HOME/Quenmark
 # Software, by default ~/.local/share/Quenmark Software). Arguments go to the

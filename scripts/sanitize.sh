@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sanitizer stage: builds everything in build-asan/ with AddressSanitizer
 # and UndefinedBehaviorSanitizer (clang when installed, which also builds the
 # fuzz targets; gcc otherwise), runs the test suite, then replays every fuzz

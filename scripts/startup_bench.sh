@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time of the editor against a bare Qt window program, all run to
 # their first drawn frame; between the two, the editor's stock controls alone
 # (startup_stock_controls) show what the controls cost without the editor.

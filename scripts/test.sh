@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test with ctest.
 # Tests that cannot run on this machine (no root for tmpfs mounts, no Python
 # with Pillow) skip themselves; their "SKIP   :" lines are listed at the end.

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates the program's artwork into data/.
 
     /usr/bin/python3 tools/make_artwork.py [--data DIR] [--sheet PNG]

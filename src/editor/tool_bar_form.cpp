@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editor/tool_bar_form.h"
 
 #include "editor/attributes/attribute_editor.h"
@@ -305,7 +308,7 @@ bool ToolBarForm::mayLeave()
 {
     m_document->settle();
     collectEditCopy();
-    if (hasUnsavedEdits() && m_chooser->shownDiskChange() == ToolbarChooser::DiskChange::Changed) {
+    if (hasUnsavedEdits() && m_chooser->shownDiskChange() == ShownFilesWatch::Change::Changed) {
         switch (askAboutDisk()) {
         case DiskAnswer::Overwrite:
             return SaveToolbar(true);
@@ -405,16 +408,16 @@ ToolBarForm::DiskAnswer ToolBarForm::askAboutDisk()
 bool ToolBarForm::confirmOverDisk()
 {
     switch (m_chooser->shownDiskChange()) {
-    case ToolbarChooser::DiskChange::None:
+    case ShownFilesWatch::Change::None:
         return true;
-    case ToolbarChooser::DiskChange::Removed:
+    case ShownFilesWatch::Change::Removed:
         return QMessageBox::question(this, QStringLiteral("PALIX"),
                                      GetMessageText(m_values, QStringLiteral("TBMM00907"),
                                                     QStringLiteral("The toolbar's files were removed by another "
                                                                    "program. Saving writes them again.")),
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
                == QMessageBox::Ok;
-    case ToolbarChooser::DiskChange::Changed:
+    case ShownFilesWatch::Change::Changed:
         switch (askAboutDisk()) {
         case DiskAnswer::Overwrite:
             return true;

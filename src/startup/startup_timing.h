@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Start-up timing: with PALIX_STARTUP_TIMES set in the environment, each

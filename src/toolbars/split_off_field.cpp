@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "toolbars/split_off_field.h"
 
 QString SplitOffField(QString &source, QStringView separator)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The PALIX developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix, as a packager would, and checks
 # what a desktop and a user get: the program, its data, the menu entry, the
 # icon, the AppStream description and the manual page; then starts the installed program, which

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // palix --export and --import, run as a user runs them: the built program,
 // without a display, its exit status, its output and the files it leaves.
 

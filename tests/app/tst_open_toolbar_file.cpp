@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starting the editor on a toolbar file named on the command line.
 
 #include "editor/chooser/directory_list.h"

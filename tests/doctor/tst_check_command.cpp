@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "palix --check" as a user runs it: the built program, without a display,
 // its output lines and its exit status.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The folder check: each fixture toolbar gives exactly its problems, the
 // default data gives none, and checking changes nothing on disk.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The repairs, each on a copy of its fixture toolbar: the result reads back
 // without the problem, the files it should change hold what they should,
 // and every other file is unchanged byte for byte.

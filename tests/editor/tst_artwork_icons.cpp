@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's own pictures come from SVG artwork drawn at the pixel ratio
 // of the screen, and fall back to the PNGs when the SVG cannot be read.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The attribute editor on its own: a toolbar document and the frame, no
 // window. It shows the document's shown button, puts the user's edits in as
 // commands, and stores its fields when the document is settled.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editor/attributes/attribute_rules.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"

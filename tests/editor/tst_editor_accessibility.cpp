@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader gets of the editor window and the program's message
 // box, read through QAccessible as the platform bridge reads it.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Editing a button's attributes in the window: what the fields accept, what
 // reaches the button's tag and when, the type samples, and the two options.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A folder of many toolbars and a toolbar of many buttons: the list shows
 // every toolbar by its file name at once and its description later, in the
 // same order and with the same entry selected; the panel makes widgets for

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Choosing another toolbar or folder, restoring, and saving from the window,
 // with a stand-in toolbar manager on the session bus (dbus-run-session).
 

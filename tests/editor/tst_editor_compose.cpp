@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Composing a toolbar in the window: real drags (the minimal platform
 // completes a QDrag from test mouse events), the same operations by keyboard
 // and by context menu, delete mode, and undo/redo of each. After every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The file commands through the window: create, rename, remove and undo
 // remove, with the standard boxes answered by pressing their buttons, and
 // failures that must lose no file.

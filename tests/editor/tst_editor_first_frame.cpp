@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The editor window's first frame: drawn without loading any image-format
 // plug-in, with group boxes that look exactly as the style draws them.
 

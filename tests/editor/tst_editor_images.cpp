@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Button images from outside the toolbar, through the real window: the single
 // image file (chosen in the file dialog, copied into the data folder when
 // asked), the round trip through the desktop's image editor (a stand-in

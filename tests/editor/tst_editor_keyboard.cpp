@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The editor window by keyboard alone: Tab and Shift+Tab reach every control
 // once per round in reading order, and every command of the window is given
 // with Tab, arrows, Enter, Space, Insert, Delete, Escape, F2 and the undo keys.

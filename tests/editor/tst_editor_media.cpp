@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound button of the window: a press hands the intro sound to the
 // companion program on the session bus.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window among others: another program (or another PALIX window)
 // changes the shown toolbar's files or the shown folder. Without edits the
 // toolbar is read again with a note; with edits nothing is read under the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The folder tree's model: what a folder lists, paths through hidden
 // folders, and the signals the tree view follows.
 

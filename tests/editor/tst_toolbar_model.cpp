@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shown toolbar as a model, without a window: each operation through its
 // undo command gives the expected buttons, suffixes and shown button; undo
 // gives back the exact buttons before it, redo the edited ones again.

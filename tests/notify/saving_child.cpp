@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves one toolbar over and over, alternating between two versions, until
 // it is killed: versions 0 and 1, or the two from the second argument on.
 // Version v has DESC "v<v>" and strip cells of the colour VersionColour(v),

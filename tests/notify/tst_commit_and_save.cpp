@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "notify/commit_and_save.h"
 #include "notify/toolbar_manager.h"
 #include "notify/manager_process.h"

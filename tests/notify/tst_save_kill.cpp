@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A save killed at any moment (SIGKILL: a crash, a power cut) leaves, once
 // the next start has recovered the folder, the complete old pair or the
 // complete new pair, and nothing for a later start to trip on. Also when a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Looks up the default application for a content type in a process of its
 // own, so that the folders the environment names are the ones GIO reads
 // (GIO takes them once per process). Prints "<desktop id>\t<name>", or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in for the suite's companion multimedia program, for tests: owns
 // the companion's service on the session bus and records every request.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Stands in for the desktop's image editor in tests: started on a picture
 // file, it records its arguments and then, by its mode,
 //   edit       paints the top row's first three pixels red, saves, exits;

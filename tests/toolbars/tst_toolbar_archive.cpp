@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A toolbar as one file (.kortb): exported and imported back byte for byte,
 // added under a free name without replacing anything, and hostile archives
 // refused with a reason before anything is written.

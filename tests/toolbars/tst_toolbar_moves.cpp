@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Remove and Undo Remove: a toolbar's two files move between base.def/.bmp
 // and base.del/.bmd. Whatever was under the new names, and however the move
 // ends, the files under one name always belong together.

@@ -1,31 +1,30 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editor/chooser/toolbar_chooser.h"
 
+#include "editor/chooser/archive_dialogs.h"
 #include "editor/chooser/description_filler.h"
 #include "editor/chooser/directory_list.h"
+#include "editor/chooser/drop_down_choice.h"
 #include "editor/chooser/shown_toolbar_guard.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_document.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"
-#include "platform/regular_file.h"
 #include "profiles/profile_file.h"
 #include "startup/startup.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
-#include "toolbars/toolbar_archive.h"
 #include "toolbars/toolbar_moves.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileDialog>
-#include <QMenu>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QTimer>
 #include <QInputDialog>
-#include <QKeyEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -34,16 +33,6 @@
 #include <QUndoStack>
 
 namespace {
-
-const QString kNone = QStringLiteral("<none>");
-
-// A toolbar's files are small; the bound keeps a huge file from being read.
-constexpr qint64 MaxToolbarFileBytes = 64 * 1024 * 1024;
-
-std::optional<QByteArray> bytesOf(const QString &path)
-{
-    return path.isEmpty() ? std::nullopt : ReadRegularFile(resolveCasePath(path), MaxToolbarFileBytes);
-}
 
 // What an entry's description was read from: a file changed since then is
 // read again when the folder changes.
@@ -100,21 +89,14 @@ ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values,
     listKey("ImportAction", QKeySequence(Qt::CTRL | Qt::Key_I), &ToolbarChooser::chooseArchiveToImport);
     connect(m_removebutton, &QPushButton::clicked, this, &ToolbarChooser::onRemoveClick);
     connect(m_undobutton, &QPushButton::clicked, this, &ToolbarChooser::onUndoRemoveClick);
-    connect(m_removebox, &QListWidget::itemClicked, this, [this] { onRemoveChoice(m_removebox->currentRow()); });
-    connect(m_undobox, &QListWidget::itemClicked, this, [this] { onUndoChoice(m_undobox->currentRow()); });
-    for (QListWidget *list : {m_removebox, m_undobox})
-        list->installEventFilter(this);
+    connect(m_removeChoice, &DropDownChoice::chosen, this, &ToolbarChooser::onRemoveChoice);
+    connect(m_undoChoice, &DropDownChoice::chosen, this, &ToolbarChooser::onUndoChoice);
     connect(m_document->model(), &ToolbarModel::headerChanged, this, &ToolbarChooser::showDescription);
 
     // Other programs and windows change the folder and the shown toolbar's
-    // files; a burst of changes (a save is several steps) is taken at once.
-    m_watcher = new QFileSystemWatcher(this);
-    m_diskSettle = new QTimer(this);
-    m_diskSettle->setSingleShot(true);
-    m_diskSettle->setInterval(200);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_diskSettle, qOverload<>(&QTimer::start));
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_diskSettle, qOverload<>(&QTimer::start));
-    connect(m_diskSettle, &QTimer::timeout, this, &ToolbarChooser::onDiskEvent);
+    // files.
+    m_shownFiles = new ShownFilesWatch(this);
+    connect(m_shownFiles, &ShownFilesWatch::settled, this, &ToolbarChooser::onDiskEvent);
 }
 
 void ToolbarChooser::buildControls()
@@ -153,16 +135,10 @@ void ToolbarChooser::buildControls()
     m_undobutton = command("undobutton", QStringLiteral("Undo Remove"), 72);
     m_CancelCommand = command("CancelCommand", QStringLiteral("Restore"), 96);
     m_CancelCommand->setToolTip(QStringLiteral(" Restore, cancel edits"));
-    const auto dropDown = [this](const char *name, const QString &accessibleName) {
-        auto *list = new QListWidget(parentWidget());
-        list->setObjectName(QString::fromLatin1(name));
-        list->setAccessibleName(accessibleName);
-        list->hide();
-        list->setEnabled(false);
-        return list;
-    };
-    m_removebox = dropDown("removebox", QStringLiteral("Toolbar to remove"));
-    m_undobox = dropDown("undobox", QStringLiteral("Removed toolbar to restore"));
+    m_removeChoice = new DropDownChoice(m_removebutton, "removebox", QStringLiteral("Toolbar to remove"),
+                                        parentWidget());
+    m_undoChoice = new DropDownChoice(m_undobutton, "undobox", QStringLiteral("Removed toolbar to restore"),
+                                      parentWidget());
     setTabOrder(m_ToolBarList, m_ToolBarDescription);
 }
 
@@ -382,56 +358,25 @@ bool ToolbarChooser::LoadSelectedToolbar()
 
 void ToolbarChooser::noteShownFiles()
 {
-    m_shownPath = m_document->isOpen() ? m_ToolBarDescription->text() : QString();
-    m_shownDefinition = bytesOf(m_shownPath);
-    m_shownStrip = m_shownPath.isEmpty() ? std::nullopt : bytesOf(StripPathOfDefinition(m_shownPath));
-    watch();
+    m_shownFiles->note(m_document->isOpen() ? m_ToolBarDescription->text() : QString(), m_listedFolder);
 }
 
-// The listed folder and the shown toolbar's files are watched; a file
-// replaced by a rename (as every save replaces it) is watched anew.
-void ToolbarChooser::watch()
+ShownFilesWatch::Change ToolbarChooser::shownDiskChange() const
 {
-    if (!m_watcher->files().isEmpty())
-        m_watcher->removePaths(m_watcher->files());
-    if (!m_watcher->directories().isEmpty())
-        m_watcher->removePaths(m_watcher->directories());
-    QStringList paths;
-    if (!m_listedFolder.isEmpty() && QFileInfo(resolveCasePath(m_listedFolder)).isDir())
-        paths << resolveCasePath(m_listedFolder);
-    if (!m_shownPath.isEmpty()) {
-        const QString folder = QFileInfo(resolveCasePath(m_shownPath)).path();
-        if (!paths.contains(folder) && QFileInfo(folder).isDir())
-            paths << folder;
-        for (const QString &file : {resolveCasePath(m_shownPath), resolveCasePath(StripPathOfDefinition(m_shownPath))})
-            if (QFileInfo(file).isFile())
-                paths << file;
-    }
-    if (!paths.isEmpty())
-        m_watcher->addPaths(paths);
-}
-
-ToolbarChooser::DiskChange ToolbarChooser::shownDiskChange() const
-{
-    if (!m_document->isOpen() || m_shownPath.isEmpty() || m_shownPath != m_ToolBarDescription->text())
-        return DiskChange::None;
-    const std::optional<QByteArray> definition = bytesOf(m_shownPath);
-    if (m_shownDefinition && !definition) {
-        const QFileInfo gone(resolveCasePath(m_shownPath));
-        return gone.exists() || gone.isSymLink() ? DiskChange::Changed : DiskChange::Removed;
-    }
-    if (definition != m_shownDefinition || bytesOf(StripPathOfDefinition(m_shownPath)) != m_shownStrip)
-        return DiskChange::Changed;
-    return DiskChange::None;
+    // Only while the toolbar noted is the one a save would write.
+    if (!m_document->isOpen() || m_shownFiles->shownPath() != m_ToolBarDescription->text())
+        return ShownFilesWatch::Change::None;
+    return m_shownFiles->change();
 }
 
 void ToolbarChooser::reloadShown(bool keepHistory)
 {
-    if (!m_document->isOpen() || m_shownPath.isEmpty())
+    const QString shownPath = m_shownFiles->shownPath();
+    if (!m_document->isOpen() || shownPath.isEmpty())
         return;
-    ReadToolbarFile(m_shownPath, m_arrays);
+    ReadToolbarFile(shownPath, m_arrays);
     CopyWorkArrays(m_arrays);
-    const QList<ToolbarButton> buttons = ButtonsOfToolbar(m_arrays, StripPathOfDefinition(m_shownPath));
+    const QList<ToolbarButton> buttons = ButtonsOfToolbar(m_arrays, StripPathOfDefinition(shownPath));
     if (keepHistory) {
         m_document->reload(m_arrays.EditHeader, buttons);
     } else {
@@ -449,11 +394,12 @@ void ToolbarChooser::reloadShown(bool keepHistory)
 void ToolbarChooser::onDiskEvent()
 {
     mergeListing();
-    if (m_document->isOpen() && shownDiskChange() == DiskChange::Changed && !m_guard->hasUnsavedEdits()) {
+    if (m_document->isOpen() && shownDiskChange() == ShownFilesWatch::Change::Changed
+        && !m_guard->hasUnsavedEdits()) {
         reloadShown(false);
         emit reloadedFromDisk();
     }
-    watch();
+    m_shownFiles->rewatch();
 }
 
 // The list takes the toolbars others added to the folder (at its end) and
@@ -515,62 +461,13 @@ void ToolbarChooser::showListMenu(QPoint position)
 
 void ToolbarChooser::exportShown()
 {
-    if (!m_document->isOpen())
-        return;
-    QByteArray definition;
-    QByteArray strip;
-    QString error;
-    const QString shown = m_ToolBarDescription->text();
-    bool edited = false;
-    if (m_guard->hasUnsavedEdits()) {
-        QMessageBox ask(QMessageBox::Question, QStringLiteral("PALIX"),
-                        GetMessageText(m_values, QStringLiteral("TBMM00912"),
-                                       QStringLiteral("The toolbar has edits that are not saved. Export the saved "
-                                                      "toolbar, or the toolbar as shown?")),
-                        QMessageBox::NoButton, window());
-        QPushButton *saved = ask.addButton(GetMessageText(m_values, QStringLiteral("TBMM00913"),
-                                                          QStringLiteral("Saved")),
-                                           QMessageBox::AcceptRole);
-        QPushButton *asShown = ask.addButton(GetMessageText(m_values, QStringLiteral("TBMM00914"),
-                                                            QStringLiteral("As shown")),
-                                             QMessageBox::AcceptRole);
-        ask.addButton(QMessageBox::Cancel);
-        ask.exec();
-        if (ask.clickedButton() != saved && ask.clickedButton() != asShown)
-            return;
-        edited = ask.clickedButton() == asShown;
-    }
-    const QString suggested = QFileInfo(shown).path() + u'/' + QFileInfo(shown).completeBaseName()
-                              + QStringLiteral(".kortb");
-    QFileDialog dialog(window(), GetMessageText(m_values, QStringLiteral("TBMM00915"), QStringLiteral("Export Toolbar")),
-                       QFileInfo(suggested).path());
-    dialog.setObjectName(QStringLiteral("ExportDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Toolbars (*.kortb)"));
-    dialog.setDefaultSuffix(QStringLiteral("kortb"));
-    dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString target = dialog.selectedFiles().first();
-    bool written = false;
-    if (edited) {
-        written = m_guard->editedFiles(&definition, &strip, &error)
-                  && ExportToolbarArchive(target, QFileInfo(shown).fileName(), definition, strip, &error);
-    } else {
-        written = ExportToolbarFile(resolveCasePath(shown), target, &error);
-    }
-    if (!written)
-        QMessageBox::warning(window(), QStringLiteral("PALIX"),
-                             GetMessageText(m_values, QStringLiteral("TBMX00914"),
-                                            QStringLiteral("The toolbar could not be exported to \"%1\".\n\n%2"))
-                                 .arg(QDir::toNativeSeparators(target), error));
+    if (m_document->isOpen())
+        ExportShownToolbar(window(), m_values, m_guard, m_ToolBarDescription->text());
 }
 
 void ToolbarChooser::chooseArchiveToImport()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        window(), GetMessageText(m_values, QStringLiteral("TBMM00916"), QStringLiteral("Import Toolbar")),
-        m_listedFolder, QStringLiteral("Toolbars (*.kortb)"));
+    const QString path = AskArchiveToImport(window(), m_values, m_listedFolder);
     if (!path.isEmpty())
         importArchive(path);
 }
@@ -582,14 +479,9 @@ void ToolbarChooser::importArchive(const QString &archivePath)
 {
     if (m_listedFolder.isEmpty())
         return;
-    const ToolbarImport result = ImportToolbarArchive(archivePath, resolveCasePath(m_listedFolder));
-    if (!result.imported) {
-        QMessageBox::warning(window(), QStringLiteral("PALIX"),
-                             GetMessageText(m_values, QStringLiteral("TBMX00915"),
-                                            QStringLiteral("The toolbar in \"%1\" cannot be imported.\n\n%2"))
-                                 .arg(QDir::toNativeSeparators(archivePath), result.error));
+    const ImportedToolbar result = ImportArchiveInto(window(), m_values, archivePath, resolveCasePath(m_listedFolder));
+    if (result.definitionPath.isEmpty())
         return;
-    }
     int row = int(m_arrays.ToolbarPaths.indexOf(result.definitionPath));
     if (row < 0) {
         const QSignalBlocker quiet(m_ToolBarList);
@@ -662,73 +554,6 @@ void ToolbarChooser::clearpanel()
 
 // The lists are also used by keyboard: Enter chooses the highlighted row,
 // Escape (or leaving the list) closes it as "<none>" does.
-bool ToolbarChooser::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *list = qobject_cast<QListWidget *>(watched);
-    if ((list == m_removebox || list == m_undobox) && fileListKey(list, event))
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-bool ToolbarChooser::fileListKey(QListWidget *list, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (list == m_removebox)
-                onRemoveChoice(list->currentRow());
-            else
-                onUndoChoice(list->currentRow());
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            closeFileList(list);
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusOut && list->isVisible()
-               && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        closeFileList(list);
-    }
-    return false;
-}
-
-// An open list covers its button and drops down over the window below it;
-// the row selected on opening acts on nothing, only the user's own choice
-// does.
-void ToolbarChooser::openFileList(QListWidget *list, const QStringList &rows)
-{
-    QPushButton *button = list == m_removebox ? m_removebutton : m_undobutton;
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItem(kNone);
-    list->addItems(rows);
-    list->setGeometry(QRect(button->mapTo(list->parentWidget(), QPoint(0, 0)),
-                            QSize(button->width(), 4 * button->height())));
-    button->setEnabled(false);
-    button->hide();
-    list->setEnabled(true);
-    list->show();
-    list->raise();
-    list->setCurrentRow(0);
-    list->setFocus(Qt::OtherFocusReason);
-}
-
-void ToolbarChooser::closeFileList(QListWidget *list)
-{
-    QPushButton *button = list == m_removebox ? m_removebutton : m_undobutton;
-    const QSignalBlocker quiet(list);
-    // A keyboard user goes on from the button the list covered, not from
-    // whatever follows it in the Tab order.
-    const bool hadFocus = list->hasFocus();
-    list->hide();
-    list->setEnabled(false);
-    list->clear();
-    button->setEnabled(true);
-    button->show();
-    if (hadFocus)
-        button->setFocus(Qt::OtherFocusReason);
-}
-
 void ToolbarChooser::onRemoveClick()
 {
     if (m_ToolBarList->count() == 0)
@@ -738,18 +563,18 @@ void ToolbarChooser::onRemoveClick()
     QStringList rows;
     for (int i = 0; i < m_ToolBarList->count(); ++i)
         rows << m_ToolBarList->item(i)->text();
-    openFileList(m_removebox, rows);
+    m_removeChoice->open(rows);
 }
 
 void ToolbarChooser::onRemoveChoice(int row)
 {
     if (row <= 0 || row > m_arrays.ToolbarPaths.size()) {
-        closeFileList(m_removebox);
+        m_removeChoice->close();
         return;
     }
     const int i = row - 1;
     const QString def = m_arrays.ToolbarPaths[i];
-    closeFileList(m_removebox);
+    m_removeChoice->close();
     // The one removal the running toolbar manager would notice is asked
     // first; any other acts at once (Undo Remove brings it back).
     if (samePath(def, m_values.ActiveToolbarPath)
@@ -829,13 +654,13 @@ void ToolbarChooser::onUndoRemoveClick()
     const QStringList removed = listMatchingFiles(m_Dir1->path(), QStringLiteral("*.del"));
     if (removed.isEmpty())
         return;
-    openFileList(m_undobox, removed);
+    m_undoChoice->open(removed);
 }
 
 void ToolbarChooser::onUndoChoice(int row)
 {
-    const QString name = row > 0 && m_undobox->item(row) ? m_undobox->item(row)->text() : QString();
-    closeFileList(m_undobox);
+    const QString name = row > 0 ? m_undoChoice->rowText(row) : QString();
+    m_undoChoice->close();
     if (name.isEmpty())
         return;
     const QString del = JoinPath(m_Dir1->path(), name);

@@ -1,15 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include <QByteArray>
+#include "editor/chooser/shown_files_watch.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include <optional>
-
 class DirectoryList;
-class QFileSystemWatcher;
-class QTimer;
+class DropDownChoice;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -52,8 +53,7 @@ public:
     // How the shown toolbar's files (at the path a save writes to) differ
     // from what was loaded or last saved: changed or removed by another
     // program (or window) meanwhile. Read now, not from the last event.
-    enum class DiskChange { None, Changed, Removed };
-    DiskChange shownDiskChange() const;
+    ShownFilesWatch::Change shownDiskChange() const;
     // The shown toolbar's files as they are now are the ones it came from
     // (after a load or a save): they are remembered and watched.
     void noteShownFiles();
@@ -77,9 +77,6 @@ signals:
     // to take the focus.
     void restored();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildControls();
     void onDirectoryChange(const QString &path);
@@ -94,9 +91,6 @@ private:
     bool selectActiveToolbarEntry();
     int dropUnsavedEntry();
 
-    void openFileList(QListWidget *list, const QStringList &rows);
-    void closeFileList(QListWidget *list);
-    bool fileListKey(QListWidget *list, QEvent *event);
     void onCreateClick();
     void onToolBarListDoubleClick();
     QString askDescription(const QString &title, const QString &defaultText);
@@ -108,7 +102,6 @@ private:
     void onDiskEvent();
     void showListMenu(QPoint position);
     void mergeListing();
-    void watch();
 
     ToolbarDocument *m_document;
     StartupValues &m_values;
@@ -116,14 +109,10 @@ private:
     ShownToolbarGuard *m_guard;
     // The folder whose toolbars the list shows.
     QString m_listedFolder;
-    // The shown toolbar's files as loaded or last saved (nothing: no file),
-    // watched with the listed folder; changes are taken once they settle.
-    QString m_shownPath;
-    std::optional<QByteArray> m_shownDefinition;
-    std::optional<QByteArray> m_shownStrip;
-    QFileSystemWatcher *m_watcher = nullptr;
+    // The shown toolbar's files as loaded or last saved, watched with the
+    // listed folder.
+    ShownFilesWatch *m_shownFiles = nullptr;
     class DescriptionFiller *m_descriptions = nullptr;
-    QTimer *m_diskSettle = nullptr;
 
     DirectoryList *m_Dir1 = nullptr;
     QListWidget *m_ToolBarList = nullptr;
@@ -132,8 +121,7 @@ private:
     QPushButton *m_removebutton = nullptr;
     QPushButton *m_undobutton = nullptr;
     QPushButton *m_CancelCommand = nullptr;
-    // The drop-down lists of Remove and Undo Remove open over the window
-    // below their buttons: they are children of the window, owned here.
-    QListWidget *m_removebox = nullptr;
-    QListWidget *m_undobox = nullptr;
+    // The choices of Remove and Undo Remove, dropping down over the window.
+    DropDownChoice *m_removeChoice = nullptr;
+    DropDownChoice *m_undoChoice = nullptr;
 };

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editor/sources/image_round_trips.h"
 
 #include "platform/atomic_file.h"

@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "editor/chooser/archive_dialogs.h"
+
+#include "editor/chooser/shown_toolbar_guard.h"
+#include "messages/message_pool.h"
+#include "platform/file_names.h"
+#include "startup/startup_values.h"
+#include "toolbars/toolbar_archive.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+void ExportShownToolbar(QWidget *window, const StartupValues &values, ShownToolbarGuard *guard,
+                        const QString &shownPath)
+{
+    bool edited = false;
+    if (guard->hasUnsavedEdits()) {
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("PALIX"),
+                        GetMessageText(values, QStringLiteral("TBMM00912"),
+                                       QStringLiteral("The toolbar has edits that are not saved. Export the saved "
+                                                      "toolbar, or the toolbar as shown?")),
+                        QMessageBox::NoButton, window);
+        QPushButton *saved = ask.addButton(GetMessageText(values, QStringLiteral("TBMM00913"), QStringLiteral("Saved")),
+                                           QMessageBox::AcceptRole);
+        QPushButton *asShown = ask.addButton(GetMessageText(values, QStringLiteral("TBMM00914"),
+                                                            QStringLiteral("As shown")),
+                                             QMessageBox::AcceptRole);
+        ask.addButton(QMessageBox::Cancel);
+        ask.exec();
+        if (ask.clickedButton() != saved && ask.clickedButton() != asShown)
+            return;
+        edited = ask.clickedButton() == asShown;
+    }
+    const QString suggested = QFileInfo(shownPath).path() + u'/' + QFileInfo(shownPath).completeBaseName()
+                              + QStringLiteral(".kortb");
+    QFileDialog dialog(window, GetMessageText(values, QStringLiteral("TBMM00915"), QStringLiteral("Export Toolbar")),
+                       QFileInfo(suggested).path());
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Toolbars (*.kortb)"));
+    dialog.setDefaultSuffix(QStringLiteral("kortb"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString target = dialog.selectedFiles().first();
+    QByteArray definition;
+    QByteArray strip;
+    QString error;
+    const bool written = edited ? guard->editedFiles(&definition, &strip, &error)
+                                      && ExportToolbarArchive(target, QFileInfo(shownPath).fileName(), definition,
+                                                              strip, &error)
+                                : ExportToolbarFile(resolveCasePath(shownPath), target, &error);
+    if (!written)
+        QMessageBox::warning(window, QStringLiteral("PALIX"),
+                             GetMessageText(values, QStringLiteral("TBMX00914"),
+                                            QStringLiteral("The toolbar could not be exported to \"%1\".\n\n%2"))
+                                 .arg(QDir::toNativeSeparators(target), error));
+}
+
+QString AskArchiveToImport(QWidget *window, const StartupValues &values, const QString &folder)
+{
+    return QFileDialog::getOpenFileName(
+        window, GetMessageText(values, QStringLiteral("TBMM00916"), QStringLiteral("Import Toolbar")), folder,
+        QStringLiteral("Toolbars (*.kortb)"));
+}
+
+ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, const QString &archivePath,
+                                  const QString &folder)
+{
+    const ToolbarImport result = ImportToolbarArchive(archivePath, folder);
+    if (!result.imported) {
+        QMessageBox::warning(window, QStringLiteral("PALIX"),
+                             GetMessageText(values, QStringLiteral("TBMX00915"),
+                                            QStringLiteral("The toolbar in \"%1\" cannot be imported.\n\n%2"))
+                                 .arg(QDir::toNativeSeparators(archivePath), result.error));
+        return {};
+    }
+    return {result.definitionPath, result.description};
+}

@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "editor/chooser/drop_down_choice.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+DropDownChoice::DropDownChoice(QPushButton *button, const char *objectName, const QString &accessibleName,
+                               QWidget *window)
+    : QObject(button), m_button(button), m_list(new QListWidget(window))
+{
+    m_list->setObjectName(QString::fromLatin1(objectName));
+    m_list->setAccessibleName(accessibleName);
+    m_list->hide();
+    m_list->setEnabled(false);
+    m_list->installEventFilter(this);
+    connect(m_list, &QListWidget::itemClicked, this, [this] { emit chosen(m_list->currentRow()); });
+}
+
+void DropDownChoice::open(const QStringList &rows)
+{
+    const QSignalBlocker quiet(m_list);
+    m_list->clear();
+    m_list->addItem(QStringLiteral("<none>"));
+    m_list->addItems(rows);
+    m_list->setGeometry(QRect(m_button->mapTo(m_list->parentWidget(), QPoint(0, 0)),
+                              QSize(m_button->width(), 4 * m_button->height())));
+    m_button->setEnabled(false);
+    m_button->hide();
+    m_list->setEnabled(true);
+    m_list->show();
+    m_list->raise();
+    m_list->setCurrentRow(0);
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
+void DropDownChoice::close()
+{
+    const QSignalBlocker quiet(m_list);
+    // A keyboard user goes on from the button the list covered, not from
+    // whatever follows it in the Tab order.
+    const bool hadFocus = m_list->hasFocus();
+    m_list->hide();
+    m_list->setEnabled(false);
+    m_list->clear();
+    m_button->setEnabled(true);
+    m_button->show();
+    if (hadFocus)
+        m_button->setFocus(Qt::OtherFocusReason);
+}
+
+QString DropDownChoice::rowText(int row) const
+{
+    const QListWidgetItem *item = m_list->item(row);
+    return item ? item->text() : QString();
+}
+
+bool DropDownChoice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_list)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            emit chosen(m_list->currentRow());
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && m_list->isVisible()
+               && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        close();
+    }
+    return false;
+}

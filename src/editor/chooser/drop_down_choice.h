@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+// A choice that drops down in place of its button (Remove and Undo Remove):
+// a list covering the button and the window below it, "<none>" first. A
+// click, Enter or Return chooses; Escape or the focus leaving closes it, and
+// the focus goes back to the button it covered.
+class DropDownChoice : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The list is a child of the window, so that it can cover what lies
+    // below the button.
+    DropDownChoice(QPushButton *button, const char *objectName, const QString &accessibleName, QWidget *window);
+
+    // Opens with the rows after "<none>", which is selected: opening
+    // chooses nothing, only the user's own choice does.
+    void open(const QStringList &rows);
+    void close();
+    // The text of a row as it was offered (row 0 is "<none>").
+    QString rowText(int row) const;
+
+signals:
+    // Row 0 is "<none>"; the list is still open when this is sent.
+    void chosen(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPushButton *m_button;
+    QListWidget *m_list;
+};

@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "editor/chooser/shown_files_watch.h"
+
+#include "platform/file_names.h"
+#include "platform/regular_file.h"
+#include "toolbars/toolbar_strip.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QStringList>
+#include <QTimer>
+
+namespace {
+
+// A toolbar's files are small; the bound keeps a huge file from being read.
+constexpr qint64 MaxToolbarFileBytes = 64 * 1024 * 1024;
+
+std::optional<QByteArray> bytesOf(const QString &path)
+{
+    return path.isEmpty() ? std::nullopt : ReadRegularFile(resolveCasePath(path), MaxToolbarFileBytes);
+}
+
+} // namespace
+
+ShownFilesWatch::ShownFilesWatch(QObject *parent)
+    : QObject(parent), m_watcher(new QFileSystemWatcher(this)), m_settle(new QTimer(this))
+{
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(200);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_settle, qOverload<>(&QTimer::start));
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_settle, qOverload<>(&QTimer::start));
+    connect(m_settle, &QTimer::timeout, this, &ShownFilesWatch::settled);
+}
+
+void ShownFilesWatch::note(const QString &shownPath, const QString &listedFolder)
+{
+    m_shownPath = shownPath;
+    m_listedFolder = listedFolder;
+    m_definition = bytesOf(m_shownPath);
+    m_strip = m_shownPath.isEmpty() ? std::nullopt : bytesOf(StripPathOfDefinition(m_shownPath));
+    rewatch();
+}
+
+void ShownFilesWatch::rewatch()
+{
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    QStringList paths;
+    if (!m_listedFolder.isEmpty() && QFileInfo(resolveCasePath(m_listedFolder)).isDir())
+        paths << resolveCasePath(m_listedFolder);
+    if (!m_shownPath.isEmpty()) {
+        const QString folder = QFileInfo(resolveCasePath(m_shownPath)).path();
+        if (!paths.contains(folder) && QFileInfo(folder).isDir())
+            paths << folder;
+        for (const QString &file : {resolveCasePath(m_shownPath), resolveCasePath(StripPathOfDefinition(m_shownPath))})
+            if (QFileInfo(file).isFile())
+                paths << file;
+    }
+    if (!paths.isEmpty())
+        m_watcher->addPaths(paths);
+}
+
+ShownFilesWatch::Change ShownFilesWatch::change() const
+{
+    if (m_shownPath.isEmpty())
+        return Change::None;
+    const std::optional<QByteArray> definition = bytesOf(m_shownPath);
+    if (m_definition && !definition) {
+        const QFileInfo gone(resolveCasePath(m_shownPath));
+        return gone.exists() || gone.isSymLink() ? Change::Changed : Change::Removed;
+    }
+    if (definition != m_definition || bytesOf(StripPathOfDefinition(m_shownPath)) != m_strip)
+        return Change::Changed;
+    return Change::None;
+}
