@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QUndoStack>
 
 namespace {
@@ -45,6 +46,20 @@ QVariant fileStamp(const QString &path)
                                info.lastModified().toMSecsSinceEpoch()))
                          : QVariant();
 }
+
+// Rows a little taller than the font's line: the dots and rings of capital
+// letters rise above its ascent and would be cut off by the selection.
+class RoomyRows : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rheight() += 4;
+        return size;
+    }
+};
 
 bool samePath(const QString &a, const QString &b)
 {
@@ -113,6 +128,7 @@ void ToolbarChooser::buildControls()
     // Every entry is one line of the same height: the list need not measure
     // a thousand texts before it is first drawn.
     m_ToolBarList->setUniformItemSizes(true);
+    m_ToolBarList->setItemDelegate(new RoomyRows(m_ToolBarList));
     m_ToolBarList->setToolTip(QStringLiteral("Toolbar Description"));
     m_ToolBarList->setAccessibleName(m_ToolBarList->toolTip());
 
