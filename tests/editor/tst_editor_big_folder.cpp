@@ -138,6 +138,29 @@ private slots:
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         QCOMPARE(form->model()->shown(), 0);
+        // Down and Up go a row, Page Down and Page Up the rows in view; each
+        // button reached is on screen.
+        int perRow = 0;
+        while (panel->slotRect(perRow).top() == panel->slotRect(0).top())
+            ++perRow;
+        QVERIFY(perRow > 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(form->model()->shown(), perRow);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(form->model()->shown(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(form->model()->shown(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        const int page = form->model()->shown();
+        QVERIFY2(page > perRow && page % perRow == 0, qPrintable(QString::number(page)));
+        ToolButton *paged = panel->TBtn(page);
+        QVERIFY(scroll->viewport()->rect().contains(QRect(paged->mapTo(scroll->viewport(), QPoint()), paged->size())));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(form->model()->shown(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(form->model()->shown(), 399);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         ToolButton *first = panel->TBtn(0);
         QVERIFY(scroll->viewport()->rect().contains(QRect(first->mapTo(scroll->viewport(), QPoint()), first->size())));
         BoxAnswerer boxes({QStringLiteral("No")});

@@ -128,8 +128,8 @@ void ButtonPanel::onFocus(int index)
         m_document->show(index);
 }
 
-// Left, Right, Home and End move the focus (and so the shown button) along
-// the panel.
+// Left, Right, Up, Down, Page Up, Page Down, Home and End move the focus
+// (and so the shown button) along the panel and its rows.
 void ButtonPanel::onNavigation(int index, int key)
 {
     const int next = m_TBPanel->neighbour(index, key);

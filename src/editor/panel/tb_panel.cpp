@@ -182,6 +182,24 @@ int ToolbarPanel::neighbour(int index, int key) const
         return visible(0) ? 0 : -1;
     case Qt::Key_End:
         return n > 0 ? n - 1 : -1;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (!visible(index))
+            return -1;
+        // A row, or the rows in view, up or down; down from the last full
+        // row goes to the last button.
+        const int perRow = ButtonsPerRow(FirstButtonRect, TBPanelWidth);
+        const int rowHeight = TwipsToPixels(FirstButtonRect.height + ButtonGap);
+        const int rows = key == Qt::Key_Up || key == Qt::Key_Down
+                             ? 1
+                             : std::max(1, (m_visible.isEmpty() ? height() : m_visible.height()) / rowHeight - 1);
+        const int step = rows * perRow;
+        if (key == Qt::Key_Up || key == Qt::Key_PageUp)
+            return index - step >= 0 ? index - step : index % perRow;
+        return index + step < n ? index + step : n - 1;
+    }
     default:
         return -1;
     }
