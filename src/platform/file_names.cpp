@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <dirent.h>
 
@@ -144,21 +145,62 @@ QString resolveCasePath(const QString &path)
 
 QStringList listMatchingFiles(const QString &folder, const QString &pattern)
 {
+    QStringList names;
+    for (MatchingFile &file : listMatchingEntries(folder, pattern))
+        names.append(std::move(file.name));
+    return names;
+}
+
+QList<MatchingFile> listMatchingEntries(const QString &folder, const QString &pattern)
+{
     const QString resolved = resolveCasePath(folder.isEmpty() ? QStringLiteral(".") : folder);
     // Toolbars, message pools and tool sets are regular files, or links to
     // them. Hidden names (editor lock files such as ".#a.def", which are
     // dangling links, backups and swap files), dangling links, pipes, sockets,
     // devices and folders are no such file, and a pipe would block its reader.
-    // QFileInfo::isFile() follows links and is true for regular files only;
-    // only names that match are looked at.
-    const QDir dir(resolved);
-    QStringList names;
-    for (QString &name : folderEntryNames(resolved)) {
-        if (!name.startsWith(u'.') && wildcardMatch(name, pattern) && QFileInfo(dir, name).isFile())
-            names.append(std::move(name));
+    // Only names that match are looked at, and only links and entries of a
+    // file system that does not say what they are need a look of their own
+    // (QFileInfo::isFile() follows links and is true for regular files only).
+    QList<MatchingFile> found;
+    DIR *dir = ::opendir(QFile::encodeName(resolved).constData());
+    if (!dir)
+        return found;
+    const QDir qdir(resolved);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+            continue;
+        QString name = QFile::decodeName(entry->d_name);
+        if (!wildcardMatch(name, pattern))
+            continue;
+        bool link = entry->d_type == DT_LNK;
+        if (entry->d_type != DT_REG) {
+            const QFileInfo info(qdir, name);
+            if (!info.isFile())
+                continue;
+            link = info.isSymLink();
+        }
+        found.append({std::move(name), link});
     }
+    ::closedir(dir);
+    // The listing's order, each name's key made once.
+    QStringList names;
+    names.reserve(found.size());
+    for (const MatchingFile &file : std::as_const(found))
+        names.append(file.name);
     sortInDirectoryOrder(names);
-    return names;
+    QHash<QString, bool> links;
+    for (const MatchingFile &file : std::as_const(found))
+        if (file.link)
+            links.insert(file.name, true);
+    QList<MatchingFile> sorted;
+    sorted.reserve(names.size());
+    for (QString &name : names) {
+        const bool link = links.contains(name);
+        sorted.append({std::move(name), link});
+    }
+    return sorted;
 }
 
 QString firstMatchingFile(const QString &folder, const QString &pattern)

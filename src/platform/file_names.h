@@ -37,5 +37,15 @@ QStringList folderEntryNames(const QString &folder, EntryNames which = EntryName
 // missing folder gives an empty list.
 QStringList listMatchingFiles(const QString &folder, const QString &pattern);
 
+// The same, each with whether its entry is a symbolic link (to a regular
+// file). A folder's entries say what they are, so a plain file costs no look
+// of its own.
+struct MatchingFile
+{
+    QString name;
+    bool link = false;
+};
+QList<MatchingFile> listMatchingEntries(const QString &folder, const QString &pattern);
+
 // The first name listMatchingFiles would give, or an empty text.
 QString firstMatchingFile(const QString &folder, const QString &pattern);

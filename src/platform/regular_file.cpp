@@ -42,18 +42,26 @@ RegularFile::~RegularFile()
 QByteArray RegularFile::read(qint64 maxBytes)
 {
     QByteArray bytes;
+    readOnto(bytes, maxBytes);
+    return bytes;
+}
+
+void RegularFile::readOnto(QByteArray &bytes, qint64 maxBytes)
+{
     if (m_fd < 0 || m_failed || maxBytes <= 0)
-        return bytes;
+        return;
     // Sized by what the file holds, not by what is asked for, so a large
     // limit on a small file allocates little; a file that grows meanwhile is
     // read on in steps.
-    qint64 done = 0;
-    bytes.resize(std::min<qint64>(maxBytes, std::max<qint64>(m_size, 4096)));
+    const qint64 start = bytes.size();
+    const qint64 end = start + maxBytes;
+    qint64 done = start;
+    bytes.resize(start + std::min<qint64>(maxBytes, std::max<qint64>(m_size - m_read, 4096)));
     for (;;) {
         if (done == bytes.size()) {
-            if (done >= maxBytes)
+            if (done >= end)
                 break;
-            bytes.resize(std::min<qint64>(maxBytes, done + std::max<qint64>(done, 4096)));
+            bytes.resize(std::min<qint64>(end, done + std::max<qint64>(done - start, 4096)));
         }
         const ssize_t n = ::read(m_fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
@@ -65,9 +73,9 @@ QByteArray RegularFile::read(qint64 maxBytes)
         if (n == 0)
             break;
         done += n;
+        m_read += n;
     }
     bytes.truncate(done);
-    return bytes;
 }
 
 std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)

@@ -31,10 +31,13 @@ public:
     // Up to maxBytes more bytes: fewer at the end of the file or after a
     // failed read, nothing when the file is not open.
     QByteArray read(qint64 maxBytes);
+    // The same, added to the end of bytes in place (no second buffer).
+    void readOnto(QByteArray &bytes, qint64 maxBytes);
 
 private:
     int m_fd = -1;
     qint64 m_size = 0;
+    qint64 m_read = 0; // bytes read so far
     bool m_failed = false;
 };
 

@@ -367,7 +367,7 @@ QImage ReadBmpFile(const QString &path)
     QByteArray bytes = file.read(BmpHeadBytes);
     const qint64 used = BmpBytesUsed(bytes);
     if (used > bytes.size())
-        bytes += file.read(used - bytes.size());
+        file.readOnto(bytes, used - bytes.size());
     if (file.failed())
         return {};
     return DecodeBmp(bytes);

@@ -190,10 +190,10 @@ void ListToolbarFiles(const QString &shownDirectory, ToolbarArrays &arrays)
     // listed toolbar is a matching pair.
     const QString folder = resolveCasePath(shownDirectory);
     RecoverInterruptedReplacements(folder);
-    const QStringList files = listMatchingFiles(folder, QStringLiteral("*.def"));
+    const QList<MatchingFile> files = listMatchingEntries(folder, QStringLiteral("*.def"));
     arrays.ToolbarPaths.reserve(files.size());
     QStringList linked;
-    for (const QString &file : files) {
+    for (const auto &[file, link] : files) {
         const QString path = JoinPath(folder, file);
         // In the suite's layout the tool-set catalogue lies among the
         // toolbars; it is no toolbar (removing or saving it as one would
@@ -202,7 +202,8 @@ void ListToolbarFiles(const QString &shownDirectory, ToolbarArrays &arrays)
             && ReadProfileString(path, QStringLiteral("TOOLSETS"), QStringLiteral("NUM"), QString(), kCapacity).size() > 0
             && ReadProfileString(path, kSection, QStringLiteral("NUM"), QString(), kCapacity).isEmpty())
             continue;
-        recoverLinkedFolder(path, folder, &linked);
+        if (link)
+            recoverLinkedFolder(path, folder, &linked);
         arrays.ToolbarPaths.append(path);
     }
 }

@@ -47,7 +47,17 @@ QImage CutBlock(const QImage &image, int x, int y, int w, int h)
 
 QImage ButtonImageOfStrip(const QImage &strip, int cell)
 {
-    return CutBlock(strip, ButtonImageWidth * cell, 0, ButtonImageWidth, ButtonImageHeight);
+    const QRect block(ButtonImageWidth * cell, 0, ButtonImageWidth, ButtonImageHeight);
+    if (strip.format() != QImage::Format_RGB32 || !strip.rect().contains(block))
+        return CutBlock(strip, block.x(), block.y(), block.width(), block.height());
+    // A cell wholly inside an opaque strip: a picture that reads the strip's
+    // own pixels (a thousand buttons cost no copies), holding a share of the
+    // strip for as long as it lives. Painting on it makes it a copy of its
+    // own first, as with any shared picture.
+    auto *keep = new QImage(strip);
+    return QImage(keep->constScanLine(0) + qsizetype(block.x()) * 4, block.width(), block.height(),
+                  keep->bytesPerLine(), QImage::Format_RGB32, [](void *info) { delete static_cast<QImage *>(info); },
+                  keep);
 }
 
 QImage ToolCellOfStrip(const QImage &strip, int k)

@@ -101,6 +101,27 @@ private slots:
         QVERIFY(allWhite(ButtonImageOfStrip(QImage(), 0)));
     }
 
+    // A button's picture cut from a whole strip reads the strip's pixels:
+    // painting on one picture changes neither the strip nor another picture
+    // of the same cell, and a picture outlives its strip.
+    void buttonPicturesAreTheirOwn()
+    {
+        QImage strip = patterned(7, QSize(18 * 3 + 1, 23)).convertToFormat(QImage::Format_RGB32);
+        const QImage cell = strip.copy(18, 0, 18, 17);
+        QImage first = ButtonImageOfStrip(strip, 1);
+        const QImage second = ButtonImageOfStrip(strip, 1);
+        QCOMPARE(first, cell);
+        first.setPixel(0, 0, qRgb(1, 2, 3));
+        QCOMPARE(first.pixel(0, 0), qRgb(1, 2, 3));
+        QCOMPARE(second, cell);
+        QCOMPARE(strip.copy(18, 0, 18, 17), cell);
+        strip.fill(Qt::black);
+        QCOMPARE(second, cell);
+        strip = QImage();
+        QCOMPARE(second, cell);
+        QCOMPARE(second.convertToFormat(QImage::Format_RGB32).pixel(17, 16), cell.pixel(17, 16));
+    }
+
     void toolCellsAndTheirButtonImage()
     {
         const QImage strip = patterned(9, QSize(24 * 3, 22));

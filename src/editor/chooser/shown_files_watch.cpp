@@ -7,6 +7,7 @@
 #include "platform/regular_file.h"
 #include "toolbars/toolbar_strip.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QStringList>
@@ -17,9 +18,30 @@ namespace {
 // A toolbar's files are small; the bound keeps a huge file from being read.
 constexpr qint64 MaxToolbarFileBytes = 64 * 1024 * 1024;
 
-std::optional<QByteArray> bytesOf(const QString &path)
+// A digest of the file's content (nothing: no regular file, or too large),
+// read in small pieces: a strip of a thousand buttons is never held whole a
+// second time.
+std::optional<QByteArray> digestOf(const QString &path)
 {
-    return path.isEmpty() ? std::nullopt : ReadRegularFile(resolveCasePath(path), MaxToolbarFileBytes);
+    if (path.isEmpty())
+        return std::nullopt;
+    RegularFile file(resolveCasePath(path));
+    if (!file.isOpen() || file.size() > MaxToolbarFileBytes)
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    qint64 total = 0;
+    for (;;) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        total += piece.size();
+        if (total > MaxToolbarFileBytes)
+            return std::nullopt;
+        hash.addData(piece);
+    }
+    if (file.failed())
+        return std::nullopt;
+    return hash.result();
 }
 
 } // namespace
@@ -38,8 +60,8 @@ void ShownFilesWatch::note(const QString &shownPath, const QString &listedFolder
 {
     m_shownPath = shownPath;
     m_listedFolder = listedFolder;
-    m_definition = bytesOf(m_shownPath);
-    m_strip = m_shownPath.isEmpty() ? std::nullopt : bytesOf(StripPathOfDefinition(m_shownPath));
+    m_definition = digestOf(m_shownPath);
+    m_strip = m_shownPath.isEmpty() ? std::nullopt : digestOf(StripPathOfDefinition(m_shownPath));
     rewatch();
 }
 
@@ -68,12 +90,12 @@ ShownFilesWatch::Change ShownFilesWatch::change() const
 {
     if (m_shownPath.isEmpty())
         return Change::None;
-    const std::optional<QByteArray> definition = bytesOf(m_shownPath);
+    const std::optional<QByteArray> definition = digestOf(m_shownPath);
     if (m_definition && !definition) {
         const QFileInfo gone(resolveCasePath(m_shownPath));
         return gone.exists() || gone.isSymLink() ? Change::Changed : Change::Removed;
     }
-    if (definition != m_definition || bytesOf(StripPathOfDefinition(m_shownPath)) != m_strip)
+    if (definition != m_definition || digestOf(StripPathOfDefinition(m_shownPath)) != m_strip)
         return Change::Changed;
     return Change::None;
 }

@@ -12,9 +12,9 @@
 class QFileSystemWatcher;
 class QTimer;
 
-// What the shown toolbar's two files held when it was loaded or last saved,
-// and a watch on them and on the listed folder. Changes are compared by
-// content, so the program's own saves never count as another's; a burst of
+// What the shown toolbar's two files held when it was loaded or last saved
+// (a digest of each), and a watch on them and on the listed folder. Changes
+// are compared by content, so the program's own saves never count as another's; a burst of
 // events (a save is several steps) is reported once, when it has settled.
 class ShownFilesWatch : public QObject
 {
