@@ -160,6 +160,9 @@ FolderReportDialog::FolderReportDialog(const StartupValues &values, FolderReport
     layout->addWidget(m_status);
     layout->addLayout(buttons);
 
+    // The list has the focus when the report comes up.
+    m_tree->setFocus();
+
     m_progressDelay = new QTimer(this);
     m_progressDelay->setSingleShot(true);
     m_progressDelay->setInterval(500);
@@ -199,7 +202,8 @@ void FolderReportDialog::startCheck()
     });
     connect(m_thread, &QThread::finished, this, &FolderReportDialog::onCheckEnded);
     // What is listed stays until the new report replaces it, but cannot be
-    // acted on meanwhile.
+    // acted on meanwhile; the list gets the focus back afterwards.
+    m_focusListAfter = !focusWidget() || focusWidget() == m_tree;
     m_tree->setEnabled(false);
     m_repairButton->setEnabled(false);
     m_checkAgainButton->setEnabled(false);
@@ -285,7 +289,7 @@ void FolderReportDialog::onCheckEnded()
     m_tree->setEnabled(true);
     m_repairButton->setEnabled(true);
     m_checkAgainButton->setEnabled(true);
-    if (isActiveWindow() || !QApplication::focusWidget())
+    if (m_focusListAfter)
         m_tree->setFocus(Qt::OtherFocusReason);
     emit checkFinished();
     if (m_checkAgain) {
@@ -369,7 +373,8 @@ void FolderReportDialog::showDetails(QTreeWidgetItem *item)
 QString FolderReportDialog::placeOf(const Problem &p) const
 {
     QStringList parts;
-    if (!p.toolbar.isEmpty() && p.file != p.toolbar)
+    const bool otherFile = !p.toolbar.isEmpty() && p.file != p.toolbar;
+    if (otherFile)
         parts.append(fileNameOf(p.file));
     if (p.line > 0)
         parts.append(FillPlaceholders(text(reporttext::Line), {QString::number(p.line)}));
@@ -377,13 +382,13 @@ QString FolderReportDialog::placeOf(const Problem &p) const
         parts.append(FillPlaceholders(text(reporttext::Button), {QString::number(p.button + 1)}));
         // The message names a button of the definition by its key, which
         // counts from 0.
-        if (p.file == p.toolbar)
+        if (!otherFile)
             parts.last() += QStringLiteral(" (") + FillPlaceholders(text(reporttext::Key), {QString::number(p.button)}) + u')';
     }
-    QString place = parts.join(QStringLiteral(", "));
-    if (!place.isEmpty())
-        place[0] = place[0].toUpper();
-    return place;
+    // A place that starts with a word (not a file name) starts a sentence.
+    if (!otherFile && !parts.isEmpty())
+        parts[0][0] = parts[0][0].toUpper();
+    return parts.join(QStringLiteral(", "));
 }
 
 QList<Problem> FolderReportDialog::selectedProblems() const

@@ -82,6 +82,7 @@ private:
     std::unique_ptr<DoctorRun> m_texts;
     QString m_folder;
     bool m_checkAgain = false;
+    bool m_focusListAfter = true;
     QList<Problem> m_problems;
     // What a repair left to say until the check after it has ended.
     QList<Problem> m_repairFailures;

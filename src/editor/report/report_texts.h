@@ -21,8 +21,8 @@ inline constexpr DoctorText Button{"TBMD00512", "button %1"};
 inline constexpr DoctorText Checking{"TBMD00513", "Checking toolbar %1 of %2..."};
 inline constexpr DoctorText Cancel{"TBMD00514", "Cancel"};
 inline constexpr DoctorText Summary{"TBMD00515",
-                                    "%1 toolbars checked in %2: %3 errors, %4 warnings, %5 notes."};
-inline constexpr DoctorText Clean{"TBMD00516", "%1 toolbars checked in %2: no problems found."};
+                                    "Toolbars checked: %1, in %2. Errors: %3, warnings: %4, notes: %5."};
+inline constexpr DoctorText Clean{"TBMD00516", "Toolbars checked: %1, in %2. No problems found."};
 inline constexpr DoctorText Stopped{"TBMD00517",
                                     "The check was stopped after %1 of %2 toolbars: the list shows what was found "
                                     "until then."};
