@@ -297,6 +297,8 @@ private slots:
         QVERIFY(r.boxes.seen[0].text.contains(QStringLiteral("Make these repairs?")));
         QVERIFY(Report::status(report).contains(QStringLiteral("Repairs made: 1.")));
         QVERIFY(Report::status(report).contains(QStringLiteral("strip-too-narrow.def is shown with edits")));
+        // The check after the repair keeps the row the user was on.
+        QCOMPARE(tree->currentItem()->text(1), QStringLiteral("strip-too-narrow.bmp, button 2"));
         QVERIFY(QFile::exists(r.folder + QStringLiteral("/strip-missing.bmp")));
         QCOMPARE(readBytes(r.definition(QStringLiteral("strip-too-narrow"))), definitionBefore);
         QCOMPARE(readBytes(strip), stripBefore);

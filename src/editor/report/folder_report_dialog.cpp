@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -31,6 +32,9 @@ namespace {
 // definition file of its toolbar (empty for a file that is no toolbar's).
 constexpr int ProblemRole = Qt::UserRole + 1;
 constexpr int ToolbarRole = Qt::UserRole + 2;
+// A toolbar row's key: the toolbar's definition file, or the file a
+// problem of no toolbar is about.
+constexpr int KeyRole = Qt::UserRole + 3;
 
 // Shown so many repairs in the confirmation; the rest are counted.
 constexpr int ConfirmationLines = 12;
@@ -261,8 +265,7 @@ void FolderReportDialog::onCheckEnded()
     const std::shared_ptr<Job> job = std::move(m_job);
     const qint64 elapsed = m_clock.elapsed();
 
-    m_problems = job->problems + m_repairFailures;
-    fillTree(job->labels);
+    fillTree(job->problems + m_repairFailures, job->labels);
 
     int counts[3] = {0, 0, 0};
     for (const Problem &p : std::as_const(m_problems))
@@ -298,8 +301,22 @@ void FolderReportDialog::onCheckEnded()
     }
 }
 
-void FolderReportDialog::fillTree(const QHash<QString, QString> &labels)
+void FolderReportDialog::fillTree(const QList<Problem> &problems, const QHash<QString, QString> &labels)
 {
+    // The row the user was on, found again in the new report: the same
+    // problem, else its toolbar.
+    QString wasToolbar;
+    std::optional<Problem> wasProblem;
+    if (const QTreeWidgetItem *current = m_tree->currentItem()) {
+        const QTreeWidgetItem *group = current->parent() ? current->parent() : current;
+        wasToolbar = group->data(0, KeyRole).toString();
+        const QVariant index = current->data(0, ProblemRole);
+        if (index.isValid() && index.toInt() < m_problems.size())
+            wasProblem = m_problems[index.toInt()];
+    }
+    m_problems = problems;
+    QTreeWidgetItem *again = nullptr;
+
     m_tree->clear();
     m_details->clear();
     QHash<QString, QTreeWidgetItem *> groups;
@@ -324,7 +341,10 @@ void FolderReportDialog::fillTree(const QHash<QString, QString> &labels)
                                   : label + QStringLiteral(" (") + file + u')');
             group->setToolTip(0, key);
             group->setData(0, ToolbarRole, p.toolbar);
+            group->setData(0, KeyRole, key);
             groups.insert(key, group);
+            if (key == wasToolbar && !again)
+                again = group;
             worst.insert(group, p.severity);
         }
         worst[group] = std::max(worst[group], p.severity);
@@ -339,12 +359,19 @@ void FolderReportDialog::fillTree(const QHash<QString, QString> &labels)
         // in words.
         row->setData(0, Qt::AccessibleTextRole, word + QStringLiteral(": ") + p.message);
         row->setToolTip(0, word + QStringLiteral(" (") + p.id + QStringLiteral("): ") + p.message);
+        if (wasProblem && key == wasToolbar && p.id == wasProblem->id && p.file == wasProblem->file
+            && p.line == wasProblem->line && p.button == wasProblem->button)
+            again = row;
     }
     for (auto it = worst.cbegin(); it != worst.cend(); ++it)
         it.key()->setIcon(0, icons[int(it.value())]);
     m_tree->expandAll();
-    if (m_tree->topLevelItemCount() > 0)
-        m_tree->setCurrentItem(m_tree->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    if (!again && m_tree->topLevelItemCount() > 0)
+        again = m_tree->topLevelItem(0);
+    if (again) {
+        m_tree->setCurrentItem(again, 0, QItemSelectionModel::NoUpdate);
+        m_tree->scrollToItem(again);
+    }
 }
 
 void FolderReportDialog::showDetails(QTreeWidgetItem *item)

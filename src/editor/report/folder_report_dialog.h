@@ -67,7 +67,7 @@ private:
     void updateProgress();
     void showProgressDialog();
     void onCheckEnded();
-    void fillTree(const QHash<QString, QString> &labels);
+    void fillTree(const QList<Problem> &problems, const QHash<QString, QString> &labels);
     QList<Problem> selectedProblems() const;
     void showItem(QTreeWidgetItem *item);
     void showDetails(QTreeWidgetItem *item);
@@ -83,6 +83,7 @@ private:
     QString m_folder;
     bool m_checkAgain = false;
     bool m_focusListAfter = true;
+    // The rows hold their problem's index.
     QList<Problem> m_problems;
     // What a repair left to say until the check after it has ended.
     QList<Problem> m_repairFailures;
