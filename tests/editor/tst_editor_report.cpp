@@ -307,8 +307,8 @@ private slots:
     }
 
     // A check longer than half a second shows a progress dialog, and its
-    // Cancel stops the check: the report lists what was found until then
-    // and says it was stopped.
+    // Cancel (Escape) stops the check: the report lists what was found
+    // until then and says it was stopped.
     void cancelStopsASlowCheck()
     {
         Report r;
@@ -330,8 +330,12 @@ private slots:
         QPushButton *cancel = progress->findChild<QPushButton *>();
         QVERIFY(cancel);
         QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
-        click(cancel);
+        // Escape cancels from the keyboard; the report has the keyboard back.
+        QTRY_COMPARE(QApplication::activeWindow(), progress);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(Report::waitForCheck(report));
+        QVERIFY(report->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), report);
         QVERIFY2(Report::status(report).startsWith(QStringLiteral("The check was stopped after")),
                  qPrintable(Report::status(report)));
         QVERIFY(Report::rows(report).size() < 6);

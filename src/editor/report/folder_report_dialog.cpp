@@ -229,9 +229,17 @@ void FolderReportDialog::showProgressDialog()
     m_progress->setMinimumDuration(0);
     if (auto *bar = m_progress->findChild<QProgressBar *>())
         bar->setAccessibleName(text(reporttext::CheckingFolder));
-    connect(m_progress, &QProgressDialog::canceled, this, [job = m_job] { job->requestStop(); });
+    connect(m_progress, &QProgressDialog::canceled, this, [this, job = m_job] {
+        job->requestStop();
+        takeKeyboardBack();
+    });
     updateProgress();
+    // It takes the keyboard from the report (Escape cancels), never from
+    // the window the user went on to.
+    m_progressTookKeyboard = isActiveWindow();
     m_progress->show();
+    if (m_progressTookKeyboard)
+        m_progress->activateWindow();
     m_progressPoll->start();
 }
 
@@ -249,6 +257,20 @@ void FolderReportDialog::updateProgress()
                                               {QString::number(std::min(done + 1, total)), QString::number(total)}));
 }
 
+// The progress dialog has gone: the keyboard it took comes back to the
+// report (once the platform has taken note), unless the user went elsewhere.
+void FolderReportDialog::takeKeyboardBack()
+{
+    if (!m_progressTookKeyboard)
+        return;
+    m_progressTookKeyboard = false;
+    QTimer::singleShot(0, this, [this] {
+        QWidget *active = QApplication::activeWindow();
+        if (!active || active == m_progress)
+            activateWindow();
+    });
+}
+
 void FolderReportDialog::onCheckEnded()
 {
     if (!m_thread)
@@ -261,6 +283,7 @@ void FolderReportDialog::onCheckEnded()
     if (m_progress) {
         m_progress->hide();
         m_progress->deleteLater();
+        takeKeyboardBack();
     }
     const std::shared_ptr<Job> job = std::move(m_job);
     const qint64 elapsed = m_clock.elapsed();

@@ -66,6 +66,7 @@ private:
     void startCheck();
     void updateProgress();
     void showProgressDialog();
+    void takeKeyboardBack();
     void onCheckEnded();
     void fillTree(const QList<Problem> &problems, const QHash<QString, QString> &labels);
     QList<Problem> selectedProblems() const;
@@ -95,6 +96,7 @@ private:
     QTimer *m_progressPoll = nullptr;
     QTimer *m_progressDelay = nullptr;
     QPointer<QProgressDialog> m_progress;
+    bool m_progressTookKeyboard = false;
 
     QLabel *m_folderLabel = nullptr;
     QTreeWidget *m_tree = nullptr;
