@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString folderOf(const QString &path)
@@ -80,6 +82,23 @@ RepairPlan PlanRepairs(const QList<Problem> &found, const QList<Problem> &select
             t = plan.toolbars.insert(plan.toolbars.end(), ToolbarRepairs{p.toolbar, {}});
         t->repairs.insert(*repair);
     }
+    // The strip repairs and renumbering wait for a NUM that is a plain
+    // count: on a toolbar whose NUM is not one, they come only with set-num
+    // (otherwise they would do nothing).
+    const auto numIsNoCount = [&](const QString &toolbar) {
+        return std::any_of(found.cbegin(), found.cend(), [&](const Problem &p) {
+            return p.toolbar == toolbar
+                   && (p.kind == ProblemKind::NumMissing || p.kind == ProblemKind::NumNotANumber
+                       || p.kind == ProblemKind::NumNegative || p.kind == ProblemKind::NumTooLarge);
+        });
+    };
+    for (ToolbarRepairs &t : plan.toolbars) {
+        if (!t.repairs.contains(RepairKind::SetNum) && numIsNoCount(t.toolbar)) {
+            for (const RepairKind waiting : {RepairKind::MakeStrip, RepairKind::GrowStrip, RepairKind::Renumber})
+                t.repairs.remove(waiting);
+        }
+    }
+    plan.toolbars.removeIf([](const ToolbarRepairs &t) { return t.repairs.isEmpty(); });
     return plan;
 }
 

@@ -44,7 +44,9 @@ struct RepairPlan
 
 // The repairs of the selected problems, safe or not (a user who chose a
 // problem asks for its repair); with none selected, every safe repair of
-// every problem found.
+// every problem found. A repair that would do nothing is left out: the
+// strip's and renumbering on a toolbar whose NUM is no plain count, unless
+// set-num comes too.
 RepairPlan PlanRepairs(const QList<Problem> &found, const QList<Problem> &selected);
 
 // Makes the plan's repairs: the folders' recoveries first (a toolbar is not

@@ -42,9 +42,9 @@ QStringList planText(const RepairPlan &plan)
 }
 
 // A folder's problems: toolbar a has a narrow strip and NUM beyond its
-// keys, b no strip and a gap among its keys, c the leftover of a save;
-// the folder f has a leftover of no toolbar, and its catalogue a bitmap
-// missing.
+// keys, b no strip and a gap among its keys, c the leftover of a save, d a
+// narrow strip and a NUM too large to be a count; the folder f has a
+// leftover of no toolbar, and its catalogue a bitmap missing.
 const QList<Problem> kFound = {
     problem(ProblemKind::StripTooNarrow, QStringLiteral("f/a.def"), QStringLiteral("f/a.bmp")),
     problem(ProblemKind::NumBeyondKeys, QStringLiteral("f/a.def")),
@@ -54,6 +54,8 @@ const QList<Problem> kFound = {
     problem(ProblemKind::SaveLeftover, QStringLiteral("f/c.def")),
     problem(ProblemKind::SaveUnfinished, QString(), QStringLiteral("f/.gone.def.palix-new")),
     problem(ProblemKind::ToolSetBitmapMissing, QString(), QStringLiteral("f/toolset.def")),
+    problem(ProblemKind::StripTooNarrow, QStringLiteral("f/d.def"), QStringLiteral("f/d.bmp")),
+    problem(ProblemKind::NumTooLarge, QStringLiteral("f/d.def")),
 };
 
 } // namespace
@@ -78,6 +80,10 @@ private slots:
                                                      << true;
         QTest::newRow("selected without a repair") << QList<int>{2, 7} << QStringList{} << false;
         QTest::newRow("a leftover of no toolbar") << QList<int>{6} << QStringList{"f:recover-save"} << false;
+        // The strip of d waits for a NUM that is a count.
+        QTest::newRow("strip of a toolbar without a count, alone") << QList<int>{8} << QStringList{} << false;
+        QTest::newRow("strip of a toolbar without a count, with set-num")
+            << QList<int>{8, 9} << QStringList{"f/d.def:grow-strip+set-num"} << true;
     }
     void plans()
     {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -231,6 +232,8 @@ void FolderReportDialog::showProgressDialog()
         bar->setAccessibleName(text(reporttext::CheckingFolder));
     connect(m_progress, &QProgressDialog::canceled, this, [this, job = m_job] {
         job->requestStop();
+        // It has hidden itself; a new value would show it again.
+        m_progressPoll->stop();
         takeKeyboardBack();
     });
     updateProgress();
@@ -245,7 +248,7 @@ void FolderReportDialog::showProgressDialog()
 
 void FolderReportDialog::updateProgress()
 {
-    if (!m_progress || !m_job)
+    if (!m_progress || !m_job || m_progress->wasCanceled())
         return;
     const int total = m_job->total.load(std::memory_order_relaxed);
     const int done = m_job->done.load(std::memory_order_relaxed);
@@ -561,6 +564,12 @@ void FolderReportDialog::onRepair()
     // Repairs that move buttons are made only when meant.
     box.setDefaultButton(plan.changesButtons() ? cancel : repair);
     box.setEscapeButton(cancel);
+    // Wide enough for a line per toolbar (a message box wraps its texts
+    // narrowly).
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(box.fontMetrics().averageCharWidth() * 64, 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     if (box.clickedButton() != repair)
         return;
