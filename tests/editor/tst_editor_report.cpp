@@ -306,6 +306,28 @@ private slots:
         QCOMPARE(r.boxes.unexpected, 0);
     }
 
+    // A listed folder that went meanwhile is one problem, said plainly;
+    // nothing there can be shown or repaired, and nothing breaks.
+    void folderGoneMeanwhile()
+    {
+        Report r;
+        QVERIFY(r.start(QStringLiteral("clean")));
+        QVERIFY(QDir(r.folder).removeRecursively());
+        FolderReportDialog *report = r.openByKeyboard();
+        QVERIFY(report);
+        QCOMPARE(report->problems().size(), 1);
+        QCOMPARE(report->problems()[0].id, QStringLiteral("path-unusable"));
+        QVERIFY(Report::rows(report)[0].startsWith(QStringLiteral("zevuvu | Error: ")));
+        QTreeWidget *tree = Report::tree(report);
+        QVERIFY(Report::arrowTo(tree, QStringLiteral("zevuvu"), QString()));
+        QTest::keyClick(tree, Qt::Key_Return);
+        QVERIFY(report->isVisible());
+        click(control<QPushButton>(report, "RepairButton"));
+        QVERIFY2(Report::status(report).startsWith(QStringLiteral("None of the selected problems has a repair.")),
+                 qPrintable(Report::status(report)));
+        QCOMPARE(r.boxes.seen.size(), 0);
+    }
+
     // A check longer than half a second shows a progress dialog, and its
     // Cancel (Escape) stops the check: the report lists what was found
     // until then and says it was stopped.
