@@ -227,6 +227,14 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), r.form);
         QTRY_COMPARE(QApplication::focusWidget(), r.form->panel()->TBtn(1));
         QVERIFY(report->isVisible());
+
+        // Back in the report, Enter presses the button that has the focus.
+        QApplication::setActiveWindow(report);
+        QVERIFY(QTest::qWaitForWindowActive(report));
+        control<QPushButton>(report, "CloseButton")->setFocus(Qt::TabFocusReason);
+        QPointer<FolderReportDialog> gone = report;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!gone);
         QCOMPARE(r.boxes.unexpected, 0);
     }
 

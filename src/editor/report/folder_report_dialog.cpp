@@ -145,10 +145,6 @@ FolderReportDialog::FolderReportDialog(const StartupValues &values, FolderReport
     m_repairButton = button("RepairButton", reporttext::Repair);
     m_checkAgainButton = button("CheckAgainButton", reporttext::CheckAgain);
     m_closeButton = button("CloseButton", reporttext::Close);
-    // Enter belongs to the list (it shows the problem) and to the button
-    // that has the focus; no button is pressed for Enter elsewhere.
-    for (QPushButton *b : {m_repairButton, m_checkAgainButton, m_closeButton})
-        b->setAutoDefault(false);
     connect(m_repairButton, &QPushButton::clicked, this, &FolderReportDialog::onRepair);
     connect(m_checkAgainButton, &QPushButton::clicked, this, [this] { checkFolder(m_folder); });
     connect(m_closeButton, &QPushButton::clicked, this, &FolderReportDialog::reject);
@@ -483,6 +479,8 @@ void FolderReportDialog::showItem(QTreeWidgetItem *item)
         m_status->setText(FillPlaceholders(text(reporttext::NotShown), {toolbar}));
 }
 
+// Enter on the list shows the problem (the list keeps it from the dialog,
+// which would press a button); on a button it presses that button.
 bool FolderReportDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
