@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "doctor/repair_plan.h"
 
 #include "platform/file_names.h"

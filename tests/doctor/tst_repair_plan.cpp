@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Which repairs the report makes on which toolbar: the repairs of the
 // problems a user chose, or every safe one when none was chosen; and the
 // plan carried out on a copy of fixture toolbars.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The folder report in the window, driven as a user drives it: it lists the
 // listed folder's problems by toolbar, Enter on a problem shows that toolbar
 // and button (through the change prompt), Repair makes the repairs of the

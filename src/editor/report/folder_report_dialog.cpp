@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editor/report/folder_report_dialog.h"
 
 #include "doctor/doctor_run.h"
