@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCatalogueSection = QStringLiteral("TOOLSETS");
@@ -98,7 +100,7 @@ bool IsCatalogueName(const QString &fileName)
     return fileName.compare(QStringLiteral("toolset.def"), Qt::CaseInsensitive) == 0;
 }
 
-QList<Problem> CheckFolder(DoctorRun &run, const QString &folder)
+QList<Problem> CheckFolder(DoctorRun &run, const QString &folder, CheckProgress *progress)
 {
     QList<Problem> problems;
     const QString given = withoutEndSeparator(folder);
@@ -117,9 +119,16 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder)
     const QList<SaveLeftover> leftovers = SaveLeftoversAmong(resolved, entries);
     QList<bool> claimed(leftovers.size(), false);
     QHash<QString, QString> firstWithLabel;
+    const int total = int(std::count_if(names.cbegin(), names.cend(),
+                                        [](const QString &name) { return !IsCatalogueName(name); }));
+    int done = 0;
     for (const QString &name : names) {
         if (IsCatalogueName(name))
             continue;
+        if (progress && progress->stopRequested()) {
+            progress->stopped = true;
+            return problems;
+        }
         const QString path = JoinPath(given, name);
         QList<SaveLeftover> own;
         for (qsizetype i = 0; i < leftovers.size(); ++i) {
@@ -132,11 +141,15 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder)
         problems += check.problems;
         // The toolbar list shows labels only: two alike cannot be told apart.
         const auto first = firstWithLabel.constFind(check.listLabel);
-        if (first == firstWithLabel.cend())
+        if (first == firstWithLabel.cend()) {
             firstWithLabel.insert(check.listLabel, path);
-        else
+        } else {
             problems.append(run.problem(ProblemKind::DescriptionDuplicate, path, check.descriptionLine, -1,
                                         {check.listLabel, *first}));
+            problems.last().toolbar = path;
+        }
+        if (progress)
+            progress->toolbarChecked({path, check.listLabel}, ++done, total);
     }
     // Leftovers of files that are no toolbar's (any more).
     for (qsizetype i = 0; i < leftovers.size(); ++i) {

@@ -80,6 +80,9 @@ struct Problem
     Severity severity;
     QString id;
     QString file;    // as it was checked (or would be, for a missing file)
+    // The definition file of the toolbar it belongs to (a strip's problem
+    // too); empty for a problem of the folder, the catalogue or the settings.
+    QString toolbar;
     int line = 0;    // 1-based; 0 when no line applies
     int button = -1; // the button it is about, -1 when none
     QString message; // in the user's language

@@ -515,6 +515,8 @@ ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const Q
     if (r.failure != ToolbarReading::Failure::None) {
         check.listLabel = baseNameOf(definitionPath);
         out.append(run.problem(ProblemKind::DefinitionUnreadable, definitionPath, 0, -1, {failureText(run, r.failure)}));
+        for (Problem &p : out)
+            p.toolbar = definitionPath;
         return check;
     }
     check.listLabel = ToolbarListLabel(r.arrays.ToolbarHeader.DESC, definitionPath);
@@ -530,6 +532,8 @@ ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const Q
         checker.checkHeader();
         checker.checkStrip();
     }
+    for (Problem &p : out)
+        p.toolbar = definitionPath;
     std::stable_sort(out.begin(), out.end(), [&](const Problem &a, const Problem &b) {
         const bool stripA = a.file != definitionPath, stripB = b.file != definitionPath;
         if (stripA != stripB)

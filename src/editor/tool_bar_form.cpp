@@ -15,6 +15,8 @@
 #include "editor/panel/tb_panel.h"
 #include "editor/panel/trash_picture.h"
 #include "editor/picture_button.h"
+#include "editor/report/folder_report_dialog.h"
+#include "editor/report/report_texts.h"
 #include "editor/sources/tool_sources.h"
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
@@ -139,6 +141,20 @@ void ToolBarForm::buildControls()
     m_sources = new ToolSources(m_document, m_values, this);
     m_sources->setGeometry(8, 394, 660, 112);
 
+    // The folder check's report, under the trash, in the narrow space right
+    // of the panel: a caption too wide for one line takes two.
+    const QString checkFolder = GetMessageText(m_values, QLatin1String(reporttext::CheckFolderButton.messageId),
+                                               QString::fromUtf8(reporttext::CheckFolderButton.english));
+    m_CheckFolderButton = new QPushButton(this);
+    m_CheckFolderButton->setObjectName(QStringLiteral("CheckFolderButton"));
+    m_CheckFolderButton->setGeometry(582, 198, 86, 38);
+    QString caption = checkFolder;
+    const qsizetype space = caption.lastIndexOf(u' ');
+    if (m_CheckFolderButton->fontMetrics().horizontalAdvance(caption) > m_CheckFolderButton->width() - 12 && space > 0)
+        caption[space] = u'\n';
+    m_CheckFolderButton->setText(caption);
+    m_CheckFolderButton->setAccessibleName(QString(checkFolder).remove(u'&'));
+
     // The note that the shown toolbar was read again from its files.
     m_DiskNote = new QLabel(this);
     m_DiskNote->setObjectName(QStringLiteral("DiskNote"));
@@ -161,7 +177,7 @@ void ToolBarForm::buildControls()
     const char *const order[] = {
         "Dir1",        "ToolBarList",  "ToolBarDescription", "Command1",       "Command2",   "removebutton",
         "undobutton",  "CancelCommand", "ShowOption",        "HelpOption",     "Command3D3", "ExitCommand",
-        "TBtn",        "TrashPicture", "Group",              "TypeList",       "ReturnValue", "BubbleHelp",
+        "TBtn",        "TrashPicture", "CheckFolderButton", "Group",              "TypeList",       "ReturnValue", "BubbleHelp",
         "FullHelp",    "FileList",     "imgBtn",             "SingleFileName", "GetImageButton", "Command3D1",
         "PBrushCommand",
     };
@@ -213,6 +229,7 @@ void ToolBarForm::connectParts()
     connect(m_ExitCommand, &QToolButton::clicked, this, &ToolBarForm::close);
     connect(m_ExitButton, &QPushButton::clicked, this, &ToolBarForm::close);
     connect(m_Command3D3, &QToolButton::clicked, this, [this] { PlayTheSoundFile(QStringLiteral("zulintro.wav")); });
+    connect(m_CheckFolderButton, &QPushButton::clicked, this, &ToolBarForm::openFolderReport);
 }
 
 // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, wherever the focus is in the
@@ -257,8 +274,11 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
             return;
         }
     }
-    // Otherwise closing cannot be refused: whatever the answer, the window goes.
+    // Otherwise closing cannot be refused: whatever the answer, the window goes,
+    // and its report with it.
     event->accept();
+    if (m_report)
+        m_report->close();
     qApp->removeEventFilter(this);
 }
 
@@ -598,4 +618,48 @@ void ToolBarForm::onSaveClick()
                       WithDisplayLineBreaks(target + QStringLiteral("\r\r                 Saved")), QMessageBox::Ok,
                       this);
     saved.exec();
+}
+
+FolderReportDialog *ToolBarForm::folderReport() const
+{
+    return m_report;
+}
+
+// The report checks the listed folder; opened again, it checks again
+// (whatever folder is listed then) and comes to the front.
+void ToolBarForm::openFolderReport()
+{
+    if (!m_report)
+        m_report = new FolderReportDialog(m_values, this, this);
+    m_report->checkFolder(m_chooser->directoryPath());
+    m_report->show();
+    m_report->raise();
+    m_report->activateWindow();
+}
+
+bool ToolBarForm::showToolbarButton(const QString &definitionPath, int button)
+{
+    if (!m_chooser->showToolbar(definitionPath))
+        return false;
+    raise();
+    activateWindow();
+    const int count = model()->count();
+    if (count > 0)
+        m_panel->focusButton(button >= 0 && button < count ? button : std::max(model()->shown(), 0));
+    return true;
+}
+
+QString ToolBarForm::editedToolbar()
+{
+    if (!m_document->isOpen())
+        return QString();
+    m_document->settle();
+    return hasUnsavedEdits() ? m_chooser->shownToolbarPath() : QString();
+}
+
+void ToolBarForm::filesRepaired()
+{
+    if (m_document->isOpen() && m_chooser->shownDiskChange() == ShownFilesWatch::Change::Changed
+        && !hasUnsavedEdits())
+        m_chooser->reloadShown(false);
 }

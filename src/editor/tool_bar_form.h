@@ -4,13 +4,16 @@
 #pragma once
 
 #include "editor/chooser/shown_toolbar_guard.h"
+#include "editor/report/folder_report_host.h"
 #include "startup/startup_values.h"
 #include "toolbars/toolbar_arrays.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class AttributeEditor;
 class ButtonPanel;
+class FolderReportDialog;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -30,7 +33,7 @@ class ToolSources;
 // prompt, the save, the sound and exit buttons, and the window's keys.
 // Every control carries the objectName the rest of the program (and the
 // translation table) uses.
-class ToolBarForm : public QWidget, private ShownToolbarGuard
+class ToolBarForm : public QWidget, private ShownToolbarGuard, private FolderReportHost
 {
     Q_OBJECT
 public:
@@ -49,6 +52,8 @@ public:
     QString directoryPath() const;
     bool imagesEdited() const;
     void takeSingleImageFile(const QString &path);
+    // The report of the listed folder's check, while it is open.
+    FolderReportDialog *folderReport() const;
 
     // The unsaved-changes check and its prompt. False when the user asked to
     // save and the save failed: whatever asked (a close, a switch) must stop,
@@ -83,6 +88,10 @@ private:
     bool save() override;
     bool hasUnsavedEdits() override;
     bool editedFiles(QByteArray *definition, QByteArray *strip, QString *error) override;
+    bool showToolbarButton(const QString &definitionPath, int button) override;
+    QString editedToolbar() override;
+    void filesRepaired() override;
+    void openFolderReport();
     enum class DiskAnswer { Overwrite, Reload, Cancel };
     DiskAnswer askAboutDisk();
     bool confirmOverDisk();
@@ -110,6 +119,8 @@ private:
     QToolButton *m_Command3D3 = nullptr;
     QToolButton *m_ExitCommand = nullptr;
     QPushButton *m_ExitButton = nullptr;
+    QPushButton *m_CheckFolderButton = nullptr;
+    QPointer<FolderReportDialog> m_report;
     QLabel *m_DiskNote = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;

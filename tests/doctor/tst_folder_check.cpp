@@ -95,10 +95,69 @@ private slots:
                 own.append(p);
         }
         QCOMPARE(shortForms(own), expected);
+        // A strip's problems belong to its toolbar too; a skipped entry is
+        // no toolbar.
+        const QString definition = toolbar == u"entry-skipped" ? QString() : m_toolbars + u'/' + toolbar + QStringLiteral(".def");
         for (const Problem &p : std::as_const(own)) {
             QVERIFY2(!QRegularExpression(QStringLiteral("%[1-9]")).match(p.message).hasMatch(), qPrintable(p.message));
             QVERIFY2(p.file.startsWith(m_toolbars + u'/'), qPrintable(p.file));
+            QCOMPARE(p.toolbar, definition);
         }
+    }
+
+    // Progress comes after each toolbar, in list order, counting up to all
+    // of them; a stop asked for during the check ends it before the next
+    // toolbar, with what was found so far and without the folder's own
+    // problems. A check without a progress finds the same.
+    void progressAndStop_data()
+    {
+        QTest::addColumn<int>("stopAfter"); // toolbars; -1: never
+        QTest::newRow("runs to the end") << -1;
+        QTest::newRow("stopped before the first") << 0;
+        QTest::newRow("stopped after three") << 3;
+    }
+    void progressAndStop()
+    {
+        QFETCH(int, stopAfter);
+        struct Recorder : CheckProgress
+        {
+            int stopAfter = -1;
+            QStringList toolbars;
+            QList<std::pair<int, int>> counts;
+            void toolbarChecked(const CheckedToolbar &toolbar, int done, int total) override
+            {
+                toolbars.append(QFileInfo(toolbar.definitionPath).fileName() + u'=' + toolbar.listLabel);
+                counts.append({done, total});
+                if (done == stopAfter)
+                    requestStop();
+            }
+        } progress;
+        progress.stopAfter = stopAfter;
+        if (stopAfter == 0)
+            progress.requestStop();
+        DoctorRun run{StartupValues()};
+        const QList<Problem> problems = CheckFolder(run, m_toolbars, &progress);
+
+        QStringList definitions = QDir(m_toolbars).entryList({QStringLiteral("*.def")}, QDir::Files, QDir::Name);
+        const int total = int(definitions.size());
+        QVERIFY(total > 3);
+        const int done = stopAfter < 0 ? total : stopAfter;
+        QCOMPARE(progress.stopped, stopAfter >= 0);
+        QCOMPARE(progress.counts.size(), done);
+        for (int i = 0; i < done; ++i)
+            QCOMPARE(progress.counts[i], std::pair(i + 1, total));
+        // Each toolbar by its file and the label the toolbar list shows.
+        QCOMPARE(progress.toolbars.mid(0, 2), (QStringList{"action-unknown.def=action-unknown", "clean.def=clean"}).mid(0, done));
+
+        QList<Problem> expected;
+        for (const Problem &p : std::as_const(m_problems)) {
+            if (definitions.mid(0, done).contains(QFileInfo(p.toolbar).fileName()))
+                expected.append(p);
+        }
+        if (stopAfter < 0)
+            expected = m_problems;
+        QCOMPARE(shortForms(problems), shortForms(expected));
+        QCOMPARE(problems.isEmpty(), done == 0);
     }
 
     // No problem belongs to a file the table does not know.

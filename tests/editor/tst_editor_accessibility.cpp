@@ -54,6 +54,7 @@ private slots:
         QTest::newRow("full help") << "FullHelp" << "Full Help" << int(QAccessible::EditableText);
         QTest::newRow("single file") << "SingleFileName" << "Single File Name" << int(QAccessible::EditableText);
         QTest::newRow("trash") << "TrashPicture" << "Delete Button" << int(QAccessible::Button);
+        QTest::newRow("check folder") << "CheckFolderButton" << "Check Folder..." << int(QAccessible::Button);
         QTest::newRow("toolbar button") << "TBtn[1]" << "Toolbar button 2" << int(QAccessible::Button);
         QTest::newRow("tool") << "imgBtn[0]" << "Tool 1" << int(QAccessible::Button);
     }

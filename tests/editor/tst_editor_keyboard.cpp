@@ -32,8 +32,8 @@ const QStringList kTabOrder = {
     "CancelCommand",
     // options, sound, exit
     "ShowOption", "HelpOption", "Command3D3", "ExitCommand",
-    // the toolbar's buttons, the trash
-    "TBtn", "TrashPicture",
+    // the toolbar's buttons, the trash, the folder check
+    "TBtn", "TrashPicture", "CheckFolderButton",
     // Tool Attributes, column by column
     "Group", "TypeList", "ReturnValue", "BubbleHelp", "FullHelp",
     // Tool Source

@@ -372,6 +372,34 @@ bool ToolbarChooser::LoadSelectedToolbar()
     return true;
 }
 
+bool ToolbarChooser::showToolbar(const QString &definitionPath)
+{
+    const QString folder = QFileInfo(resolveCasePath(definitionPath)).absolutePath();
+    if (!samePath(folder, m_listedFolder)) {
+        // The tree's change asks about the shown toolbar, as a click there does.
+        m_Dir1->setPath(folder);
+        if (!samePath(folder, m_listedFolder))
+            return false;
+    }
+    int row = -1;
+    for (int i = 0; i < m_arrays.ToolbarPaths.size() && row < 0; ++i) {
+        if (samePath(m_arrays.ToolbarPaths[i], definitionPath))
+            row = i;
+    }
+    if (row < 0)
+        return false;
+    if (row != m_ToolBarList->currentRow())
+        m_ToolBarList->setCurrentRow(row);
+    else if (!m_document->isOpen() || m_values.CurrentToolbarIndex != row)
+        LoadSelectedToolbar();
+    return m_document->isOpen() && m_values.CurrentToolbarIndex == row;
+}
+
+QString ToolbarChooser::shownToolbarPath() const
+{
+    return m_document->isOpen() ? m_arrays.ToolbarPaths.value(m_values.CurrentToolbarIndex) : QString();
+}
+
 void ToolbarChooser::noteShownFiles()
 {
     m_shownFiles->note(m_document->isOpen() ? m_ToolBarDescription->text() : QString(), m_listedFolder);

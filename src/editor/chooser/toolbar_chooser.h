@@ -50,6 +50,15 @@ public:
     // was asked for and failed (it then stays shown).
     bool LoadSelectedToolbar();
 
+    // Shows the toolbar of that definition file as a click on its entry
+    // does (the folder listed first when it is another): asking first about
+    // the shown toolbar's unsaved edits. False when it is not shown after
+    // all (not listed, or a save asked for failed).
+    bool showToolbar(const QString &definitionPath);
+    // The definition file of the shown toolbar, as listed; empty when none
+    // is shown.
+    QString shownToolbarPath() const;
+
     // How the shown toolbar's files (at the path a save writes to) differ
     // from what was loaded or last saved: changed or removed by another
     // program (or window) meanwhile. Read now, not from the last event.
