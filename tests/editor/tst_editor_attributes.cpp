@@ -189,6 +189,7 @@ private slots:
             QStringLiteral("5,X=abc,Unknown,"),  QStringLiteral("6,/PGM1,No code,"),
             QStringLiteral("7,Ss=x,,"),          QStringLiteral("8,I=a.dib,Full,one, two"),
             QStringLiteral("1,H=/NEW, New, Starts a new document"), QStringLiteral("8,m=Hello, world,Note,Text"),
+            QString(), // a key with nothing (a blank button)
         };
         Editor e(QStringLiteral("-1"), QStringLiteral("-1"), definitions);
         QVERIFY(e.form);
@@ -228,6 +229,37 @@ private slots:
         BoxAnswerer boxes;
         e.form->close();
         QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    // Files the editor reads in another form than it would write are not
+    // edits: shown and closed, nothing is asked and the file stays as it is.
+    void readFormsAreNoEdits_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("no buttons") << QByteArray("[TOOLBAR]\r\nNUM=0\r\nDESC=None\r\nVISIBLE=-1\r\nHELP=0\r\n");
+        QTest::newRow("a key missing") << QByteArray("[TOOLBAR]\r\nNUM=3\r\nDESC=Gaps\r\nVISIBLE=-1\r\nHELP=0\r\n"
+                                                     "0=1,H=/A,A,\r\n2=1,H=/C,C,\r\n");
+        QTest::newRow("short definitions") << QByteArray("[TOOLBAR]\r\nNUM=2\r\nDESC=Short\r\nVISIBLE=-1\r\n"
+                                                         "HELP=0\r\n0=1,H=/A\r\n1=2\r\n");
+    }
+    void readFormsAreNoEdits()
+    {
+        QFETCH(QByteArray, file);
+        EditorWorld world;
+        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
+        QVERIFY(testsupport::writeBytes(def, file));
+        QVERIFY(world.writeSettings(def));
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        for (int i = 0; i < form->panel()->TBtnCount(); ++i) {
+            click(form->panel()->TBtn(i));
+            QCOMPARE(form->model()->shown(), i < form->model()->count() ? i : -1);
+        }
+        BoxAnswerer boxes;
+        form->close();
+        QCOMPARE(boxes.seen.size(), 0);
+        QCOMPARE(testsupport::readBytes(def), file);
     }
 
     // A help text that is still in its field when the window closes is

@@ -606,6 +606,29 @@ private slots:
         QVERIFY(scroll->viewport()->rect().contains(first));
     }
 
+    // A press that ends over its own button moves nothing, wherever on the
+    // button it ends (its lowest rows lie below the next row's line of
+    // division); one that ends low on another button moves it there.
+    void releasedLowOnAButton()
+    {
+        QStringList many;
+        for (int i = 0; i < 120; ++i)
+            many << QStringLiteral("%1,H=/K%2,Bubble %2,").arg(i / 8 + 1).arg(i);
+        Editor e(many);
+        QVERIFY(e.form);
+        for (const int i : {1, 30, 60}) {
+            const QPoint low(e.button(i)->width() / 2, e.button(i)->height() - 1);
+            e.drag(e.button(i), e.button(i), low);
+            QCOMPARE(e.form->model()->button(i).definition, many[i]);
+            QCOMPARE(e.form->model()->count(), 120);
+            QCOMPARE(e.form->undoStack()->count(), 0);
+        }
+        const QPoint low(e.button(33)->width() / 2, e.button(33)->height() - 1);
+        e.drag(e.button(30), e.button(33), low);
+        QCOMPARE(e.form->model()->button(32).definition, many[30]);
+        QCOMPARE(e.form->model()->button(119).definition, many[119]);
+    }
+
     // Far along a toolbar of hundreds of buttons, scrolled there by
     // keyboard: a button dragged onto another moves before it, one dragged
     // onto the trash goes, and undo brings back each.

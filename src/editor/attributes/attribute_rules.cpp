@@ -5,6 +5,7 @@
 
 #include "platform/text_trim.h"
 #include "toolbars/button_definition.h"
+#include "toolbars/toolbar_file.h"
 
 namespace {
 
@@ -132,7 +133,22 @@ QString TagFromFields(const QString &group, const QString &actionPart, const QSt
 
 bool ToolbarDiffers(const ToolbarArrays &arrays)
 {
-    return arrays.EditHeader != arrays.ToolbarHeader || arrays.EditButtons != arrays.ButtonDefinitions;
+    // Compared in the form the editor keeps a toolbar: each definition with
+    // its four parts ("" is ",,,", "5,H=abc" is "5,H=abc,,"), and a toolbar
+    // without buttons as the one blank slot the panel always has. A file
+    // read in another form is no edit until the user makes one.
+    QStringList stored;
+    stored.reserve(arrays.ButtonDefinitions.size());
+    for (const QString &definition : arrays.ButtonDefinitions)
+        stored.append(NormalizedDefinition(definition));
+    ToolbarHeaderTexts header = arrays.EditHeader;
+    QStringList edited = arrays.EditButtons;
+    if (stored.isEmpty() && edited == QStringList{NormalizedDefinition(QString())}) {
+        edited.clear();
+        if (ButtonCount(arrays.ToolbarHeader.NUM) == 0)
+            header.NUM = arrays.ToolbarHeader.NUM;
+    }
+    return header != arrays.ToolbarHeader || edited != stored;
 }
 
 QString WithDisplayLineBreaks(QString text)

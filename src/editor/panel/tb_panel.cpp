@@ -302,8 +302,11 @@ int ToolbarPanel::buttonAt(QPoint pos) const
 {
     const int perRow = ButtonsPerRow(FirstButtonRect, TBPanelWidth);
     const int rowHeight = TwipsToPixels(FirstButtonRect.height + ButtonGap);
-    const int row = std::max(0, pos.y() / rowHeight);
-    for (int i = row * perRow; i < std::min<int>(int(m_data.size()), (row + 2) * perRow); ++i)
+    // Rows start below the panel's top margin, so a point can lie in the
+    // row before the one its height divides out to: that row, its own and
+    // the next are looked at.
+    const int row = std::max(0, pos.y() / rowHeight - 1);
+    for (int i = row * perRow; i < std::min<int>(int(m_data.size()), (row + 3) * perRow); ++i)
         if (slotRect(i).contains(pos))
             return i;
     return -1;
