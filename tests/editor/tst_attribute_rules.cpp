@@ -105,6 +105,11 @@ private slots:
         QVERIFY(ToolbarDiffers(a));
         a.EditButtons = {"a", "B", "c"};
         QVERIFY(ToolbarDiffers(a));
+        // A definition read in a short form is the same as its composed form.
+        a.EditButtons = {"a,,,", "b,,", "c"};
+        QVERIFY(!ToolbarDiffers(a));
+        a.EditButtons = {"a,,, ", "b", "c"};
+        QVERIFY(ToolbarDiffers(a));
     }
 
     void displayLineBreaks()

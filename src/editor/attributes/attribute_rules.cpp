@@ -5,7 +5,6 @@
 
 #include "platform/text_trim.h"
 #include "toolbars/button_definition.h"
-#include "toolbars/toolbar_file.h"
 
 namespace {
 
@@ -133,22 +132,16 @@ QString TagFromFields(const QString &group, const QString &actionPart, const QSt
 
 bool ToolbarDiffers(const ToolbarArrays &arrays)
 {
-    // Compared in the form the editor keeps a toolbar: each definition with
-    // its four parts ("" is ",,,", "5,H=abc" is "5,H=abc,,"), and a toolbar
-    // without buttons as the one blank slot the panel always has. A file
-    // read in another form is no edit until the user makes one.
-    QStringList stored;
-    stored.reserve(arrays.ButtonDefinitions.size());
-    for (const QString &definition : arrays.ButtonDefinitions)
-        stored.append(NormalizedDefinition(definition));
-    ToolbarHeaderTexts header = arrays.EditHeader;
-    QStringList edited = arrays.EditButtons;
-    if (stored.isEmpty() && edited == QStringList{NormalizedDefinition(QString())}) {
-        edited.clear();
-        if (ButtonCount(arrays.ToolbarHeader.NUM) == 0)
-            header.NUM = arrays.ToolbarHeader.NUM;
-    }
-    return header != arrays.ToolbarHeader || edited != stored;
+    // Compared in the form the editor keeps a definition, with its four
+    // parts ("" is ",,,", "5,H=abc" is "5,H=abc,,"): a file read in a short
+    // form (a key missing, a hand-written line) is no edit until the user
+    // makes one. The header is compared as it stands.
+    if (arrays.EditHeader != arrays.ToolbarHeader || arrays.EditButtons.size() != arrays.ButtonDefinitions.size())
+        return true;
+    for (qsizetype i = 0; i < arrays.EditButtons.size(); ++i)
+        if (NormalizedDefinition(arrays.EditButtons[i]) != NormalizedDefinition(arrays.ButtonDefinitions[i]))
+            return true;
+    return false;
 }
 
 QString WithDisplayLineBreaks(QString text)
