@@ -27,7 +27,8 @@ DescriptionFiller::DescriptionFiller(QListWidget *list, std::function<void(int r
     m_idle->setInterval(0);
     connect(m_idle, &QTimer::timeout, this, &DescriptionFiller::fillSome);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &DescriptionFiller::fillVisible);
-    m_list->viewport()->installEventFilter(this);
+    m_viewport = m_list->viewport();
+    m_viewport->installEventFilter(this);
 }
 
 void DescriptionFiller::markWaiting(QListWidgetItem *item)
@@ -119,7 +120,9 @@ void DescriptionFiller::schedule()
 
 bool DescriptionFiller::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+    // Only the viewport is compared here: its events also come while the
+    // list is being destroyed, when the list is no scroll area any more.
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         fillVisible();
     return QObject::eventFilter(watched, event);
 }

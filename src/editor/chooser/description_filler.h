@@ -8,6 +8,7 @@
 #include <functional>
 
 class QListWidget;
+class QWidget;
 class QTimer;
 
 // The toolbar list shows every toolbar at once by its file name; this fills
@@ -50,6 +51,7 @@ private:
     void schedule();
 
     QListWidget *m_list;
+    QWidget *m_viewport;
     std::function<void(int row)> m_describe;
     QTimer *m_idle;
     // Where the idle filling goes on; entries before it are done or were

@@ -61,7 +61,8 @@ QString DropDownChoice::rowText(int row) const
 
 bool DropDownChoice::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_list)
+    // A list being destroyed (its focus going with it) is no list any more.
+    if (watched != m_list || !qobject_cast<QListWidget *>(watched))
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
