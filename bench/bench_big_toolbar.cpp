@@ -28,6 +28,8 @@
 #include "editor/tool_bar_form.h"
 #include "startup/startup.h"
 
+#include "widget_benchmark_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -166,12 +168,4 @@ BENCHMARK(BM_SwitchToolbars)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PALIX_WIDGET_BENCHMARK_MAIN()

@@ -10,6 +10,8 @@
 #include "editor/model/toolbar_model.h"
 #include "editor/panel/tb_panel.h"
 
+#include "widget_benchmark_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -81,12 +83,4 @@ BENCHMARK(BM_DropBeforeFirstOf200)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PALIX_WIDGET_BENCHMARK_MAIN()
