@@ -5,8 +5,6 @@
 
 #include "platform/file_names.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace {
@@ -15,11 +13,6 @@ QString folderOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-bool sameFile(const QString &a, const QString &b)
-{
-    return QFileInfo(resolveCasePath(a)).absoluteFilePath() == QFileInfo(resolveCasePath(b)).absoluteFilePath();
 }
 
 } // namespace
@@ -61,7 +54,7 @@ bool RepairPlan::changesButtons() const
 bool RepairPlan::leaveOut(const QString &definitionPath)
 {
     const qsizetype before = toolbars.size();
-    toolbars.removeIf([&](const ToolbarRepairs &t) { return sameFile(t.toolbar, definitionPath); });
+    toolbars.removeIf([&](const ToolbarRepairs &t) { return sameFilePath(t.toolbar, definitionPath); });
     return toolbars.size() != before;
 }
 

@@ -143,6 +143,12 @@ QString resolveCasePath(const QString &path)
     return resolved;
 }
 
+bool sameFilePath(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && !b.isEmpty()
+           && QFileInfo(resolveCasePath(a)).absoluteFilePath() == QFileInfo(resolveCasePath(b)).absoluteFilePath();
+}
+
 QStringList listMatchingFiles(const QString &folder, const QString &pattern)
 {
     QStringList names;

@@ -14,6 +14,10 @@
 // as spelled, so new files and folders are created as the caller spelled them.
 QString resolveCasePath(const QString &path);
 
+// Whether two paths name one file: both resolved as above and made absolute.
+// An empty path names no file.
+bool sameFilePath(const QString &a, const QString &b);
+
 // Wildcard match of one file name, letter case ignored: '*' any run of
 // characters, '?' exactly one, and a pattern ending in ".*" also matches names
 // without an extension ("*.*" matches every name).

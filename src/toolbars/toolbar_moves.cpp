@@ -27,7 +27,7 @@ struct FileState
     // A symbolic link moves as the link (its target stays where it is); a
     // file's copy gets its permissions.
     bool link = false;
-    QFileDevice::Permissions permissions;
+    QFileDevice::Permissions permissions = {};
 };
 
 FileState readState(const QString &path, QString *error)

@@ -125,6 +125,15 @@ private slots:
                  QStringList{QStringLiteral("Main.DEF")});
         // A doubled separator is accepted.
         QCOMPARE(listMatchingFiles(base + QStringLiteral("//Toolbar/zevuvu"), QStringLiteral("*.def")).size(), 1);
+
+        // One file in two spellings, and through a relative path, is one file;
+        // another name, or no name, is not.
+        const QString main = base + QStringLiteral("/toolbar/zevuvu/Main.DEF");
+        QVERIFY(sameFilePath(base + QStringLiteral("/TOOLBAR/Zevuvu/main.def"), main));
+        QVERIFY(sameFilePath(QDir::current().relativeFilePath(main), main));
+        QVERIFY(!sameFilePath(base + QStringLiteral("/toolbar/zevuvu/Other.def"), main));
+        QVERIFY(!sameFilePath(QString(), main));
+        QVERIFY(!sameFilePath(QString(), QString()));
     }
 };
 

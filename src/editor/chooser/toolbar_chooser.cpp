@@ -4,10 +4,10 @@
 #include "editor/chooser/toolbar_chooser.h"
 
 #include "editor/chooser/archive_dialogs.h"
-#include "editor/chooser/description_filler.h"
 #include "editor/chooser/directory_list.h"
 #include "editor/chooser/drop_down_choice.h"
 #include "editor/chooser/shown_toolbar_guard.h"
+#include "editor/chooser/toolbar_list.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_document.h"
 #include "messages/message_pool.h"
@@ -26,48 +26,10 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QUndoStack>
-
-namespace {
-
-// What an entry's description was read from: a file changed since then is
-// read again when the folder changes.
-constexpr int ReadFromRole = Qt::UserRole + 41;
-
-QVariant fileStamp(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() ? QVariant(QStringLiteral("%1/%2").arg(info.size()).arg(
-                               info.lastModified().toMSecsSinceEpoch()))
-                         : QVariant();
-}
-
-// Rows a little taller than the font's line: the dots and rings of capital
-// letters rise above its ascent and would be cut off by the selection.
-class RoomyRows : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rheight() += 4;
-        return size;
-    }
-};
-
-bool samePath(const QString &a, const QString &b)
-{
-    return !a.isEmpty() && !b.isEmpty()
-           && QFileInfo(resolveCasePath(a)).absoluteFilePath() == QFileInfo(resolveCasePath(b)).absoluteFilePath();
-}
-
-} // namespace
 
 ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values, ToolbarArrays &arrays,
                                ShownToolbarGuard *guard, QWidget *parent)
@@ -75,7 +37,6 @@ ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values,
 {
     setObjectName(QStringLiteral("ToolbarChooser"));
     buildControls();
-    m_descriptions = new DescriptionFiller(m_ToolBarList, [this](int row) { describeEntry(row); }, this);
 
     connect(m_Dir1, &DirectoryList::pathChanged, this, &ToolbarChooser::onDirectoryChange);
     connect(m_ToolBarList, &QListWidget::currentRowChanged, this, &ToolbarChooser::onToolBarListClick);
@@ -106,7 +67,6 @@ ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values,
     connect(m_undobutton, &QPushButton::clicked, this, &ToolbarChooser::onUndoRemoveClick);
     connect(m_removeChoice, &DropDownChoice::chosen, this, &ToolbarChooser::onRemoveChoice);
     connect(m_undoChoice, &DropDownChoice::chosen, this, &ToolbarChooser::onUndoChoice);
-    connect(m_document->model(), &ToolbarModel::headerChanged, this, &ToolbarChooser::showDescription);
 
     // Other programs and windows change the folder and the shown toolbar's
     // files.
@@ -122,15 +82,8 @@ void ToolbarChooser::buildControls()
     m_Dir1->setToolTip(QString());
     m_Dir1->setAccessibleName(QStringLiteral("Toolbar folders"));
 
-    m_ToolBarList = new QListWidget(this);
-    m_ToolBarList->setObjectName(QStringLiteral("ToolBarList"));
+    m_ToolBarList = new ToolbarList(m_document, m_values, m_arrays.ToolbarPaths, this);
     m_ToolBarList->setGeometry(218, 0, 230, 92);
-    // Every entry is one line of the same height: the list need not measure
-    // a thousand texts before it is first drawn.
-    m_ToolBarList->setUniformItemSizes(true);
-    m_ToolBarList->setItemDelegate(new RoomyRows(m_ToolBarList));
-    m_ToolBarList->setToolTip(QStringLiteral("Toolbar Description"));
-    m_ToolBarList->setAccessibleName(m_ToolBarList->toolTip());
 
     m_ToolBarDescription = new QLineEdit(this);
     m_ToolBarDescription->setObjectName(QStringLiteral("ToolBarDescription"));
@@ -203,8 +156,8 @@ void ToolbarChooser::showStartToolbar()
     m_document->setOpen(true);
     m_document->show(0);
     // Its entry shows the description read with it, before the others'.
-    showDescription();
-    m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
+    m_ToolBarList->showShownDescription();
+    m_ToolBarDescription->setText(m_ToolBarList->pathAt(m_ToolBarList->currentRow()));
     noteShownFiles();
 }
 
@@ -215,22 +168,12 @@ void ToolbarChooser::showStartToolbar()
 // instead (true then: the load showed its first button and its path).
 bool ToolbarChooser::selectActiveToolbarEntry()
 {
-    int match = -1;
-    if (m_values.CurrentToolbarIndex >= 0) {
-        const QString loaded = QFileInfo(resolveCasePath(m_values.LoadedToolbarPath)).absoluteFilePath();
-        for (int i = 0; i < m_arrays.ToolbarPaths.size(); ++i) {
-            if (QFileInfo(resolveCasePath(m_arrays.ToolbarPaths[i])).absoluteFilePath() == loaded) {
-                match = i;
-                break;
-            }
-        }
-    }
+    const int match = m_values.CurrentToolbarIndex >= 0 ? m_ToolBarList->rowOfFile(m_values.LoadedToolbarPath) : -1;
     if (match >= 0) {
         m_values.CurrentToolbarIndex = qint16(match);
         // The toolbar is on the panel already: select its entry without the
         // click, which would load it again.
-        const QSignalBlocker quiet(m_ToolBarList);
-        m_ToolBarList->setCurrentRow(match);
+        m_ToolBarList->selectQuietly(match);
         return false;
     }
     // Load the first entry the ordinary way, without offering to save the
@@ -255,68 +198,8 @@ void ToolbarChooser::onDirectoryChange(const QString &path)
         m_ToolBarDescription->clear();
     }
     m_listedFolder = path;
-    {
-        const QSignalBlocker quiet(m_ToolBarList);
-        listToolbars(path);
-        m_ToolBarList->setCurrentRow(-1);
-    }
+    m_ToolBarList->listFolder(path);
     noteShownFiles();
-}
-
-// The toolbar list and ToolbarPaths from the folder's definition files:
-// every entry at once by its file name, the descriptions as they are read.
-void ToolbarChooser::listToolbars(const QString &folder)
-{
-    m_ToolBarList->clear();
-    ListToolbarFiles(folder, m_arrays);
-    for (const QString &path : m_arrays.ToolbarPaths)
-        addToolbarEntry(ToolbarListLabel(QString(), path), path, true);
-    m_descriptions->start();
-}
-
-// An entry at the end of the list; a long description is shown whole in its
-// tooltip, with its file. A waiting entry shows its file name until its
-// description is read.
-void ToolbarChooser::addToolbarEntry(const QString &label, const QString &path, bool waiting)
-{
-    auto *item = new QListWidgetItem(label);
-    item->setToolTip(label + u'\n' + path);
-    if (waiting)
-        DescriptionFiller::markWaiting(item);
-    m_ToolBarList->addItem(item);
-}
-
-// An entry's description read from its file; the shown toolbar's entry
-// shows the description being edited instead. A file that cannot be read
-// leaves its name.
-void ToolbarChooser::describeEntry(int row)
-{
-    if (m_document->isOpen() && row == m_values.CurrentToolbarIndex) {
-        showDescription();
-        return;
-    }
-    QListWidgetItem *item = m_ToolBarList->item(row);
-    const QString path = m_arrays.ToolbarPaths.value(row);
-    if (!item || path.isEmpty())
-        return;
-    const QString label = ToolbarLabelOfFile(path);
-    item->setText(label);
-    item->setToolTip(label + u'\n' + path);
-    item->setData(ReadFromRole, fileStamp(path));
-}
-
-// The shown toolbar's list entry shows its description.
-void ToolbarChooser::showDescription()
-{
-    const int row = m_values.CurrentToolbarIndex;
-    if (m_document->isOpen() && row >= 0 && row < m_ToolBarList->count()) {
-        const QString path = m_arrays.ToolbarPaths.value(row);
-        const QString label = ToolbarListLabel(m_document->model()->header().DESC, path);
-        QListWidgetItem *item = m_ToolBarList->item(row);
-        item->setText(label);
-        item->setToolTip(label + u'\n' + path);
-        m_descriptions->settle(row);
-    }
 }
 
 // A click on an entry loads it, unless it is the toolbar already shown. After
@@ -346,16 +229,13 @@ bool ToolbarChooser::LoadSelectedToolbar()
     // toolbar stays shown with its edits and its entry selected.
     if (m_values.CurrentToolbarIndex != -1 && m_document->isOpen()) {
         if (!m_guard->mayLeave()) {
-            const QSignalBlocker quiet(m_ToolBarList);
-            m_ToolBarList->setCurrentRow(m_values.CurrentToolbarIndex);
+            m_ToolBarList->selectQuietly(m_values.CurrentToolbarIndex);
             return false;
         }
         const int row = m_ToolBarList->currentRow();
         const int dropped = dropUnsavedEntry();
-        if (dropped >= 0 && dropped < row) {
-            const QSignalBlocker quiet(m_ToolBarList);
-            m_ToolBarList->setCurrentRow(row - 1);
-        }
+        if (dropped >= 0 && dropped < row)
+            m_ToolBarList->selectQuietly(row - 1);
     }
     m_values.CurrentToolbarIndex = qint16(m_ToolBarList->currentRow());
     m_arrays.EditHeader = {};
@@ -367,7 +247,7 @@ bool ToolbarChooser::LoadSelectedToolbar()
     m_document->load(m_arrays.EditHeader, ButtonsOfToolbar(m_arrays, m_values.ToolbarBitmapPath));
     m_document->show(0);
     if (m_ToolBarList->currentRow() >= 0)
-        m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(m_ToolBarList->currentRow()));
+        m_ToolBarDescription->setText(m_ToolBarList->pathAt(m_ToolBarList->currentRow()));
     noteShownFiles();
     return true;
 }
@@ -375,17 +255,13 @@ bool ToolbarChooser::LoadSelectedToolbar()
 bool ToolbarChooser::showToolbar(const QString &definitionPath)
 {
     const QString folder = QFileInfo(resolveCasePath(definitionPath)).absolutePath();
-    if (!samePath(folder, m_listedFolder)) {
+    if (!sameFilePath(folder, m_listedFolder)) {
         // The tree's change asks about the shown toolbar, as a click there does.
         m_Dir1->setPath(folder);
-        if (!samePath(folder, m_listedFolder))
+        if (!sameFilePath(folder, m_listedFolder))
             return false;
     }
-    int row = -1;
-    for (int i = 0; i < m_arrays.ToolbarPaths.size() && row < 0; ++i) {
-        if (samePath(m_arrays.ToolbarPaths[i], definitionPath))
-            row = i;
-    }
+    const int row = m_ToolBarList->rowOfFile(definitionPath);
     if (row < 0)
         return false;
     if (row != m_ToolBarList->currentRow())
@@ -397,7 +273,7 @@ bool ToolbarChooser::showToolbar(const QString &definitionPath)
 
 QString ToolbarChooser::shownToolbarPath() const
 {
-    return m_document->isOpen() ? m_arrays.ToolbarPaths.value(m_values.CurrentToolbarIndex) : QString();
+    return m_document->isOpen() ? m_ToolBarList->pathAt(m_values.CurrentToolbarIndex) : QString();
 }
 
 void ToolbarChooser::noteShownFiles()
@@ -437,52 +313,13 @@ void ToolbarChooser::reloadShown(bool keepHistory)
 // when it holds no edits (with edits, the next save, switch or close asks).
 void ToolbarChooser::onDiskEvent()
 {
-    mergeListing();
+    m_ToolBarList->mergeFolder(m_listedFolder);
     if (m_document->isOpen() && shownDiskChange() == ShownFilesWatch::Change::Changed
         && !m_guard->hasUnsavedEdits()) {
         reloadShown(false);
         emit reloadedFromDisk();
     }
     m_shownFiles->rewatch();
-}
-
-// The list takes the toolbars others added to the folder (at its end) and
-// lets go of those they removed or renamed, without moving the selection,
-// without reading the shown toolbar again and without dropping its entry
-// (a new toolbar not saved yet, or one removed meanwhile, which a save
-// writes back).
-void ToolbarChooser::mergeListing()
-{
-    if (m_listedFolder.isEmpty())
-        return;
-    ToolbarArrays fresh;
-    ListToolbarFiles(m_listedFolder, fresh);
-    const int shown = m_document->isOpen() ? m_values.CurrentToolbarIndex : -1;
-    const QString shownPath = m_arrays.ToolbarPaths.value(shown);
-    const QSignalBlocker quiet(m_ToolBarList);
-    for (int i = int(m_arrays.ToolbarPaths.size()) - 1; i >= 0; --i) {
-        if (i == shown || fresh.ToolbarPaths.contains(m_arrays.ToolbarPaths[i]))
-            continue;
-        delete m_ToolBarList->takeItem(i);
-        m_arrays.ToolbarPaths.removeAt(i);
-    }
-    if (shown >= 0)
-        m_values.CurrentToolbarIndex = qint16(m_arrays.ToolbarPaths.indexOf(shownPath));
-    // New toolbars come in by name, their descriptions as they are read;
-    // one whose file changed is read again.
-    for (const QString &path : std::as_const(fresh.ToolbarPaths)) {
-        const int at = int(m_arrays.ToolbarPaths.indexOf(path));
-        if (at < 0) {
-            addToolbarEntry(ToolbarListLabel(QString(), path), path, true);
-            m_arrays.ToolbarPaths.append(path);
-        } else if (at != m_values.CurrentToolbarIndex || shown < 0) {
-            if (m_ToolBarList->item(at)->data(ReadFromRole) != fileStamp(path))
-                m_descriptions->pend(at);
-        }
-    }
-    m_descriptions->fillVisible();
-    if (shown >= 0)
-        m_ToolBarList->setCurrentRow(m_values.CurrentToolbarIndex);
 }
 
 void ToolbarChooser::showListMenu(QPoint position)
@@ -526,13 +363,10 @@ void ToolbarChooser::importArchive(const QString &archivePath)
     const ImportedToolbar result = ImportArchiveInto(window(), m_values, archivePath, resolveCasePath(m_listedFolder));
     if (result.definitionPath.isEmpty())
         return;
-    int row = int(m_arrays.ToolbarPaths.indexOf(result.definitionPath));
-    if (row < 0) {
-        const QSignalBlocker quiet(m_ToolBarList);
-        addToolbarEntry(ToolbarListLabel(result.description, result.definitionPath), result.definitionPath);
-        m_arrays.ToolbarPaths.append(result.definitionPath);
-        row = int(m_arrays.ToolbarPaths.size()) - 1;
-    }
+    int row = m_ToolBarList->rowOfFile(result.definitionPath);
+    if (row < 0)
+        row = m_ToolBarList->appendEntry(result.definitionPath,
+                                         ToolbarListLabel(result.description, result.definitionPath));
     m_ToolBarList->setCurrentRow(row);
 }
 
@@ -542,17 +376,12 @@ void ToolbarChooser::importArchive(const QString &archivePath)
 int ToolbarChooser::dropUnsavedEntry()
 {
     const int row = m_values.CurrentToolbarIndex;
-    if (row < 0 || row >= m_arrays.ToolbarPaths.size())
+    if (row < 0 || row >= m_ToolBarList->count())
         return -1;
-    const QFileInfo file(resolveCasePath(m_arrays.ToolbarPaths[row]));
+    const QFileInfo file(resolveCasePath(m_ToolBarList->pathAt(row)));
     if (file.exists() || file.isSymLink())
         return -1;
-    {
-        const QSignalBlocker quiet(m_ToolBarList);
-        delete m_ToolBarList->takeItem(row);
-    }
-    m_arrays.ToolbarPaths.removeAt(row);
-    m_values.CurrentToolbarIndex = -1;
+    m_ToolBarList->takeEntry(row);
     return row;
 }
 
@@ -603,25 +432,21 @@ void ToolbarChooser::onRemoveClick()
     if (m_ToolBarList->count() == 0)
         return;
     // The choice lists every toolbar by its description.
-    m_descriptions->fillAll();
-    QStringList rows;
-    for (int i = 0; i < m_ToolBarList->count(); ++i)
-        rows << m_ToolBarList->item(i)->text();
-    m_removeChoice->open(rows);
+    m_removeChoice->open(m_ToolBarList->entryTexts());
 }
 
 void ToolbarChooser::onRemoveChoice(int row)
 {
-    if (row <= 0 || row > m_arrays.ToolbarPaths.size()) {
+    if (row <= 0 || row > m_ToolBarList->count()) {
         m_removeChoice->close();
         return;
     }
     const int i = row - 1;
-    const QString def = m_arrays.ToolbarPaths[i];
+    const QString def = m_ToolBarList->pathAt(i);
     m_removeChoice->close();
     // The one removal the running toolbar manager would notice is asked
     // first; any other acts at once (Undo Remove brings it back).
-    if (samePath(def, m_values.ActiveToolbarPath)
+    if (sameFilePath(def, m_values.ActiveToolbarPath)
         && QMessageBox::question(window(), QStringLiteral("PALIX"),
                                  GetMessageText(m_values, QStringLiteral("TBMM00902"),
                                                 QStringLiteral("This is the host's active toolbar. Remove it?")),
@@ -647,35 +472,22 @@ void ToolbarChooser::onRemoveChoice(int row)
             return;
         }
     }
-    {
-        // The selection moving off a taken entry loads nothing: what is
-        // shown next is settled below.
-        const QSignalBlocker quiet(m_ToolBarList);
-        delete m_ToolBarList->takeItem(i);
-    }
-    m_arrays.ToolbarPaths.removeAt(i);
-    // A new toolbar shown and never saved (its content was not kept) goes
-    // with the toolbar it gives way to.
-    if (m_values.CurrentToolbarIndex > i)
-        --m_values.CurrentToolbarIndex;
-    else if (m_values.CurrentToolbarIndex == i)
-        m_values.CurrentToolbarIndex = -1;
+    // The selection moving off a taken entry loads nothing: what is shown
+    // next is settled below. A new toolbar shown and never saved (its
+    // content was not kept) goes with the toolbar it gives way to.
+    m_ToolBarList->takeEntry(i);
     dropUnsavedEntry();
     if (m_ToolBarList->count() > 0) {
         // The first toolbar is shown; the one shown before was offered for
         // saving above.
         m_values.CurrentToolbarIndex = -1;
         m_document->load(m_document->model()->header(), {}, false);
-        {
-            const QSignalBlocker quiet(m_ToolBarList);
-            m_ToolBarList->setCurrentRow(0);
-        }
+        m_ToolBarList->selectQuietly(0);
         LoadSelectedToolbar();
-        m_ToolBarDescription->setText(m_arrays.ToolbarPaths.value(0));
+        m_ToolBarDescription->setText(m_ToolBarList->pathAt(0));
     } else {
         // No toolbar left: the editor holds none.
         clearpanel();
-        m_arrays.ToolbarPaths.clear();
         m_values.CurrentToolbarIndex = -1;
         m_document->setOpen(false);
         m_ToolBarDescription->clear();
@@ -726,13 +538,9 @@ void ToolbarChooser::onUndoChoice(int row)
     }
     // Listed at the end, not loaded.
     const QString restored = resolveCasePath(def);
-    const QString label = ToolbarListLabel(
-        ReadProfileString(restored, QStringLiteral("TOOLBAR"), QStringLiteral("DESC"), QString(), 255), restored);
-    const QSignalBlocker quiet(m_ToolBarList);
-    addToolbarEntry(label, restored);
-    m_arrays.ToolbarPaths.append(restored);
+    m_ToolBarList->appendEntry(restored, ToolbarLabelOfFile(restored));
     if (m_document->isOpen())
-        m_ToolBarList->setCurrentRow(m_values.CurrentToolbarIndex);
+        m_ToolBarList->selectQuietly(m_values.CurrentToolbarIndex);
 }
 
 void ToolbarChooser::onCreateClick()
@@ -761,12 +569,8 @@ void ToolbarChooser::onCreateClick()
     const QString description = askDescription(QStringLiteral("Create New Toolbar"),
                                                QStringLiteral("Toolbar Definition  ") + QString::number(n));
 
-    m_arrays.ToolbarPaths.append(path);
-    {
-        const QSignalBlocker quiet(m_ToolBarList);
-        addToolbarEntry(ToolbarListLabel(description, path), path);
-        m_ToolBarList->setCurrentRow(n);
-    }
+    m_ToolBarList->appendEntry(path, ToolbarListLabel(description, path));
+    m_ToolBarList->selectQuietly(n);
     m_ToolBarDescription->setText(path);
     m_values.CurrentToolbarIndex = qint16(n);
     m_document->setOpen(true);

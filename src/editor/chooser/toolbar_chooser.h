@@ -12,9 +12,9 @@
 class DirectoryList;
 class DropDownChoice;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class ShownToolbarGuard;
+class ToolbarList;
 class ToolbarDocument;
 struct StartupValues;
 struct ToolbarArrays;
@@ -93,10 +93,6 @@ private:
     void onRestoreClick();
     void RestoreToolbar();
     void clearpanel();
-    void listToolbars(const QString &folder);
-    void addToolbarEntry(const QString &label, const QString &path, bool waiting = false);
-    void describeEntry(int row);
-    void showDescription();
     bool selectActiveToolbarEntry();
     int dropUnsavedEntry();
 
@@ -110,7 +106,6 @@ private:
     void showMoveFailure(const QString &file, const QString &error);
     void onDiskEvent();
     void showListMenu(QPoint position);
-    void mergeListing();
 
     ToolbarDocument *m_document;
     StartupValues &m_values;
@@ -121,10 +116,9 @@ private:
     // The shown toolbar's files as loaded or last saved, watched with the
     // listed folder.
     ShownFilesWatch *m_shownFiles = nullptr;
-    class DescriptionFiller *m_descriptions = nullptr;
 
     DirectoryList *m_Dir1 = nullptr;
-    QListWidget *m_ToolBarList = nullptr;
+    ToolbarList *m_ToolBarList = nullptr;
     QLineEdit *m_ToolBarDescription = nullptr;
     QPushButton *m_Command2 = nullptr;
     QPushButton *m_removebutton = nullptr;

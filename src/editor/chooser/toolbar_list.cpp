@@ -1,0 +1,211 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "editor/chooser/toolbar_list.h"
+
+#include "editor/chooser/description_filler.h"
+#include "editor/model/toolbar_document.h"
+#include "platform/file_names.h"
+#include "startup/startup_values.h"
+#include "toolbars/toolbar_arrays.h"
+#include "toolbars/toolbar_file.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// What an entry's description was read from: a file changed since then is
+// read again when the folder changes.
+constexpr int ReadFromRole = Qt::UserRole + 41;
+
+QVariant fileStamp(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? QVariant(QStringLiteral("%1/%2").arg(info.size()).arg(
+                               info.lastModified().toMSecsSinceEpoch()))
+                         : QVariant();
+}
+
+// Rows a little taller than the font's line: the dots and rings of capital
+// letters rise above its ascent and would be cut off by the selection.
+class RoomyRows : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rheight() += 4;
+        return size;
+    }
+};
+
+} // namespace
+
+ToolbarList::ToolbarList(ToolbarDocument *document, StartupValues &values, QStringList &paths, QWidget *parent)
+    : QListWidget(parent), m_document(document), m_values(values), m_paths(paths)
+{
+    setObjectName(QStringLiteral("ToolBarList"));
+    // Every entry is one line of the same height: the list need not measure
+    // a thousand texts before it is first drawn.
+    setUniformItemSizes(true);
+    setItemDelegate(new RoomyRows(this));
+    setToolTip(QStringLiteral("Toolbar Description"));
+    setAccessibleName(toolTip());
+    m_descriptions = new DescriptionFiller(this, [this](int row) { describeEntry(row); }, this);
+    connect(m_document->model(), &ToolbarModel::headerChanged, this, &ToolbarList::showShownDescription);
+}
+
+int ToolbarList::shownRow() const
+{
+    return m_document->isOpen() ? m_values.CurrentToolbarIndex : -1;
+}
+
+void ToolbarList::listFolder(const QString &folder)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    ToolbarArrays listed;
+    ListToolbarFiles(folder, listed);
+    m_paths = listed.ToolbarPaths;
+    for (const QString &path : std::as_const(m_paths))
+        addEntry(ToolbarListLabel(QString(), path), path, true);
+    setCurrentRow(-1);
+    m_descriptions->start();
+}
+
+// One pass over each listing, so that a change by others in a folder of a
+// thousand toolbars costs a thousand look-ups, not a million comparisons.
+void ToolbarList::mergeFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    ToolbarArrays listed;
+    ListToolbarFiles(folder, listed);
+    const QSet<QString> present(listed.ToolbarPaths.cbegin(), listed.ToolbarPaths.cend());
+    const int shown = shownRow();
+    for (int i = int(m_paths.size()) - 1; i >= 0; --i) {
+        if (i != shown && !present.contains(m_paths[i]))
+            takeEntry(i);
+    }
+    QHash<QString, int> rows;
+    rows.reserve(m_paths.size());
+    for (int i = 0; i < m_paths.size(); ++i)
+        rows.insert(m_paths[i], i);
+    // New toolbars come in by name, their descriptions as they are read;
+    // one whose file changed is read again.
+    const QSignalBlocker quiet(this);
+    for (const QString &path : std::as_const(listed.ToolbarPaths)) {
+        const int at = rows.value(path, -1);
+        if (at < 0) {
+            addEntry(ToolbarListLabel(QString(), path), path, true);
+            m_paths.append(path);
+        } else if (at != shownRow() && item(at)->data(ReadFromRole) != fileStamp(path)) {
+            m_descriptions->pend(at);
+        }
+    }
+    m_descriptions->fillVisible();
+    if (shownRow() >= 0)
+        setCurrentRow(shownRow());
+}
+
+int ToolbarList::appendEntry(const QString &path, const QString &label)
+{
+    const QSignalBlocker quiet(this);
+    addEntry(label, path, false);
+    m_paths.append(path);
+    return int(m_paths.size()) - 1;
+}
+
+void ToolbarList::takeEntry(int row)
+{
+    if (row < 0 || row >= m_paths.size())
+        return;
+    {
+        const QSignalBlocker quiet(this);
+        delete takeItem(row);
+    }
+    m_paths.removeAt(row);
+    if (m_values.CurrentToolbarIndex > row)
+        --m_values.CurrentToolbarIndex;
+    else if (m_values.CurrentToolbarIndex == row)
+        m_values.CurrentToolbarIndex = -1;
+}
+
+int ToolbarList::rowOfFile(const QString &path) const
+{
+    for (int i = 0; i < m_paths.size(); ++i) {
+        if (sameFilePath(m_paths[i], path))
+            return i;
+    }
+    return -1;
+}
+
+QString ToolbarList::pathAt(int row) const
+{
+    return m_paths.value(row);
+}
+
+void ToolbarList::selectQuietly(int row)
+{
+    const QSignalBlocker quiet(this);
+    setCurrentRow(row);
+}
+
+QStringList ToolbarList::entryTexts()
+{
+    m_descriptions->fillAll();
+    QStringList texts;
+    texts.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        texts << item(i)->text();
+    return texts;
+}
+
+// An entry at the end of the list; a long description is shown whole in its
+// tooltip, with its file. A waiting entry shows its file name until its
+// description is read.
+void ToolbarList::addEntry(const QString &label, const QString &path, bool waiting)
+{
+    auto *entry = new QListWidgetItem(label);
+    entry->setToolTip(label + u'\n' + path);
+    if (waiting)
+        DescriptionFiller::markWaiting(entry);
+    addItem(entry);
+}
+
+// An entry's description read from its file; the shown toolbar's entry
+// shows the description being edited instead. A file that cannot be read
+// leaves its name.
+void ToolbarList::describeEntry(int row)
+{
+    if (row == shownRow()) {
+        showShownDescription();
+        return;
+    }
+    QListWidgetItem *entry = item(row);
+    const QString path = m_paths.value(row);
+    if (!entry || path.isEmpty())
+        return;
+    const QString label = ToolbarLabelOfFile(path);
+    entry->setText(label);
+    entry->setToolTip(label + u'\n' + path);
+    entry->setData(ReadFromRole, fileStamp(path));
+}
+
+void ToolbarList::showShownDescription()
+{
+    const int row = shownRow();
+    if (row < 0 || row >= count())
+        return;
+    const QString path = m_paths.value(row);
+    const QString label = ToolbarListLabel(m_document->model()->header().DESC, path);
+    QListWidgetItem *entry = item(row);
+    entry->setText(label);
+    entry->setToolTip(label + u'\n' + path);
+    m_descriptions->settle(row);
+}
