@@ -19,12 +19,10 @@
 #include "toolbars/toolbar_moves.h"
 #include "toolbars/toolbar_strip.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QMenu>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,27 +40,9 @@ ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values,
     connect(m_ToolBarList, &QListWidget::currentRowChanged, this, &ToolbarChooser::onToolBarListClick);
     connect(m_CancelCommand, &QPushButton::clicked, this, &ToolbarChooser::onRestoreClick);
     connect(m_Command2, &QPushButton::clicked, this, &ToolbarChooser::onCreateClick);
-    connect(m_ToolBarList, &QListWidget::itemDoubleClicked, this, [this] { onToolBarListDoubleClick(); });
-    // F2 on the list renames as the double click does (Enter leaves the window).
-    auto *rename = new QAction(m_ToolBarList);
-    rename->setObjectName(QStringLiteral("RenameAction"));
-    rename->setShortcut(Qt::Key_F2);
-    rename->setShortcutContext(Qt::WidgetShortcut);
-    m_ToolBarList->addAction(rename);
-    connect(rename, &QAction::triggered, this, [this] { onToolBarListDoubleClick(); });
-    // Export and import: the list's context menu and its keys.
-    m_ToolBarList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_ToolBarList, &QListWidget::customContextMenuRequested, this, &ToolbarChooser::showListMenu);
-    const auto listKey = [this](const char *name, QKeySequence key, void (ToolbarChooser::*run)()) {
-        auto *action = new QAction(m_ToolBarList);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        m_ToolBarList->addAction(action);
-        connect(action, &QAction::triggered, this, run);
-    };
-    listKey("ExportAction", QKeySequence(Qt::CTRL | Qt::Key_E), &ToolbarChooser::exportShown);
-    listKey("ImportAction", QKeySequence(Qt::CTRL | Qt::Key_I), &ToolbarChooser::chooseArchiveToImport);
+    connect(m_ToolBarList, &ToolbarList::renameRequested, this, &ToolbarChooser::onToolBarListDoubleClick);
+    connect(m_ToolBarList, &ToolbarList::exportRequested, this, &ToolbarChooser::exportShown);
+    connect(m_ToolBarList, &ToolbarList::importRequested, this, &ToolbarChooser::chooseArchiveToImport);
     connect(m_removebutton, &QPushButton::clicked, this, &ToolbarChooser::onRemoveClick);
     connect(m_undobutton, &QPushButton::clicked, this, &ToolbarChooser::onUndoRemoveClick);
     connect(m_removeChoice, &DropDownChoice::chosen, this, &ToolbarChooser::onRemoveChoice);
@@ -320,24 +300,6 @@ void ToolbarChooser::onDiskEvent()
         emit reloadedFromDisk();
     }
     m_shownFiles->rewatch();
-}
-
-void ToolbarChooser::showListMenu(QPoint position)
-{
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("ToolbarListMenu"));
-    QAction *exportAction = menu.addAction(GetMessageText(m_values, QStringLiteral("TBMM00910"),
-                                                          QStringLiteral("Export Toolbar...")),
-                                           QKeySequence(Qt::CTRL | Qt::Key_E));
-    exportAction->setEnabled(m_document->isOpen());
-    QAction *importAction = menu.addAction(GetMessageText(m_values, QStringLiteral("TBMM00911"),
-                                                          QStringLiteral("Import Toolbar...")),
-                                           QKeySequence(Qt::CTRL | Qt::Key_I));
-    QAction *chosen = menu.exec(m_ToolBarList->viewport()->mapToGlobal(position));
-    if (chosen == exportAction)
-        exportShown();
-    else if (chosen == importAction)
-        chooseArchiveToImport();
 }
 
 void ToolbarChooser::exportShown()

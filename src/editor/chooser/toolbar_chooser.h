@@ -105,7 +105,6 @@ private:
     void onUndoChoice(int row);
     void showMoveFailure(const QString &file, const QString &error);
     void onDiskEvent();
-    void showListMenu(QPoint position);
 
     ToolbarDocument *m_document;
     StartupValues &m_values;

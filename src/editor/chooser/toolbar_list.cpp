@@ -5,13 +5,16 @@
 
 #include "editor/chooser/description_filler.h"
 #include "editor/model/toolbar_document.h"
+#include "messages/message_pool.h"
 #include "platform/file_names.h"
 #include "startup/startup_values.h"
 #include "toolbars/toolbar_arrays.h"
 #include "toolbars/toolbar_file.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QHash>
+#include <QMenu>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -58,6 +61,45 @@ ToolbarList::ToolbarList(ToolbarDocument *document, StartupValues &values, QStri
     setAccessibleName(toolTip());
     m_descriptions = new DescriptionFiller(this, [this](int row) { describeEntry(row); }, this);
     connect(m_document->model(), &ToolbarModel::headerChanged, this, &ToolbarList::showShownDescription);
+    addCommands();
+}
+
+// F2 renames as a double click does (Enter leaves the window); export and
+// import have the list's menu and keys.
+void ToolbarList::addCommands()
+{
+    connect(this, &QListWidget::itemDoubleClicked, this, &ToolbarList::renameRequested);
+    const auto key = [this](const char *name, QKeySequence sequence, void (ToolbarList::*request)()) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(sequence);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, request);
+    };
+    key("RenameAction", QKeySequence(Qt::Key_F2), &ToolbarList::renameRequested);
+    key("ExportAction", QKeySequence(Qt::CTRL | Qt::Key_E), &ToolbarList::exportRequested);
+    key("ImportAction", QKeySequence(Qt::CTRL | Qt::Key_I), &ToolbarList::importRequested);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QListWidget::customContextMenuRequested, this, &ToolbarList::showMenu);
+}
+
+void ToolbarList::showMenu(QPoint position)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ToolbarListMenu"));
+    QAction *exportAction = menu.addAction(GetMessageText(m_values, QStringLiteral("TBMM00910"),
+                                                          QStringLiteral("Export Toolbar...")),
+                                           QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportAction->setEnabled(m_document->isOpen());
+    QAction *importAction = menu.addAction(GetMessageText(m_values, QStringLiteral("TBMM00911"),
+                                                          QStringLiteral("Import Toolbar...")),
+                                           QKeySequence(Qt::CTRL | Qt::Key_I));
+    QAction *chosen = menu.exec(viewport()->mapToGlobal(position));
+    if (chosen == exportAction)
+        emit exportRequested();
+    else if (chosen == importAction)
+        emit importRequested();
 }
 
 int ToolbarList::shownRow() const

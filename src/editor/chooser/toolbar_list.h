@@ -49,7 +49,16 @@ public:
     // follows the header's changes by itself).
     void showShownDescription();
 
+signals:
+    // The user asks (F2, a double click) to describe the shown toolbar anew,
+    // and (the menu, Ctrl+E, Ctrl+I) to export it or to import an archive.
+    void renameRequested();
+    void exportRequested();
+    void importRequested();
+
 private:
+    void addCommands();
+    void showMenu(QPoint position);
     void addEntry(const QString &label, const QString &path, bool waiting);
     void describeEntry(int row);
     int shownRow() const;
