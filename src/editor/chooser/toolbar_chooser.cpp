@@ -6,23 +6,20 @@
 #include "editor/chooser/archive_dialogs.h"
 #include "editor/chooser/directory_list.h"
 #include "editor/chooser/drop_down_choice.h"
+#include "editor/chooser/file_command_dialogs.h"
 #include "editor/chooser/shown_toolbar_guard.h"
 #include "editor/chooser/toolbar_list.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_document.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"
-#include "profiles/profile_file.h"
 #include "startup/startup.h"
-#include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_moves.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -430,7 +427,7 @@ void ToolbarChooser::onRemoveChoice(int row)
         if (!move.moved) {
             // Nothing was moved: the list, the shown toolbar and its entry
             // stay as they were.
-            showMoveFailure(move.failedFile, move.error);
+            ShowMoveFailure(window(), m_values, move.failedFile, move.error);
             return;
         }
     }
@@ -455,16 +452,6 @@ void ToolbarChooser::onRemoveChoice(int row)
         m_ToolBarDescription->clear();
         noteShownFiles();
     }
-}
-
-// A move that failed was undone: the user learns which file and why.
-void ToolbarChooser::showMoveFailure(const QString &file, const QString &error)
-{
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
-                    GetMessageText(m_values, QStringLiteral("TBMX00002"), QStringLiteral("Error Deleting file"))
-                        + QStringLiteral("\n\n") + file + u'\n' + error,
-                    QMessageBox::Ok, window());
-    box.exec();
 }
 
 void ToolbarChooser::onUndoRemoveClick()
@@ -495,7 +482,7 @@ void ToolbarChooser::onUndoChoice(int row)
     const ToolbarMove move = MoveToolbarFiles(base, QStringLiteral(".del"), QStringLiteral(".bmd"),
                                               QStringLiteral(".def"), QStringLiteral(".bmp"));
     if (!move.moved) {
-        showMoveFailure(move.failedFile, move.error);
+        ShowMoveFailure(window(), m_values, move.failedFile, move.error);
         return;
     }
     // Listed at the end, not loaded.
@@ -528,8 +515,8 @@ void ToolbarChooser::onCreateClick()
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                == QMessageBox::Yes;
     }
-    const QString description = askDescription(QStringLiteral("Create New Toolbar"),
-                                               QStringLiteral("Toolbar Definition  ") + QString::number(n));
+    const QString description = AskToolbarDescription(window(), m_values, QStringLiteral("Create New Toolbar"),
+                                                      QStringLiteral("Toolbar Definition  ") + QString::number(n));
 
     m_ToolBarList->appendEntry(path, ToolbarListLabel(description, path));
     m_ToolBarList->selectQuietly(n);
@@ -566,37 +553,10 @@ void ToolbarChooser::onToolBarListDoubleClick()
     if (row < 0 || !m_document->isOpen() || row != m_values.CurrentToolbarIndex)
         return;
     const QString old = m_ToolBarList->item(row)->text();
-    const QString answer = askDescription(QStringLiteral("PALIX"), old);
+    const QString answer = AskToolbarDescription(window(), m_values, QStringLiteral("PALIX"), old);
     if (answer.isEmpty() || answer == old)
         return;
     ToolbarHeaderTexts header = m_document->model()->header();
     header.DESC = answer;
     m_document->edit(new EditHeaderCommand(m_document->model(), header, tr("Description")));
-}
-
-// The description box: a description is one line of at most the length a
-// definition file gives back, so the box takes no more, and a line break
-// pasted into it becomes a blank. Cancel gives an empty text.
-QString ToolbarChooser::askDescription(const QString &title, const QString &defaultText)
-{
-    QInputDialog box(window());
-    box.setWindowTitle(title);
-    const QString prompt = QStringLiteral("Enter New Description");
-    box.setLabelText(prompt);
-    box.setInputMode(QInputDialog::TextInput);
-    if (auto *line = box.findChild<QLineEdit *>())
-        line->setMaxLength(MaxValueLength);
-    // At the limit the box says why it takes no more.
-    connect(&box, &QInputDialog::textValueChanged, &box, [this, &box, prompt](const QString &text) {
-        box.setLabelText(text.size() < MaxValueLength
-                             ? prompt
-                             : prompt + u'\n'
-                                   + GetMessageText(m_values, QStringLiteral("TBMM00904"),
-                                                    QStringLiteral("A description holds at most %1 characters."))
-                                         .arg(MaxValueLength));
-    });
-    box.setTextValue(defaultText);
-    if (box.exec() != QDialog::Accepted)
-        return QString();
-    return WithBlanksForBreaks(box.textValue(), false).left(MaxValueLength);
 }

@@ -98,12 +98,10 @@ private:
 
     void onCreateClick();
     void onToolBarListDoubleClick();
-    QString askDescription(const QString &title, const QString &defaultText);
     void onRemoveClick();
     void onRemoveChoice(int row);
     void onUndoRemoveClick();
     void onUndoChoice(int row);
-    void showMoveFailure(const QString &file, const QString &error);
     void onDiskEvent();
 
     ToolbarDocument *m_document;

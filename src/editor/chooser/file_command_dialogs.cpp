@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "editor/chooser/file_command_dialogs.h"
+
+#include "messages/message_pool.h"
+#include "toolbars/button_definition.h"
+#include "toolbars/toolbar_file.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+QString AskToolbarDescription(QWidget *window, const StartupValues &values, const QString &title,
+                              const QString &defaultText)
+{
+    QInputDialog box(window);
+    box.setWindowTitle(title);
+    const QString prompt = QStringLiteral("Enter New Description");
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    if (auto *line = box.findChild<QLineEdit *>())
+        line->setMaxLength(MaxValueLength);
+    const QString atLimit = prompt + u'\n'
+                            + GetMessageText(values, QStringLiteral("TBMM00904"),
+                                             QStringLiteral("A description holds at most %1 characters."))
+                                  .arg(MaxValueLength);
+    QObject::connect(&box, &QInputDialog::textValueChanged, &box, [&box, prompt, atLimit](const QString &text) {
+        box.setLabelText(text.size() < MaxValueLength ? prompt : atLimit);
+    });
+    box.setTextValue(defaultText);
+    if (box.exec() != QDialog::Accepted)
+        return QString();
+    return WithBlanksForBreaks(box.textValue(), false).left(MaxValueLength);
+}
+
+void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString &file, const QString &error)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
+                    GetMessageText(values, QStringLiteral("TBMX00002"), QStringLiteral("Error Deleting file"))
+                        + QStringLiteral("\n\n") + file + u'\n' + error,
+                    QMessageBox::Ok, window);
+    box.exec();
+}

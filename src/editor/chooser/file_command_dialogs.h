@@ -1,0 +1,21 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+
+class QWidget;
+struct StartupValues;
+
+// The dialogs of the file commands (Create, rename, Remove, Undo Remove).
+
+// The description box: a description is one line of at most the length a
+// definition file gives back, so the box takes no more (and says why at the
+// limit), and a line break pasted into it becomes a blank. Cancel gives an
+// empty text.
+QString AskToolbarDescription(QWidget *window, const StartupValues &values, const QString &title,
+                              const QString &defaultText);
+
+// A move between names that failed (and was undone): which file, and why.
+void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString &file, const QString &error);
