@@ -5,7 +5,6 @@
 
 #include "editor/attributes/attribute_editor.h"
 #include "editor/attributes/attribute_rules.h"
-#include "editor/chooser/directory_list.h"
 #include "editor/chooser/toolbar_chooser.h"
 #include "editor/drag_payload.h"
 #include "editor/editor_accessibility.h"
@@ -13,11 +12,11 @@
 #include "editor/options/toolbar_options.h"
 #include "editor/panel/button_panel.h"
 #include "editor/panel/tb_panel.h"
-#include "editor/panel/trash_picture.h"
 #include "editor/picture_button.h"
 #include "editor/report/folder_report_dialog.h"
 #include "editor/report/report_texts.h"
 #include "editor/sources/tool_sources.h"
+#include "editor/window_keys.h"
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
 #include "messages/screen_translation.h"
@@ -30,13 +29,10 @@
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,9 +48,8 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     setProperty(DragTokenProperty, NewDragToken());
     buildControls();
     StartupStep("controls built");
-    buildUndoActions();
+    m_keys = new WindowKeys(this, undoStack());
     connectParts();
-    qApp->installEventFilter(this);
     Load();
 }
 
@@ -62,10 +57,9 @@ ToolBarForm::~ToolBarForm()
 {
     // The parts go after this part of the window: nothing they signal on the
     // way out reaches the window.
-    qApp->removeEventFilter(this);
+    m_keys->stop();
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
-    delete m_ExitButton;
 }
 
 ToolbarModel *ToolBarForm::model() const
@@ -166,13 +160,6 @@ void ToolBarForm::buildControls()
     m_DiskNote->setPalette(noteColours);
     m_DiskNote->hide();
 
-    // The window's default button (Exit). It is never shown: it stays out of
-    // the window (and of what a screen reader lists), while Enter still
-    // presses it.
-    m_ExitButton = new QPushButton(QStringLiteral("Exit"));
-    m_ExitButton->setObjectName(QStringLiteral("ExitButton"));
-    m_ExitButton->setFocusPolicy(Qt::NoFocus);
-
     // Tab goes through the window top left to bottom right, frame by frame.
     const char *const order[] = {
         "Dir1",        "ToolBarList",  "ToolBarDescription", "Command1",       "Command2",   "removebutton",
@@ -227,25 +214,11 @@ void ToolBarForm::connectParts()
 
     connect(m_Command1, &QPushButton::clicked, this, &ToolBarForm::onSaveClick);
     connect(m_ExitCommand, &QToolButton::clicked, this, &ToolBarForm::close);
-    connect(m_ExitButton, &QPushButton::clicked, this, &ToolBarForm::close);
+    // Enter where no button has the focus leaves, as the window's default
+    // button (Exit) did.
+    connect(m_keys, &WindowKeys::defaultCommand, this, &ToolBarForm::close);
     connect(m_Command3D3, &QToolButton::clicked, this, [this] { PlayTheSoundFile(QStringLiteral("zulintro.wav")); });
     connect(m_CheckFolderButton, &QPushButton::clicked, this, &ToolBarForm::openFolderReport);
-}
-
-// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, wherever the focus is in the
-// window (a text field's own undo would miss the edits it did not see).
-void ToolBarForm::buildUndoActions()
-{
-    QAction *undo = m_undoAction = undoStack()->createUndoAction(this);
-    undo->setObjectName(QStringLiteral("UndoAction"));
-    undo->setShortcuts(QKeySequence::Undo);
-    QAction *redo = m_redoAction = undoStack()->createRedoAction(this);
-    redo->setObjectName(QStringLiteral("RedoAction"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (QAction *a : {undo, redo}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
 }
 
 // The window's load sequence: the folder and its toolbars, the screen texts,
@@ -279,46 +252,7 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
     event->accept();
     if (m_report)
         m_report->close();
-    qApp->removeEventFilter(this);
-}
-
-bool ToolBarForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // The window's undo and redo take their keys from the text fields.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        auto *target = qobject_cast<QWidget *>(watched);
-        if (target && target->window() == this
-            && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
-                || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)
-                || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)))
-            return true;
-    }
-    // Enter presses the button that has the focus, or else the window's
-    // default button, ExitButton. The folder tree (it opens the highlighted
-    // folder), the tools (they go onto the toolbar), the toolbar's buttons,
-    // the trash and the drop-down lists take Enter themselves; keys meant
-    // for the window's own dialogs are left alone. The keypad's Enter
-    // carries the keypad modifier.
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        auto *target = qobject_cast<QWidget *>(watched);
-        const bool ownEnter = qobject_cast<DirectoryList *>(target) || qobject_cast<PictureControl *>(target)
-                              || qobject_cast<TrashPicture *>(target)
-                              || (target && (target->objectName() == u"removebox" || target->objectName() == u"undobox"
-                                             || target->objectName() == u"SingleFileName"));
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && target && target->window() == this
-            && !ownEnter) {
-            auto *button = qobject_cast<QAbstractButton *>(target);
-            if (button && !qobject_cast<QCheckBox *>(button))
-                button->click();
-            else
-                m_ExitButton->click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    m_keys->stop();
 }
 
 // With edits the files do not have, and files another program changed

@@ -14,7 +14,6 @@
 class AttributeEditor;
 class ButtonPanel;
 class FolderReportDialog;
-class QAction;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -25,6 +24,7 @@ class ToolbarModel;
 class ToolbarOptions;
 class ToolbarPanel;
 class ToolSources;
+class WindowKeys;
 
 // The editor window. It composes its parts: the toolbar chooser (folders,
 // toolbars, file commands), the options, the button panel with the trash,
@@ -81,7 +81,6 @@ protected:
     // A toolbar archive (.kortb) dropped anywhere on the window is imported.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool mayLeave() override;
@@ -99,7 +98,6 @@ private:
 
     void buildControls();
     void connectParts();
-    void buildUndoActions();
     void Load();
     void onSaveClick();
     bool checkDefinitionsStorable();
@@ -110,6 +108,7 @@ private:
     ToolbarDocument *m_document;
     bool m_closing = false;
 
+    WindowKeys *m_keys = nullptr;
     ToolbarChooser *m_chooser = nullptr;
     ToolbarOptions *m_options = nullptr;
     ButtonPanel *m_panel = nullptr;
@@ -118,10 +117,7 @@ private:
     QPushButton *m_Command1 = nullptr;
     QToolButton *m_Command3D3 = nullptr;
     QToolButton *m_ExitCommand = nullptr;
-    QPushButton *m_ExitButton = nullptr;
     QPushButton *m_CheckFolderButton = nullptr;
     QPointer<FolderReportDialog> m_report;
     QLabel *m_DiskNote = nullptr;
-    QAction *m_undoAction = nullptr;
-    QAction *m_redoAction = nullptr;
 };
