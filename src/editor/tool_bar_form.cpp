@@ -16,6 +16,7 @@
 #include "editor/report/folder_report_dialog.h"
 #include "editor/report/report_texts.h"
 #include "editor/sources/tool_sources.h"
+#include "editor/storable_check.h"
 #include "editor/window_keys.h"
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
@@ -445,57 +446,6 @@ qint16 ToolBarForm::RunWithFileManager(const QString &path)
     return ::RunWithFileManager(path);
 }
 
-// A definition line cannot hold a line break, and a read gives back at most
-// MaxValueLength characters of a value: a button or a description that the
-// file could not give back as it is (only a program error, or a definition
-// read in a form that grew when its fields were composed, could make one)
-// is named before anything is written.
-bool ToolBarForm::checkDefinitionsStorable()
-{
-    const auto refuse = [this](const QString &text) {
-        QMessageBox::warning(this, QStringLiteral("PALIX"), text);
-        return false;
-    };
-    const auto hasBreak = [](const QString &text) {
-        return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
-    };
-    const QString &description = m_arrays.EditHeader.DESC;
-    if (hasBreak(description))
-        return refuse(GetMessageText(m_values, QStringLiteral("TBMX00912"),
-                                     QStringLiteral("The toolbar's description holds a line break, which a toolbar "
-                                                    "file cannot store. Nothing was saved.")));
-    if (description.size() > MaxValueLength)
-        return refuse(GetMessageText(m_values, QStringLiteral("TBMX00913"),
-                                     QStringLiteral("The toolbar's description is %1 characters long, and a toolbar "
-                                                    "file gives back at most %2. Nothing was saved."))
-                          .arg(description.size())
-                          .arg(MaxValueLength));
-    for (int i = 0; i < m_arrays.EditButtons.size(); ++i) {
-        const ButtonAttributes a = ParseButtonDefinition(m_arrays.EditButtons[i] + PositionSuffix(i));
-        const std::pair<QString, QString> fields[] = {
-            {QStringLiteral("Group"), a.group},
-            {QStringLiteral("Action"), a.returnValue},
-            {QStringLiteral("Bubble Help"), a.bubbleHelp},
-            {QStringLiteral("Full Help"), a.fullHelp},
-        };
-        for (const auto &[name, text] : fields) {
-            if (hasBreak(text))
-                return refuse(GetMessageText(m_values, QStringLiteral("TBMX00903"),
-                                             QStringLiteral("Button %1, %2: the text holds a line break, which a "
-                                                            "toolbar file cannot store. Nothing was saved."))
-                                  .arg(QString::number(i + 1), name));
-        }
-        if (m_arrays.EditButtons[i].size() > MaxValueLength)
-            return refuse(GetMessageText(m_values, QStringLiteral("TBMX00911"),
-                                         QStringLiteral("Button %1 is %2 characters long, and a toolbar file gives "
-                                                        "back at most %3. Shorten its texts; nothing was saved."))
-                              .arg(i + 1)
-                              .arg(m_arrays.EditButtons[i].size())
-                              .arg(MaxValueLength));
-    }
-    return true;
-}
-
 bool ToolBarForm::SaveToolbar(bool askedAboutDisk)
 {
     const QString target = m_chooser->savePath();
@@ -506,8 +456,11 @@ bool ToolBarForm::SaveToolbar(bool askedAboutDisk)
                                                            "toolbar's definition file into the file name box.")));
         return false;
     }
-    if (!checkDefinitionsStorable())
+    const QString unstorable = WhyNotStorable(m_values, m_arrays.EditHeader, m_arrays.EditButtons);
+    if (!unstorable.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("PALIX"), unstorable);
         return false;
+    }
     if (!askedAboutDisk && !confirmOverDisk())
         return false;
     const SaveResult result = CommitAndSave(m_values, m_arrays, target, m_values.CurrentToolbarIndex,

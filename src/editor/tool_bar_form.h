@@ -100,7 +100,6 @@ private:
     void connectParts();
     void Load();
     void onSaveClick();
-    bool checkDefinitionsStorable();
     void showSaveFailure(const QString &file, const QString &error);
 
     StartupValues &m_values;
