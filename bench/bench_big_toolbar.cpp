@@ -15,12 +15,17 @@
 //   BM_SwitchToolbars             the real window on a folder of 1,000
 //                                 toolbars of 40 buttons: another toolbar
 //                                 chosen in the list, shown and painted
+//   BM_FollowChangedFolder        the toolbar list of that folder, every
+//                                 description read, following the folder
+//                                 after a change by others (one toolbar
+//                                 added and one removed, in turns)
 //
 // Run with the benchmarks built (configure with -DPALIX_BUILD_BENCHMARKS=ON).
 
 #include "big_toolbar_folder.h"
 
 #include "editor/attributes/attribute_editor.h"
+#include "editor/chooser/toolbar_list.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_document.h"
 #include "editor/panel/button_panel.h"
@@ -165,6 +170,35 @@ void BM_SwitchToolbars(benchmark::State &state)
         state.SkipWithError("the toolbar chosen was not shown");
 }
 BENCHMARK(BM_SwitchToolbars)->Unit(benchmark::kMillisecond);
+
+void BM_FollowChangedFolder(benchmark::State &state)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("big"));
+    if (!MakeBigToolbarFolder(folder)) {
+        state.SkipWithError("the big folder could not be written");
+        return;
+    }
+    StartupValues values;
+    ToolbarDocument document;
+    QStringList paths;
+    ToolbarList list(&document, values, paths, nullptr);
+    list.listFolder(folder);
+    list.entryTexts();
+    const QString moved = folder + QStringLiteral("/toolbar0500.def");
+    const QString away = folder + QStringLiteral("/toolbar0500.away");
+    bool there = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::rename(there ? moved : away, there ? away : moved);
+        there = !there;
+        state.ResumeTiming();
+        list.mergeFolder(folder);
+    }
+    if (list.count() != (there ? 1000 : 999) || paths.size() != list.count())
+        state.SkipWithError("the list did not follow the folder");
+}
+BENCHMARK(BM_FollowChangedFolder)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
