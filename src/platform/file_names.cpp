@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <dirent.h>
 
@@ -45,6 +44,31 @@ bool matchFrom(QStringView name, QStringView pattern)
     return p == pattern.size();
 }
 
+// The listing's order of the names, as indexes into them: the comparison
+// folds and encodes both names, so for a folder of thousands of files each
+// name's key is made once, not once per comparison.
+std::vector<qsizetype> directoryOrder(const QStringList &names)
+{
+    struct Keyed {
+        QString upper;
+        QByteArray bytes;
+        qsizetype index;
+    };
+    std::vector<Keyed> keys;
+    keys.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keys.push_back({names[i].toUpper(), QFile::encodeName(names[i]), i});
+    std::sort(keys.begin(), keys.end(), [](const Keyed &a, const Keyed &b) {
+        const int c = QStringView(a.upper).compare(QStringView(b.upper), Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.bytes < b.bytes;
+    });
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
+    for (const Keyed &k : keys)
+        order.push_back(k.index);
+    return order;
+}
+
 } // namespace
 
 bool wildcardMatch(QStringView name, QStringView pattern)
@@ -69,25 +93,10 @@ bool directoryOrderLess(const QString &a, const QString &b)
 
 void sortInDirectoryOrder(QStringList &names)
 {
-    // The comparison folds and encodes both names; for a folder of thousands
-    // of files that is done once per name, not once per comparison.
-    struct Keyed {
-        QString upper;
-        QByteArray bytes;
-        qsizetype index;
-    };
-    std::vector<Keyed> keys;
-    keys.reserve(size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i)
-        keys.push_back({names[i].toUpper(), QFile::encodeName(names[i]), i});
-    std::sort(keys.begin(), keys.end(), [](const Keyed &a, const Keyed &b) {
-        const int c = QStringView(a.upper).compare(QStringView(b.upper), Qt::CaseSensitive);
-        return c != 0 ? c < 0 : a.bytes < b.bytes;
-    });
     QStringList sorted;
     sorted.reserve(names.size());
-    for (const Keyed &k : keys)
-        sorted.append(std::move(names[k.index]));
+    for (const qsizetype i : directoryOrder(names))
+        sorted.append(std::move(names[i]));
     names = std::move(sorted);
 }
 
@@ -190,22 +199,14 @@ QList<MatchingFile> listMatchingEntries(const QString &folder, const QString &pa
         found.append({std::move(name), link});
     }
     ::closedir(dir);
-    // The listing's order, each name's key made once.
     QStringList names;
     names.reserve(found.size());
     for (const MatchingFile &file : std::as_const(found))
         names.append(file.name);
-    sortInDirectoryOrder(names);
-    QHash<QString, bool> links;
-    for (const MatchingFile &file : std::as_const(found))
-        if (file.link)
-            links.insert(file.name, true);
     QList<MatchingFile> sorted;
-    sorted.reserve(names.size());
-    for (QString &name : names) {
-        const bool link = links.contains(name);
-        sorted.append({std::move(name), link});
-    }
+    sorted.reserve(found.size());
+    for (const qsizetype i : directoryOrder(names))
+        sorted.append(std::move(found[i]));
     return sorted;
 }
 

@@ -74,6 +74,7 @@ private slots:
         QVERIFY(writeBytes(at("good.def"), "[TOOLBAR]\r\n"));
         QVERIFY(writeBytes(at(".hidden.def"), "[TOOLBAR]\r\n"));
         QVERIFY(QFile::link(at("good.def"), at("link.def")));
+        QVERIFY(QFile::link(at("good.def"), at("alink.def")));
         QVERIFY(QFile::link(QStringLiteral("user@host.1234:1700000000"), at(".#sample.def")));
         QVERIFY(QFile::link(at("missing.def"), at("dangling.def")));
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), at("device.def")));
@@ -92,10 +93,15 @@ private slots:
         ::close(fd);
         QCOMPARE(bound, 0);
 
-        const QStringList expected{QStringLiteral("good.def"), QStringLiteral("link.def")};
+        const QStringList expected{QStringLiteral("alink.def"), QStringLiteral("good.def"), QStringLiteral("link.def")};
         QCOMPARE(listMatchingFiles(dir.path(), QStringLiteral("*.def")), expected);
         QCOMPARE(listMatchingFiles(dir.path(), QStringLiteral("*.*")), expected);
-        QCOMPARE(firstMatchingFile(dir.path(), QStringLiteral("*.def")), QStringLiteral("good.def"));
+        QCOMPARE(firstMatchingFile(dir.path(), QStringLiteral("g*.def")), QStringLiteral("good.def"));
+        // Each name keeps its own kind through the sort.
+        QList<bool> links;
+        for (const MatchingFile &file : listMatchingEntries(dir.path(), QStringLiteral("*.def")))
+            links << file.link;
+        QCOMPARE(links, (QList<bool>{true, false, true}));
         QVERIFY(firstMatchingFile(dir.path(), QStringLiteral("f*.*")).isEmpty());
     }
 
