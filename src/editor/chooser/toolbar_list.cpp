@@ -64,6 +64,13 @@ ToolbarList::ToolbarList(ToolbarDocument *document, StartupValues &values, QStri
     addCommands();
 }
 
+ToolbarList::~ToolbarList()
+{
+    // The filler goes first: what the list's own destruction signals (its
+    // entries going, its scroll bar) never asks this list for a description.
+    delete m_descriptions;
+}
+
 // F2 renames as a double click does (Enter leaves the window); export and
 // import have the list's menu and keys.
 void ToolbarList::addCommands()

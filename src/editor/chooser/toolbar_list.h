@@ -23,6 +23,7 @@ class ToolbarList : public QListWidget
     Q_OBJECT
 public:
     ToolbarList(ToolbarDocument *document, StartupValues &values, QStringList &paths, QWidget *parent);
+    ~ToolbarList() override;
 
     // The folder's toolbars, every entry at once by its file name, nothing
     // selected.
