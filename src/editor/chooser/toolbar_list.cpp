@@ -187,6 +187,9 @@ void ToolbarList::takeEntry(int row)
 
 int ToolbarList::rowOfFile(const QString &path) const
 {
+    // Paths are listed as the folder spells them: most callers name one so.
+    if (const qsizetype exact = m_paths.indexOf(path); exact >= 0)
+        return int(exact);
     for (int i = 0; i < m_paths.size(); ++i) {
         if (sameFilePath(m_paths[i], path))
             return i;
