@@ -6,6 +6,7 @@
 #include "editor/attributes/attribute_editor.h"
 #include "editor/attributes/attribute_rules.h"
 #include "editor/chooser/toolbar_chooser.h"
+#include "editor/disk_change_dialogs.h"
 #include "editor/drag_payload.h"
 #include "editor/editor_accessibility.h"
 #include "editor/model/toolbar_document.h"
@@ -37,7 +38,6 @@
 #include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
@@ -150,16 +150,7 @@ void ToolBarForm::buildControls()
     m_CheckFolderButton->setText(caption);
     m_CheckFolderButton->setAccessibleName(QString(checkFolder).remove(u'&'));
 
-    // The note that the shown toolbar was read again from its files.
-    m_DiskNote = new QLabel(this);
-    m_DiskNote->setObjectName(QStringLiteral("DiskNote"));
-    m_DiskNote->setAutoFillBackground(true);
-    m_DiskNote->setFrameShape(QFrame::Box);
-    QPalette noteColours = m_DiskNote->palette();
-    noteColours.setColor(QPalette::Window, QColor(255, 255, 225));
-    noteColours.setColor(QPalette::WindowText, Qt::black);
-    m_DiskNote->setPalette(noteColours);
-    m_DiskNote->hide();
+    m_DiskNote = new DiskNote(this);
 
     // Tab goes through the window top left to bottom right, frame by frame.
     const char *const order[] = {
@@ -197,7 +188,7 @@ void ToolBarForm::connectParts()
     connect(m_sources, &ToolSources::addRequested, this, [this](DragKind kind, int index, bool atEnd) {
         m_panel->addNewButton(kind, index, atEnd ? -1 : model()->shown());
     });
-    connect(m_chooser, &ToolbarChooser::reloadedFromDisk, this, &ToolBarForm::showDiskNote);
+    connect(m_chooser, &ToolbarChooser::reloadedFromDisk, this, [this] { m_DiskNote->showReadAgain(m_values); });
     connect(m_chooser, &ToolbarChooser::restored, this, [this] {
         m_sources->focusList();
         m_panel->focusButton(0);
@@ -264,7 +255,7 @@ bool ToolBarForm::mayLeave()
     m_document->settle();
     collectEditCopy();
     if (hasUnsavedEdits() && m_chooser->shownDiskChange() == ShownFilesWatch::Change::Changed) {
-        switch (askAboutDisk()) {
+        switch (AskAboutChangedFiles(this, m_values)) {
         case DiskAnswer::Overwrite:
             return SaveToolbar(true);
         case DiskAnswer::Reload:
@@ -334,29 +325,6 @@ bool ToolBarForm::hasUnsavedEdits()
     return ToolbarDiffers(m_arrays) || m_document->imagesEdited();
 }
 
-ToolBarForm::DiskAnswer ToolBarForm::askAboutDisk()
-{
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("PALIX"),
-                    GetMessageText(m_values, QStringLiteral("TBMM00906"),
-                                   QStringLiteral("This toolbar was changed on disk by another program since it "
-                                                  "was loaded.")),
-                    QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("DiskChangedBox"));
-    QPushButton *overwrite = box.addButton(GetMessageText(m_values, QStringLiteral("TBMM00908"),
-                                                          QStringLiteral("Overwrite")),
-                                           QMessageBox::AcceptRole);
-    QPushButton *reload = box.addButton(GetMessageText(m_values, QStringLiteral("TBMM00909"), QStringLiteral("Reload")),
-                                        QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    if (box.clickedButton() == overwrite)
-        return DiskAnswer::Overwrite;
-    if (box.clickedButton() == reload)
-        return DiskAnswer::Reload;
-    return DiskAnswer::Cancel;
-}
-
 // A save never replaces files another program changed or removed since
 // they were loaded without asking first. False when the save is not to go
 // on (after Reload the files hold what is shown).
@@ -366,14 +334,9 @@ bool ToolBarForm::confirmOverDisk()
     case ShownFilesWatch::Change::None:
         return true;
     case ShownFilesWatch::Change::Removed:
-        return QMessageBox::question(this, QStringLiteral("PALIX"),
-                                     GetMessageText(m_values, QStringLiteral("TBMM00907"),
-                                                    QStringLiteral("The toolbar's files were removed by another "
-                                                                   "program. Saving writes them again.")),
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-               == QMessageBox::Ok;
+        return ConfirmWritingRemovedFiles(this, m_values);
     case ShownFilesWatch::Change::Changed:
-        switch (askAboutDisk()) {
+        switch (AskAboutChangedFiles(this, m_values)) {
         case DiskAnswer::Overwrite:
             return true;
         case DiskAnswer::Reload:
@@ -384,20 +347,6 @@ bool ToolBarForm::confirmOverDisk()
         }
     }
     return false;
-}
-
-// A short note that the shown toolbar was read again, over the foot of the
-// panel, for a few seconds.
-void ToolBarForm::showDiskNote()
-{
-    m_DiskNote->setText(GetMessageText(m_values, QStringLiteral("TBMM00905"),
-                                       QStringLiteral("The toolbar was changed on disk by another program and was "
-                                                      "read again.")));
-    m_DiskNote->adjustSize();
-    m_DiskNote->move(12, 236 - m_DiskNote->height());
-    m_DiskNote->show();
-    m_DiskNote->raise();
-    QTimer::singleShot(8000, m_DiskNote, &QLabel::hide);
 }
 
 bool ToolBarForm::save()

@@ -12,9 +12,9 @@
 #include <QWidget>
 
 class AttributeEditor;
+class DiskNote;
 class ButtonPanel;
 class FolderReportDialog;
-class QLabel;
 class QPushButton;
 class QToolButton;
 class QUndoStack;
@@ -91,10 +91,7 @@ private:
     QString editedToolbar() override;
     void filesRepaired() override;
     void openFolderReport();
-    enum class DiskAnswer { Overwrite, Reload, Cancel };
-    DiskAnswer askAboutDisk();
     bool confirmOverDisk();
-    void showDiskNote();
 
     void buildControls();
     void connectParts();
@@ -118,5 +115,5 @@ private:
     QToolButton *m_ExitCommand = nullptr;
     QPushButton *m_CheckFolderButton = nullptr;
     QPointer<FolderReportDialog> m_report;
-    QLabel *m_DiskNote = nullptr;
+    DiskNote *m_DiskNote = nullptr;
 };

@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QLabel>
+
+struct StartupValues;
+
+// What the window says when the shown toolbar's files were changed or
+// removed by another program (or window) since they were loaded.
+
+// Which version counts: mine (saved over theirs), theirs (read again), or
+// neither (stay). Cancel is the default.
+enum class DiskAnswer { Overwrite, Reload, Cancel };
+DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values);
+
+// The files are gone: true when the user lets a save write them again.
+bool ConfirmWritingRemovedFiles(QWidget *window, const StartupValues &values);
+
+// A short note, over the foot of the panel for a few seconds, that the shown
+// toolbar was read again from its files (it asks nothing, so it is no box).
+class DiskNote : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit DiskNote(QWidget *parent);
+    void showReadAgain(const StartupValues &values);
+};
