@@ -344,6 +344,48 @@ private slots:
         QCOMPARE(e.boxes.unexpected, 0);
     }
 
+    // A new description the user does not keep (No when leaving the toolbar)
+    // leaves the entry too: it shows what the file says again.
+    void renameNotKept()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        e.typed = {QStringLiteral("Not kept")};
+        e.boxes.expect({QStringLiteral("OK")});
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_F2);
+        QCOMPARE(e.entries()[0], QStringLiteral("Not kept"));
+        e.boxes.expect({QStringLiteral("No")});
+        clickEntry(e.list(), 1);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // The description box takes what a toolbar file can hold, as the
+    // attribute fields do: a character outside the file's code page is not
+    // typed in, so the save that follows writes what the list shows.
+    void descriptionTakesWhatAFileHolds()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        e.boxes.whenShown = [] {
+            if (auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                typeInto(input->findChild<QLineEdit *>(), QStringLiteral("Wien \u0416\u20ac\u017e"));
+            }
+        };
+        e.boxes.expect({QStringLiteral("OK")});
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_F2);
+        QCOMPARE(e.entries()[0], QStringLiteral("Wien \u20ac\u017e"));
+        e.boxes.expect({QStringLiteral("OK")});
+        e.press("Command1");
+        ToolbarArrays stored;
+        ReadToolbarFile(e.description(), stored);
+        QCOMPARE(stored.ToolbarHeader.DESC, QStringLiteral("Wien \u20ac\u017e"));
+        for (const SeenBox &box : e.boxes.seen)
+            QVERIFY2(box.kind != u"warning", qPrintable(box.text));
+    }
+
     // Removing the second of three: its files move to .del and .bmd byte for
     // byte, the lists shift, the first toolbar is shown, after its edits
     // were offered for saving (answered No: they are gone).
@@ -406,6 +448,31 @@ private slots:
         QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo"}));
         QVERIFY(e.exists(QStringLiteral("c.del")));
         QCOMPARE(e.boxes.seen.size(), 0);
+    }
+
+    // Toolbars that differ only late in long descriptions can be told apart
+    // in the remove list: it is as wide as its widest row (within the
+    // window), and each row's tooltip holds its whole text.
+    void removeListShowsWholeDescriptions()
+    {
+        Editor e(0);
+        const QString common = QStringLiteral("Accounts department, monthly closing, ");
+        for (const char *end : {"north", "south"})
+            QVERIFY(writeToolbar(e.world.file(e.folder, QString::fromLatin1(end) + QStringLiteral(".def")),
+                                 common + QString::fromLatin1(end), {QStringLiteral("1,H=/A,,")}));
+        QVERIFY(e.start());
+        e.press("removebutton");
+        auto *removebox = e.list("removebox");
+        QVERIFY(removebox->isVisible());
+        const QRect inWindow = QRect(removebox->mapTo(e.form, QPoint(0, 0)), removebox->size());
+        QVERIFY(e.form->rect().contains(inWindow));
+        for (int row = 1; row < removebox->count(); ++row) {
+            QListWidgetItem *item = removebox->item(row);
+            QVERIFY2(removebox->viewport()->width() >= removebox->fontMetrics().horizontalAdvance(item->text()),
+                     qPrintable(item->text()));
+            QCOMPARE(item->toolTip(), item->text());
+        }
+        QTest::keyClick(removebox, Qt::Key_Escape);
     }
 
     // Restoring: listed last and not loaded; over a name now taken, "File

@@ -203,6 +203,128 @@ private slots:
         QCOMPARE(e.boxes.unexpected, 0);
     }
 
+    // Others change the folder while a command waits for the user's answer
+    // (Remove asking about the shown toolbar's edits, Create asking whether
+    // to keep the buttons): the command acts on the toolbars it was given,
+    // and the list takes the others' change in as well.
+    void folderChangedDuringACommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Remove Charlie, others remove Bravo") << "remove";
+        QTest::newRow("Create, others add Zulu") << "create";
+    }
+    void folderChangedDuringACommand()
+    {
+        QFETCH(QString, command);
+        Editor e;
+        QVERIFY(writeToolbar(e.file(QStringLiteral("d.def")), QStringLiteral("Delta"), {QStringLiteral("5,H=/D,,")}));
+        QVERIFY(e.start());
+        bool changed = false;
+        e.boxes.whenShown = [&] {
+            if (auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+                input->setTextValue(QStringLiteral("New"));
+            if (changed)
+                return;
+            changed = true;
+            if (command == u"remove") {
+                QVERIFY(QFile::remove(e.file(QStringLiteral("b.def"))));
+                QVERIFY(QFile::remove(e.file(QStringLiteral("b.bmp"))));
+            } else {
+                QVERIFY(writeToolbar(e.file(QStringLiteral("z.def")), QStringLiteral("Zulu"), {QStringLiteral("9,H=/Z,,")}));
+            }
+            QTest::qWait(600); // the watch has seen it
+        };
+        if (command == u"remove") {
+            typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Unsaved"));
+            e.boxes.expect({QStringLiteral("No")}); // the shown toolbar's edits
+            click(control<QPushButton>(e.form, "removebutton"));
+            clickEntry(control<QListWidget>(e.form, "removebox"), 3); // Charlie
+            QVERIFY(QFileInfo::exists(e.file(QStringLiteral("c.del"))));
+            QVERIFY(QFileInfo::exists(e.file(QStringLiteral("d.def"))));
+            QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Delta"}), 5000);
+            QCOMPARE(e.world.arrays.ToolbarPaths, (QStringList{e.file(QStringLiteral("a.def")), e.file(QStringLiteral("d.def"))}));
+            QCOMPARE(e.list()->currentRow(), 0);
+        } else {
+            e.boxes.expect({QStringLiteral("No"), QStringLiteral("OK")}); // Keep? No; the description
+            click(control<QPushButton>(e.form, "Command2"));
+            QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta", "New", "Zulu"}),
+                                      5000);
+            QCOMPARE(e.list()->currentRow(), 4);
+            QCOMPARE(int(e.world.values.CurrentToolbarIndex), 4);
+            const QByteArray zulu = readBytes(e.file(QStringLiteral("z.def")));
+            QWidget *tool = control<AvailableToolPanel>(e.form, "AvailableToolPanel")->imgBtn(0);
+            tool->setFocus();
+            QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier);
+            e.boxes.expect({QStringLiteral("OK")});
+            e.pressSave();
+            QCOMPARE(readBytes(e.file(QStringLiteral("z.def"))), zulu);
+            ToolbarArrays stored;
+            ReadToolbarFile(control<QLineEdit>(e.form, "ToolBarDescription")->text(), stored);
+            QCOMPARE(stored.ToolbarHeader.DESC, QStringLiteral("New"));
+        }
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // The remove list names toolbars: a row chosen after others changed the
+    // folder under it removes the toolbar it reads, or nothing when that
+    // toolbar is gone already.
+    void removeListChosenAfterOthers()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        click(control<QPushButton>(e.form, "removebutton"));
+        auto *choice = control<QListWidget>(e.form, "removebox");
+        QCOMPARE(choice->count(), 4); // <none>, Alpha, Bravo, Charlie
+        QVERIFY(QFile::remove(e.file(QStringLiteral("a.def"))));
+        QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));
+        QVERIFY(QFile::remove(e.file(QStringLiteral("b.def"))));
+        QVERIFY(QFile::remove(e.file(QStringLiteral("b.bmp"))));
+        QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Charlie"}), 5000); // Alpha is shown
+        if (choice->isVisible()) {
+            clickEntry(choice, 2); // Bravo, gone already
+            QCOMPARE(e.entries(), (QStringList{"Alpha", "Charlie"}));
+            click(control<QPushButton>(e.form, "removebutton"));
+            choice = control<QListWidget>(e.form, "removebox");
+            QCOMPARE(choice->item(2)->text(), QStringLiteral("Charlie"));
+        }
+        QVERIFY(QFileInfo::exists(e.file(QStringLiteral("c.def"))));
+        QCOMPARE(e.boxes.seen.size(), 0);
+    }
+
+    // A folder that goes away (made a file, then a folder again) is followed
+    // when it comes back.
+    void folderComesBack()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        QVERIFY(QDir(e.folder).removeRecursively());
+        QVERIFY(writeBytes(e.folder, "not a folder"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha"}), 5000); // the shown one stays
+        QVERIFY(QFile::remove(e.folder));
+        QVERIFY(writeToolbar(e.file(QStringLiteral("b.def")), QStringLiteral("Back"), {QStringLiteral("3,H=/B,,")}));
+        QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Back"}), 5000);
+        QCOMPARE(e.list()->currentRow(), 0);
+    }
+
+    // Restore reads the shown toolbar's files again; when others removed
+    // them there is nothing to read, and the toolbar stays as it is.
+    void restoreWithItsFilesRemoved()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Only here"));
+        QVERIFY(QFile::remove(e.file(QStringLiteral("a.def"))));
+        QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));
+        QTest::qWait(600);
+        e.boxes.expect({QStringLiteral("OK")});
+        click(control<QPushButton>(e.form, "CancelCommand"));
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QVERIFY2(e.boxes.seen[0].text.contains(QStringLiteral("nothing to restore")), qPrintable(e.boxes.seen[0].text));
+        QCOMPARE(e.definition(0), QStringLiteral("1,H=/A1,Only here,"));
+        QCOMPARE(e.form->model()->count(), 2);
+        QCOMPARE(e.entries().value(0), QStringLiteral("Alpha"));
+    }
+
     // Two windows on one toolbar: a save in one is read again by the other
     // when it has no edits; with edits, the other's save asks first.
     void twoWindows()

@@ -7,7 +7,17 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace {
+
+// The space a list keeps from the window's left edge.
+constexpr int WindowMargin = 8;
+
+} // namespace
 
 DropDownChoice::DropDownChoice(QPushButton *button, const char *objectName, const QString &accessibleName,
                                QWidget *window)
@@ -27,8 +37,17 @@ void DropDownChoice::open(const QStringList &rows)
     m_list->clear();
     m_list->addItem(QStringLiteral("<none>"));
     m_list->addItems(rows);
-    m_list->setGeometry(QRect(m_button->mapTo(m_list->parentWidget(), QPoint(0, 0)),
-                              QSize(m_button->width(), 4 * m_button->height())));
+    for (int i = 0; i < m_list->count(); ++i)
+        m_list->item(i)->setToolTip(m_list->item(i)->text());
+    // As wide as its widest row, so that long texts differing at their ends
+    // can be told apart: it keeps the button's right edge and grows to the
+    // left, within the window.
+    const QPoint at = m_button->mapTo(m_list->parentWidget(), QPoint(0, 0));
+    const int right = at.x() + m_button->width();
+    const int wanted = m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth()
+                       + m_list->verticalScrollBar()->sizeHint().width();
+    const int width = std::max(m_button->width(), std::min(wanted, right - WindowMargin));
+    m_list->setGeometry(right - width, at.y(), width, 4 * m_button->height());
     m_button->setEnabled(false);
     m_button->hide();
     m_list->setEnabled(true);

@@ -4,12 +4,30 @@
 #include "editor/chooser/file_command_dialogs.h"
 
 #include "messages/message_pool.h"
+#include "platform/ansi_codec.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QValidator>
+
+namespace {
+
+// A description is stored in the file's code page: a character outside it
+// is not taken, as the attribute fields do not take one.
+class StorableText : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        return isAnsiRepresentable(input) ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
 
 QString AskToolbarDescription(QWidget *window, const StartupValues &values, const QString &title,
                               const QString &defaultText)
@@ -19,8 +37,10 @@ QString AskToolbarDescription(QWidget *window, const StartupValues &values, cons
     const QString prompt = QStringLiteral("Enter New Description");
     box.setLabelText(prompt);
     box.setInputMode(QInputDialog::TextInput);
-    if (auto *line = box.findChild<QLineEdit *>())
+    if (auto *line = box.findChild<QLineEdit *>()) {
         line->setMaxLength(MaxValueLength);
+        line->setValidator(new StorableText(line));
+    }
     const QString atLimit = prompt + u'\n'
                             + GetMessageText(values, QStringLiteral("TBMM00904"),
                                              QStringLiteral("A description holds at most %1 characters."))

@@ -72,8 +72,16 @@ void ShownFilesWatch::rewatch()
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
     QStringList paths;
-    if (!m_listedFolder.isEmpty() && QFileInfo(resolveCasePath(m_listedFolder)).isDir())
-        paths << resolveCasePath(m_listedFolder);
+    if (!m_listedFolder.isEmpty()) {
+        // A listed folder that is gone (or is a file now) is watched for
+        // through the nearest folder above it that exists, so that its
+        // coming back is seen.
+        QString folder = resolveCasePath(m_listedFolder);
+        while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+            folder = QFileInfo(folder).path();
+        if (QFileInfo(folder).isDir())
+            paths << folder;
+    }
     if (!m_shownPath.isEmpty()) {
         const QString folder = QFileInfo(resolveCasePath(m_shownPath)).path();
         if (!paths.contains(folder) && QFileInfo(folder).isDir())
@@ -84,6 +92,11 @@ void ShownFilesWatch::rewatch()
     }
     if (!paths.isEmpty())
         m_watcher->addPaths(paths);
+}
+
+void ShownFilesWatch::settleLater()
+{
+    m_settle->start();
 }
 
 ShownFilesWatch::Change ShownFilesWatch::change() const

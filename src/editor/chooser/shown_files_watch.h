@@ -31,6 +31,9 @@ public:
     void note(const QString &shownPath, const QString &listedFolder);
     // Watches again (a file replaced by a rename is a new file to watch).
     void rewatch();
+    // What settled is to be reported again a moment later (it could not be
+    // taken in now).
+    void settleLater();
     QString shownPath() const { return m_shownPath; }
     // How the files at the shown path differ now from what was noted.
     Change change() const;

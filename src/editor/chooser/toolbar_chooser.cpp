@@ -290,6 +290,13 @@ void ToolbarChooser::reloadShown(bool keepHistory)
 // when it holds no edits (with edits, the next save, switch or close asks).
 void ToolbarChooser::onDiskEvent()
 {
+    // A command may be waiting for the user's answer (a question, a box, a
+    // file dialog), holding the rows and paths it was given: what others
+    // changed is taken in once it has ended.
+    if (QApplication::activeModalWidget()) {
+        m_shownFiles->settleLater();
+        return;
+    }
     m_ToolBarList->mergeFolder(m_listedFolder);
     if (m_document->isOpen() && shownDiskChange() == ShownFilesWatch::Change::Changed
         && !m_guard->hasUnsavedEdits()) {
@@ -348,6 +355,16 @@ int ToolbarChooser::dropUnsavedEntry()
 // are dropped with the rest.
 void ToolbarChooser::onRestoreClick()
 {
+    // Files others removed leave nothing to read: the toolbar stays as it
+    // is (a save writes it back).
+    if (shownDiskChange() == ShownFilesWatch::Change::Removed) {
+        QMessageBox::information(window(), window()->windowTitle(),
+                                 GetMessageText(m_values, QStringLiteral("TBMM00917"),
+                                                QStringLiteral("The toolbar's files were removed by another program: "
+                                                               "there is nothing to restore it from. Saving writes "
+                                                               "them again.")));
+        return;
+    }
     const auto answer = QMessageBox::question(
         window(), window()->windowTitle(),
         GetMessageText(m_values, QStringLiteral("TBMM00027"), QStringLiteral("RESTORE this toolbar to defaults?")),
@@ -390,19 +407,20 @@ void ToolbarChooser::onRemoveClick()
 {
     if (m_ToolBarList->count() == 0)
         return;
-    // The choice lists every toolbar by its description.
+    // The choice lists every toolbar by its description; a row chosen names
+    // the toolbar it showed, whatever others changed in the list meanwhile.
     m_removeChoice->open(m_ToolBarList->entryTexts());
+    m_removeCandidates = m_arrays.ToolbarPaths;
 }
 
 void ToolbarChooser::onRemoveChoice(int row)
 {
-    if (row <= 0 || row > m_ToolBarList->count()) {
-        m_removeChoice->close();
-        return;
-    }
-    const int i = row - 1;
-    const QString def = m_ToolBarList->pathAt(i);
+    const QString def = row > 0 ? m_removeCandidates.value(row - 1) : QString();
+    m_removeCandidates.clear();
     m_removeChoice->close();
+    // Gone already (others removed or renamed it): nothing to remove.
+    if (def.isEmpty() || m_ToolBarList->rowOfFile(def) < 0)
+        return;
     // The one removal the running toolbar manager would notice is asked
     // first; any other acts at once (Undo Remove brings it back).
     if (sameFilePath(def, m_values.ActiveToolbarPath)
@@ -416,6 +434,9 @@ void ToolbarChooser::onRemoveChoice(int row)
     // edits (a new toolbar's whole content among them) are offered for
     // saving first, and a save asked for that fails stops the removal.
     if (m_document->isOpen() && !m_guard->mayLeave())
+        return;
+    const int i = m_ToolBarList->rowOfFile(def);
+    if (i < 0)
         return;
 
     // An entry without files (a new toolbar that was never saved) has
@@ -500,10 +521,6 @@ void ToolbarChooser::onCreateClick()
         dropUnsavedEntry();
     }
     const int n = m_ToolBarList->count();
-    QString defaultDescription;
-    // A new file never replaces an existing one, whatever its letter case.
-    const QString path = FreeToolbarPath(NewToolbarPath(m_Dir1->path(), m_arrays.ToolbarPaths, &defaultDescription));
-
     bool keep = false;
     if (m_document->isOpen()) {
         const QString question = LookupPoolMessage(m_values.MessagePoolFile, QStringLiteral("TBMM00014"));
@@ -518,10 +535,13 @@ void ToolbarChooser::onCreateClick()
     const QString description = AskToolbarDescription(window(), m_values, QStringLiteral("Create New Toolbar"),
                                                       QStringLiteral("Toolbar Definition  ") + QString::number(n));
 
-    m_ToolBarList->appendEntry(path, ToolbarListLabel(description, path));
-    m_ToolBarList->selectQuietly(n);
+    // The name is taken once the user has answered: a new file never
+    // replaces an existing one, whatever its letter case.
+    const QString path = FreeToolbarPath(NewToolbarPath(m_Dir1->path(), m_arrays.ToolbarPaths, nullptr));
+    const int row = m_ToolBarList->appendEntry(path, ToolbarListLabel(description, path));
+    m_ToolBarList->selectQuietly(row);
     m_ToolBarDescription->setText(path);
-    m_values.CurrentToolbarIndex = qint16(n);
+    m_values.CurrentToolbarIndex = qint16(row);
     m_document->setOpen(true);
 
     if (keep) {

@@ -124,4 +124,6 @@ private:
     // The choices of Remove and Undo Remove, dropping down over the window.
     DropDownChoice *m_removeChoice = nullptr;
     DropDownChoice *m_undoChoice = nullptr;
+    // The toolbars the open remove choice lists, row for row.
+    QStringList m_removeCandidates;
 };

@@ -118,6 +118,7 @@ void ToolbarList::listFolder(const QString &folder)
 {
     const QSignalBlocker quiet(this);
     clear();
+    m_describedShown.clear();
     ToolbarArrays listed;
     ListToolbarFiles(folder, listed);
     m_paths = listed.ToolbarPaths;
@@ -252,9 +253,18 @@ void ToolbarList::describeEntry(int row)
 void ToolbarList::showShownDescription()
 {
     const int row = shownRow();
+    const QString path = m_paths.value(row);
+    // The entry shown before shows what its file says again: a description
+    // edited there and not kept went with the other edits.
+    if (!m_describedShown.isEmpty() && m_describedShown != path) {
+        const int before = int(m_paths.indexOf(m_describedShown));
+        m_describedShown.clear();
+        if (before >= 0)
+            describeEntry(before);
+    }
     if (row < 0 || row >= count())
         return;
-    const QString path = m_paths.value(row);
+    m_describedShown = path;
     const QString label = ToolbarListLabel(m_document->model()->header().DESC, path);
     QListWidgetItem *entry = item(row);
     entry->setText(label);

@@ -68,4 +68,6 @@ private:
     StartupValues &m_values;
     QStringList &m_paths;
     DescriptionFiller *m_descriptions;
+    // The entry that shows the shown toolbar's description (not its file's).
+    QString m_describedShown;
 };
