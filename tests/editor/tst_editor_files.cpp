@@ -11,6 +11,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QScrollBar>
 #include <QMimeData>
 #include <QToolButton>
 
@@ -386,6 +387,39 @@ private slots:
             QVERIFY2(box.kind != u"warning", qPrintable(box.text));
     }
 
+    // An entry showing a file name the file's code page cannot hold offers
+    // what a description can hold of it, so that what is typed can be saved.
+    void descriptionOfferedFromAFileName()
+    {
+        Editor e(0);
+        const QString path = e.world.file(e.folder, QStringLiteral("\u0416uk.def"));
+        QVERIFY(writeToolbar(path, QString(), {QStringLiteral("1,H=/A,,")}));
+        const QString name = QFileInfo(path).baseName(); // as the layout spells it
+        QVERIFY(e.start());
+        QCOMPARE(e.entries(), QStringList{name});
+        QString offered;
+        e.boxes.whenShown = [&offered] {
+            if (auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                auto *line = input->findChild<QLineEdit *>();
+                offered = line->text();
+                QTest::keyClick(line, Qt::Key_End);
+                QTest::keyClick(line, Qt::Key_S);
+            }
+        };
+        e.boxes.expect({QStringLiteral("OK")});
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_F2);
+        QCOMPARE(offered, name.mid(1));
+        QCOMPARE(e.entries(), QStringList{name.mid(1) + u's'});
+        e.boxes.expect({QStringLiteral("OK")});
+        e.press("Command1");
+        ToolbarArrays stored;
+        ReadToolbarFile(path, stored);
+        QCOMPARE(stored.ToolbarHeader.DESC, name.mid(1) + u's');
+        for (const SeenBox &box : e.boxes.seen)
+            QVERIFY2(box.kind != u"warning", qPrintable(box.text));
+    }
+
     // Removing the second of three: its files move to .del and .bmd byte for
     // byte, the lists shift, the first toolbar is shown, after its edits
     // were offered for saving (answered No: they are gone).
@@ -460,16 +494,22 @@ private slots:
         for (const char *end : {"north", "south"})
             QVERIFY(writeToolbar(e.world.file(e.folder, QString::fromLatin1(end) + QStringLiteral(".def")),
                                  common + QString::fromLatin1(end), {QStringLiteral("1,H=/A,,")}));
+        // One too long for any window: its row is cut, not scrolled (a
+        // scroll bar would take one of the few rows).
+        QVERIFY(writeToolbar(e.world.file(e.folder, QStringLiteral("zlong.def")), QString(254, u'w'),
+                             {QStringLiteral("1,H=/A,,")}));
         QVERIFY(e.start());
         e.press("removebutton");
         auto *removebox = e.list("removebox");
         QVERIFY(removebox->isVisible());
         const QRect inWindow = QRect(removebox->mapTo(e.form, QPoint(0, 0)), removebox->size());
         QVERIFY(e.form->rect().contains(inWindow));
+        QVERIFY(!removebox->horizontalScrollBar()->isVisible());
         for (int row = 1; row < removebox->count(); ++row) {
             QListWidgetItem *item = removebox->item(row);
-            QVERIFY2(removebox->viewport()->width() >= removebox->fontMetrics().horizontalAdvance(item->text()),
-                     qPrintable(item->text()));
+            if (item->text().size() < 254)
+                QVERIFY2(removebox->viewport()->width() >= removebox->fontMetrics().horizontalAdvance(item->text()),
+                         qPrintable(item->text()));
             QCOMPARE(item->toolTip(), item->text());
         }
         QTest::keyClick(removebox, Qt::Key_Escape);

@@ -212,6 +212,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::newRow("Remove Charlie, others remove Bravo") << "remove";
         QTest::newRow("Create, others add Zulu") << "create";
+        QTest::newRow("switch to Charlie, others remove it") << "switch";
     }
     void folderChangedDuringACommand()
     {
@@ -226,9 +227,10 @@ private slots:
             if (changed)
                 return;
             changed = true;
-            if (command == u"remove") {
-                QVERIFY(QFile::remove(e.file(QStringLiteral("b.def"))));
-                QVERIFY(QFile::remove(e.file(QStringLiteral("b.bmp"))));
+            if (command != u"create") {
+                const QString gone = command == u"remove" ? QStringLiteral("b") : QStringLiteral("c");
+                QVERIFY(QFile::remove(e.file(gone + QStringLiteral(".def"))));
+                QVERIFY(QFile::remove(e.file(gone + QStringLiteral(".bmp"))));
             } else {
                 QVERIFY(writeToolbar(e.file(QStringLiteral("z.def")), QStringLiteral("Zulu"), {QStringLiteral("9,H=/Z,,")}));
             }
@@ -244,6 +246,19 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Delta"}), 5000);
             QCOMPARE(e.world.arrays.ToolbarPaths, (QStringList{e.file(QStringLiteral("a.def")), e.file(QStringLiteral("d.def"))}));
             QCOMPARE(e.list()->currentRow(), 0);
+        } else if (command == u"switch") {
+            // The switch does not happen: the toolbar shown stays, its edits
+            // with it, and the user learns why.
+            typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Unsaved"));
+            e.boxes.expect({QStringLiteral("No"), QStringLiteral("OK")});
+            clickEntry(e.list(), 2);
+            QCOMPARE(e.boxes.seen.size(), 2);
+            QVERIFY2(e.boxes.seen[1].text.contains(QStringLiteral("removed by another program")),
+                     qPrintable(e.boxes.seen[1].text));
+            QCOMPARE(e.definition(0), QStringLiteral("1,H=/A1,Unsaved,"));
+            QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Bravo", "Delta"}), 5000);
+            QCOMPARE(e.list()->currentRow(), 0);
+            QVERIFY(!QFileInfo::exists(e.file(QStringLiteral("c.def"))));
         } else {
             e.boxes.expect({QStringLiteral("No"), QStringLiteral("OK")}); // Keep? No; the description
             click(control<QPushButton>(e.form, "Command2"));
@@ -266,63 +281,123 @@ private slots:
     }
 
     // The remove list names toolbars: a row chosen after others changed the
-    // folder under it removes the toolbar it reads, or nothing when that
-    // toolbar is gone already.
+    // toolbar behind it (removed it, or wrote another toolbar under its name)
+    // removes nothing, and the list opens again with the toolbars as they are.
     void removeListChosenAfterOthers()
     {
         Editor e;
         QVERIFY(e.start());
         click(control<QPushButton>(e.form, "removebutton"));
         auto *choice = control<QListWidget>(e.form, "removebox");
-        QCOMPARE(choice->count(), 4); // <none>, Alpha, Bravo, Charlie
-        QVERIFY(QFile::remove(e.file(QStringLiteral("a.def"))));
-        QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));
+        const auto rows = [choice] {
+            QStringList texts;
+            for (int i = 0; i < choice->count(); ++i)
+                texts << choice->item(i)->text();
+            return texts;
+        };
+        QCOMPARE(rows(), (QStringList{"<none>", "Alpha", "Bravo", "Charlie"}));
         QVERIFY(QFile::remove(e.file(QStringLiteral("b.def"))));
         QVERIFY(QFile::remove(e.file(QStringLiteral("b.bmp"))));
-        QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Charlie"}), 5000); // Alpha is shown
-        if (choice->isVisible()) {
-            clickEntry(choice, 2); // Bravo, gone already
-            QCOMPARE(e.entries(), (QStringList{"Alpha", "Charlie"}));
-            click(control<QPushButton>(e.form, "removebutton"));
-            choice = control<QListWidget>(e.form, "removebox");
-            QCOMPARE(choice->item(2)->text(), QStringLiteral("Charlie"));
-        }
+        QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Charlie"}), 5000);
+        clickEntry(choice, 2); // Bravo, gone
+        QVERIFY(choice->isVisible());
+        QCOMPARE(rows(), (QStringList{"<none>", "Alpha", "Charlie"}));
+        QVERIFY(writeToolbar(e.file(QStringLiteral("c.def")), QStringLiteral("Theirs"), theirButtons));
+        QTest::qWait(600);
+        clickEntry(choice, 2); // still reads Charlie
+        QVERIFY(choice->isVisible());
+        QCOMPARE(rows(), (QStringList{"<none>", "Alpha", "Theirs"}));
         QVERIFY(QFileInfo::exists(e.file(QStringLiteral("c.def"))));
+        QVERIFY(!QFileInfo::exists(e.file(QStringLiteral("c.del"))));
+        QTest::keyClick(choice, Qt::Key_Escape);
         QCOMPARE(e.boxes.seen.size(), 0);
     }
 
     // A folder that goes away (made a file, then a folder again) is followed
-    // when it comes back.
+    // when it comes back; so is one listed through a link whose target goes
+    // and comes back elsewhere.
+    void folderComesBack_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("folder") << false;
+        QTest::newRow("link to a folder elsewhere") << true;
+    }
     void folderComesBack()
     {
+        QFETCH(bool, linked);
         Editor e;
+        QString target = e.folder;
+        if (linked) {
+            target = e.world.path(QStringLiteral("elsewhere/real"));
+            QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+            QVERIFY(QDir().rename(e.folder, target));
+            QVERIFY(QFile::link(target, e.folder));
+        }
         QVERIFY(e.start());
-        QVERIFY(QDir(e.folder).removeRecursively());
-        QVERIFY(writeBytes(e.folder, "not a folder"));
+        QVERIFY(QDir(target).removeRecursively());
+        if (!linked)
+            QVERIFY(writeBytes(target, "not a folder"));
         QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha"}), 5000); // the shown one stays
-        QVERIFY(QFile::remove(e.folder));
-        QVERIFY(writeToolbar(e.file(QStringLiteral("b.def")), QStringLiteral("Back"), {QStringLiteral("3,H=/B,,")}));
+        if (!linked)
+            QVERIFY(QFile::remove(target));
+        QVERIFY(writeToolbar(target + QStringLiteral("/b.def"), QStringLiteral("Back"), {QStringLiteral("3,H=/B,,")}));
         QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Back"}), 5000);
         QCOMPARE(e.list()->currentRow(), 0);
     }
 
-    // Restore reads the shown toolbar's files again; when others removed
-    // them there is nothing to read, and the toolbar stays as it is.
-    void restoreWithItsFilesRemoved()
+    // Restore reads the shown toolbar's files again; when there are none
+    // (others removed them, before the question or while it is open, or the
+    // toolbar was never saved) there is nothing to read, and the toolbar
+    // stays as it is.
+    void restoreWithoutFiles_data()
     {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("removed by others") << "before";
+        QTest::newRow("removed, the file name box edited") << "file box";
+        QTest::newRow("removed while Restore asks") << "asking";
+        QTest::newRow("a new toolbar never saved") << "new";
+    }
+    void restoreWithoutFiles()
+    {
+        QFETCH(QString, when);
         Editor e;
         QVERIFY(e.start());
+        const auto removeAlpha = [&e] {
+            QVERIFY(QFile::remove(e.file(QStringLiteral("a.def"))));
+            QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));
+            QTest::qWait(600);
+        };
+        if (when == u"new") {
+            e.boxes.expect({QStringLiteral("No"), QStringLiteral("OK")}); // Keep? No; the description
+            click(control<QPushButton>(e.form, "Command2"));
+            QCOMPARE(e.entries().value(3), QStringLiteral("New"));
+            QWidget *tool = control<AvailableToolPanel>(e.form, "AvailableToolPanel")->imgBtn(0);
+            tool->setFocus();
+            QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(e.form->model()->count(), 1);
+        }
         typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Only here"));
-        QVERIFY(QFile::remove(e.file(QStringLiteral("a.def"))));
-        QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));
-        QTest::qWait(600);
+        const ToolbarHeaderTexts header = e.form->model()->header();
+        const QString shown = e.definition(0);
+        if (when == u"file box")
+            appendTo(control<QLineEdit>(e.form, "ToolBarDescription"), QStringLiteral("x"));
+        if (when == u"before" || when == u"file box")
+            removeAlpha();
+        int asked = 0;
+        e.boxes.whenShown = [&] {
+            if (when == u"asking" && asked++ == 0)
+                removeAlpha();
+        };
+        if (when == u"asking")
+            e.boxes.expect({QStringLiteral("Yes")});
         e.boxes.expect({QStringLiteral("OK")});
         click(control<QPushButton>(e.form, "CancelCommand"));
-        QCOMPARE(e.boxes.seen.size(), 1);
-        QVERIFY2(e.boxes.seen[0].text.contains(QStringLiteral("nothing to restore")), qPrintable(e.boxes.seen[0].text));
-        QCOMPARE(e.definition(0), QStringLiteral("1,H=/A1,Only here,"));
-        QCOMPARE(e.form->model()->count(), 2);
-        QCOMPARE(e.entries().value(0), QStringLiteral("Alpha"));
+        QVERIFY(!e.boxes.seen.isEmpty());
+        QVERIFY2(e.boxes.seen.last().text.contains(QStringLiteral("nothing to restore")), qPrintable(e.boxes.seen.last().text));
+        QCOMPARE(e.definition(0), shown);
+        QCOMPARE(e.form->model()->header(), header);
+        QCOMPARE(e.list()->currentItem()->text(), header.DESC);
+        QCOMPARE(e.boxes.unexpected, 0);
     }
 
     // Two windows on one toolbar: a save in one is read again by the other

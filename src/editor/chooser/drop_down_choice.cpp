@@ -25,6 +25,10 @@ DropDownChoice::DropDownChoice(QPushButton *button, const char *objectName, cons
 {
     m_list->setObjectName(QString::fromLatin1(objectName));
     m_list->setAccessibleName(accessibleName);
+    // A text too long for the window is cut in its middle, so that both its
+    // ends show; a scroll bar would take one of the few rows.
+    m_list->setTextElideMode(Qt::ElideMiddle);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->hide();
     m_list->setEnabled(false);
     m_list->installEventFilter(this);

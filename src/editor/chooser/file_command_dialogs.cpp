@@ -27,6 +27,21 @@ public:
     }
 };
 
+// What the file's code page can hold of a text (an entry may show a file
+// name that it cannot).
+QString storablePart(const QString &text)
+{
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView character = QStringView(text).mid(i, n);
+        if (isAnsiRepresentable(character))
+            kept += character;
+        i += n - 1;
+    }
+    return kept;
+}
+
 } // namespace
 
 QString AskToolbarDescription(QWidget *window, const StartupValues &values, const QString &title,
@@ -48,7 +63,7 @@ QString AskToolbarDescription(QWidget *window, const StartupValues &values, cons
     QObject::connect(&box, &QInputDialog::textValueChanged, &box, [&box, prompt, atLimit](const QString &text) {
         box.setLabelText(text.size() < MaxValueLength ? prompt : atLimit);
     });
-    box.setTextValue(defaultText);
+    box.setTextValue(storablePart(defaultText));
     if (box.exec() != QDialog::Accepted)
         return QString();
     return WithBlanksForBreaks(box.textValue(), false).left(MaxValueLength);

@@ -12,8 +12,9 @@ struct StartupValues;
 
 // The description box: a description is one line of at most the length a
 // definition file gives back, so the box takes no more (and says why at the
-// limit), and a line break pasted into it becomes a blank. Cancel gives an
-// empty text.
+// limit), and a line break pasted into it becomes a blank. It takes only
+// characters the file's code page holds, and offers only those of the
+// default text. Cancel gives an empty text.
 QString AskToolbarDescription(QWidget *window, const StartupValues &values, const QString &title,
                               const QString &defaultText);
 

@@ -72,15 +72,20 @@ void ShownFilesWatch::rewatch()
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
     QStringList paths;
-    if (!m_listedFolder.isEmpty()) {
-        // A listed folder that is gone (or is a file now) is watched for
-        // through the nearest folder above it that exists, so that its
-        // coming back is seen.
-        QString folder = resolveCasePath(m_listedFolder);
+    // A listed folder that is gone (or is a file now) is watched for through
+    // the nearest folder above it that exists, so that its coming back is
+    // seen; one listed through a link, through its target's as well.
+    const auto watchFolder = [&paths](QString folder) {
         while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
             folder = QFileInfo(folder).path();
-        if (QFileInfo(folder).isDir())
+        if (QFileInfo(folder).isDir() && !paths.contains(folder))
             paths << folder;
+    };
+    if (!m_listedFolder.isEmpty()) {
+        const QFileInfo listed(resolveCasePath(m_listedFolder));
+        watchFolder(listed.filePath());
+        if (listed.isSymLink() && !listed.isDir())
+            watchFolder(listed.symLinkTarget());
     }
     if (!m_shownPath.isEmpty()) {
         const QString folder = QFileInfo(resolveCasePath(m_shownPath)).path();

@@ -203,12 +203,28 @@ void ToolbarChooser::loadSelectedIfOther()
 bool ToolbarChooser::LoadSelectedToolbar()
 {
     // A Yes saves the toolbar shown so far; when that save fails, the
-    // toolbar stays shown with its edits and its entry selected.
+    // toolbar stays shown with its edits and its entry selected. So it does
+    // when the toolbar chosen is gone (others removed it, before or while
+    // the user was asked): there is nothing to show instead.
     if (m_values.CurrentToolbarIndex != -1 && m_document->isOpen()) {
+        const auto chosenIsGone = [this] {
+            if (hasListedFile(m_ToolBarList->currentRow()))
+                return false;
+            m_ToolBarList->selectQuietly(m_values.CurrentToolbarIndex);
+            QMessageBox::information(window(), window()->windowTitle(),
+                                     GetMessageText(m_values, QStringLiteral("TBMM00918"),
+                                                    QStringLiteral("The toolbar chosen was removed by another "
+                                                                   "program.")));
+            return true;
+        };
+        if (chosenIsGone())
+            return false;
         if (!m_guard->mayLeave()) {
             m_ToolBarList->selectQuietly(m_values.CurrentToolbarIndex);
             return false;
         }
+        if (chosenIsGone())
+            return false;
         const int row = m_ToolBarList->currentRow();
         const int dropped = dropUnsavedEntry();
         if (dropped >= 0 && dropped < row)
@@ -355,23 +371,34 @@ int ToolbarChooser::dropUnsavedEntry()
 // are dropped with the rest.
 void ToolbarChooser::onRestoreClick()
 {
-    // Files others removed leave nothing to read: the toolbar stays as it
-    // is (a save writes it back).
-    if (shownDiskChange() == ShownFilesWatch::Change::Removed) {
+    // Without its file (others removed it, before the question or while it
+    // is asked, or the toolbar was never saved) there is nothing to read: the
+    // toolbar stays as it is, and a save writes it.
+    const auto nothingToRead = [this] {
+        if (hasListedFile(m_ToolBarList->currentRow()))
+            return false;
         QMessageBox::information(window(), window()->windowTitle(),
                                  GetMessageText(m_values, QStringLiteral("TBMM00917"),
-                                                QStringLiteral("The toolbar's files were removed by another program: "
-                                                               "there is nothing to restore it from. Saving writes "
-                                                               "them again.")));
+                                                QStringLiteral("The toolbar's files are not there (another program "
+                                                               "removed them, or the toolbar was never saved): there "
+                                                               "is nothing to restore it from. Saving writes them.")));
+        return true;
+    };
+    if (nothingToRead())
         return;
-    }
     const auto answer = QMessageBox::question(
         window(), window()->windowTitle(),
         GetMessageText(m_values, QStringLiteral("TBMM00027"), QStringLiteral("RESTORE this toolbar to defaults?")),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer != QMessageBox::Yes)
+    if (answer != QMessageBox::Yes || nothingToRead())
         return;
     RestoreToolbar();
+}
+
+bool ToolbarChooser::hasListedFile(int row) const
+{
+    const QString path = m_ToolBarList->pathAt(row);
+    return !path.isEmpty() && QFileInfo::exists(resolveCasePath(path));
 }
 
 void ToolbarChooser::RestoreToolbar()
@@ -409,18 +436,31 @@ void ToolbarChooser::onRemoveClick()
         return;
     // The choice lists every toolbar by its description; a row chosen names
     // the toolbar it showed, whatever others changed in the list meanwhile.
-    m_removeChoice->open(m_ToolBarList->entryTexts());
+    m_removeTexts = m_ToolBarList->entryTexts();
+    m_removeChoice->open(m_removeTexts);
     m_removeCandidates = m_arrays.ToolbarPaths;
 }
 
 void ToolbarChooser::onRemoveChoice(int row)
 {
     const QString def = row > 0 ? m_removeCandidates.value(row - 1) : QString();
+    const QString shownAs = m_removeTexts.value(row - 1);
     m_removeCandidates.clear();
+    m_removeTexts.clear();
     m_removeChoice->close();
-    // Gone already (others removed or renamed it): nothing to remove.
-    if (def.isEmpty() || m_ToolBarList->rowOfFile(def) < 0)
+    if (def.isEmpty())
         return;
+    // The toolbar is gone, or another stands under its name now (others
+    // changed the folder while the list was open): nothing is removed, and
+    // the list opens again with the toolbars as they are.
+    const int listed = m_ToolBarList->rowOfFile(def);
+    const bool shown = listed >= 0 && listed == m_values.CurrentToolbarIndex && m_document->isOpen();
+    const bool asListed = shown ? m_ToolBarList->item(listed)->text() == shownAs
+                                : listed >= 0 && hasListedFile(listed) && ToolbarLabelOfFile(def) == shownAs;
+    if (!asListed) {
+        onRemoveClick();
+        return;
+    }
     // The one removal the running toolbar manager would notice is asked
     // first; any other acts at once (Undo Remove brings it back).
     if (sameFilePath(def, m_values.ActiveToolbarPath)

@@ -95,6 +95,8 @@ private:
     void clearpanel();
     bool selectActiveToolbarEntry();
     int dropUnsavedEntry();
+    // The definition file of a listed row is there.
+    bool hasListedFile(int row) const;
 
     void onCreateClick();
     void onToolBarListDoubleClick();
@@ -124,6 +126,7 @@ private:
     // The choices of Remove and Undo Remove, dropping down over the window.
     DropDownChoice *m_removeChoice = nullptr;
     DropDownChoice *m_undoChoice = nullptr;
-    // The toolbars the open remove choice lists, row for row.
+    // The toolbars the open remove choice lists, row for row, and how.
     QStringList m_removeCandidates;
+    QStringList m_removeTexts;
 };
