@@ -397,6 +397,15 @@ private slots:
         const QString name = QFileInfo(path).baseName(); // as the layout spells it
         QVERIFY(e.start());
         QCOMPARE(e.entries(), QStringList{name});
+        // OK on the text offered changes nothing.
+        e.boxes.expect({QStringLiteral("OK")});
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_F2);
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QCOMPARE(e.entries(), QStringList{name});
+        QVERIFY(!e.form->undoStack()->canUndo());
+        QApplication::setActiveWindow(e.form); // the box took the window's activation with it
+        QVERIFY(QTest::qWaitForWindowActive(e.form));
         QString offered;
         e.boxes.whenShown = [&offered] {
             if (auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {

@@ -7,6 +7,7 @@
 // user, and the next save, switch or close asks which version counts.
 
 #include "editor_harness.h"
+#include "editor/chooser/directory_list.h"
 #include "editor/sources/available_tool_panel.h"
 #include "editor/model/toolbar_model.h"
 #include "toolbars/toolbar_file.h"
@@ -63,6 +64,15 @@ struct Editor
         QVERIFY(writeToolbar(file(QStringLiteral("a.def")), QStringLiteral("Theirs"), theirButtons));
     }
     void pressSave() const { click(control<QPushButton>(form, "Command1")); }
+    // Another folder, then this one again: listed anew, no toolbar shown.
+    void listAnew() const
+    {
+        const QString other = world.path(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(other));
+        control<DirectoryList>(form, "Dir1")->setPath(other);
+        control<DirectoryList>(form, "Dir1")->setPath(folder);
+        QCOMPARE(form->model()->count(), 0);
+    }
 };
 
 } // namespace
@@ -213,6 +223,7 @@ private slots:
         QTest::newRow("Remove Charlie, others remove Bravo") << "remove";
         QTest::newRow("Create, others add Zulu") << "create";
         QTest::newRow("switch to Charlie, others remove it") << "switch";
+        QTest::newRow("Remove Charlie, others remove Alpha (shown next)") << "remove first";
     }
     void folderChangedDuringACommand()
     {
@@ -228,7 +239,9 @@ private slots:
                 return;
             changed = true;
             if (command != u"create") {
-                const QString gone = command == u"remove" ? QStringLiteral("b") : QStringLiteral("c");
+                const QString gone = command == u"remove"         ? QStringLiteral("b")
+                                     : command == u"remove first" ? QStringLiteral("a")
+                                                                  : QStringLiteral("c");
                 QVERIFY(QFile::remove(e.file(gone + QStringLiteral(".def"))));
                 QVERIFY(QFile::remove(e.file(gone + QStringLiteral(".bmp"))));
             } else {
@@ -246,6 +259,22 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Delta"}), 5000);
             QCOMPARE(e.world.arrays.ToolbarPaths, (QStringList{e.file(QStringLiteral("a.def")), e.file(QStringLiteral("d.def"))}));
             QCOMPARE(e.list()->currentRow(), 0);
+        } else if (command == u"remove first") {
+            // What a removal shows next is a toolbar that is there: Bravo.
+            clickEntry(e.list(), 1);
+            typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Unsaved"));
+            e.boxes.expect({QStringLiteral("No")});
+            click(control<QPushButton>(e.form, "removebutton"));
+            clickEntry(control<QListWidget>(e.form, "removebox"), 3); // Charlie
+            QVERIFY(QFileInfo::exists(e.file(QStringLiteral("c.del"))));
+            QCOMPARE(e.form->model()->count(), 1);
+            QCOMPARE(e.definition(0), QStringLiteral("3,H=/B,Bravo one,"));
+            QCOMPARE(control<QLineEdit>(e.form, "ToolBarDescription")->text(), e.file(QStringLiteral("b.def")));
+            QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Bravo", "Delta"}), 5000);
+            QCOMPARE(e.list()->currentRow(), 0);
+            e.boxes.expect({QStringLiteral("OK")});
+            e.pressSave();
+            QVERIFY(!QFileInfo::exists(e.file(QStringLiteral("a.def"))));
         } else if (command == u"switch") {
             // The switch does not happen: the toolbar shown stays, its edits
             // with it, and the user learns why.
@@ -296,21 +325,48 @@ private slots:
             return texts;
         };
         QCOMPARE(rows(), (QStringList{"<none>", "Alpha", "Bravo", "Charlie"}));
+        // Bravo goes just before the click, before the list could follow.
         QVERIFY(QFile::remove(e.file(QStringLiteral("b.def"))));
         QVERIFY(QFile::remove(e.file(QStringLiteral("b.bmp"))));
-        QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Charlie"}), 5000);
-        clickEntry(choice, 2); // Bravo, gone
+        clickEntry(choice, 2);
         QVERIFY(choice->isVisible());
         QCOMPARE(rows(), (QStringList{"<none>", "Alpha", "Charlie"}));
+        // The open list follows the folder.
         QVERIFY(writeToolbar(e.file(QStringLiteral("c.def")), QStringLiteral("Theirs"), theirButtons));
-        QTest::qWait(600);
-        clickEntry(choice, 2); // still reads Charlie
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), (QStringList{"<none>", "Alpha", "Theirs"}), 5000);
+        // Another toolbar under the same name and description, just before
+        // the click: nothing is removed either.
+        QVERIFY(writeToolbar(e.file(QStringLiteral("c.def")), QStringLiteral("Theirs"), alphaButtons + theirButtons));
+        clickEntry(choice, 2);
         QVERIFY(choice->isVisible());
         QCOMPARE(rows(), (QStringList{"<none>", "Alpha", "Theirs"}));
         QVERIFY(QFileInfo::exists(e.file(QStringLiteral("c.def"))));
         QVERIFY(!QFileInfo::exists(e.file(QStringLiteral("c.del"))));
         QTest::keyClick(choice, Qt::Key_Escape);
+        QVERIFY(choice->isHidden());
         QCOMPARE(e.boxes.seen.size(), 0);
+    }
+
+    // A toolbar chosen while none is shown (after a folder change) whose
+    // file others removed is not shown: nothing is, and the user learns why.
+    void choosingARemovedToolbar()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        e.listAnew();
+        QCOMPARE(e.form->model()->count(), 0);
+        QVERIFY(QFile::remove(e.file(QStringLiteral("b.def"))));
+        QVERIFY(QFile::remove(e.file(QStringLiteral("b.bmp"))));
+        e.boxes.expect({QStringLiteral("OK")});
+        clickEntry(e.list(), 1);
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QVERIFY2(e.boxes.seen[0].text.contains(QStringLiteral("removed by another program")), qPrintable(e.boxes.seen[0].text));
+        QCOMPARE(e.form->model()->count(), 0);
+        QCOMPARE(control<QLineEdit>(e.form, "ToolBarDescription")->text(), QString());
+        e.boxes.expect({QStringLiteral("OK")});
+        e.pressSave();
+        QVERIFY2(e.boxes.seen.last().text.startsWith(QStringLiteral("No toolbar is shown")), qPrintable(e.boxes.seen.last().text));
+        QVERIFY(!QFileInfo::exists(e.file(QStringLiteral("b.def"))));
     }
 
     // A folder that goes away (made a file, then a folder again) is followed
@@ -318,20 +374,28 @@ private slots:
     // and comes back elsewhere.
     void folderComesBack_data()
     {
-        QTest::addColumn<bool>("linked");
-        QTest::newRow("folder") << false;
-        QTest::newRow("link to a folder elsewhere") << true;
+        QTest::addColumn<int>("links"); // how many links lead to the folder
+        QTest::newRow("folder") << 0;
+        QTest::newRow("link to a folder elsewhere") << 1;
+        QTest::newRow("link to a link to a folder elsewhere") << 2;
     }
     void folderComesBack()
     {
-        QFETCH(bool, linked);
+        QFETCH(int, links);
+        const bool linked = links > 0;
         Editor e;
         QString target = e.folder;
         if (linked) {
             target = e.world.path(QStringLiteral("elsewhere/real"));
             QVERIFY(QDir().mkpath(QFileInfo(target).path()));
             QVERIFY(QDir().rename(e.folder, target));
-            QVERIFY(QFile::link(target, e.folder));
+            QString first = target;
+            if (links == 2) {
+                first = e.world.path(QStringLiteral("hop/link"));
+                QVERIFY(QDir().mkpath(QFileInfo(first).path()));
+                QVERIFY(QFile::link(QStringLiteral("../elsewhere/real"), first));
+            }
+            QVERIFY(QFile::link(first, e.folder));
         }
         QVERIFY(e.start());
         QVERIFY(QDir(target).removeRecursively());
@@ -356,12 +420,22 @@ private slots:
         QTest::newRow("removed, the file name box edited") << "file box";
         QTest::newRow("removed while Restore asks") << "asking";
         QTest::newRow("a new toolbar never saved") << "new";
+        QTest::newRow("no toolbar shown") << "none";
     }
     void restoreWithoutFiles()
     {
         QFETCH(QString, when);
         Editor e;
         QVERIFY(e.start());
+        if (when == u"none") {
+            e.listAnew();
+            e.boxes.expect({QStringLiteral("OK")});
+            click(control<QPushButton>(e.form, "CancelCommand"));
+            QCOMPARE(e.boxes.seen.size(), 1);
+            QVERIFY2(e.boxes.seen[0].text.startsWith(QStringLiteral("No toolbar is shown")), qPrintable(e.boxes.seen[0].text));
+            QCOMPARE(e.form->model()->count(), 0);
+            return;
+        }
         const auto removeAlpha = [&e] {
             QVERIFY(QFile::remove(e.file(QStringLiteral("a.def"))));
             QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));

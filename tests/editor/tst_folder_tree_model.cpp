@@ -6,6 +6,8 @@
 
 #include "editor/chooser/directory_list.h"
 
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QDir>
 #include <QFile>
@@ -159,6 +161,46 @@ private slots:
         const QString path = relative.startsWith(u'!') ? relative.mid(1) : dir.filePath(relative);
         QVERIFY(!model.index(path).isValid());
         QCOMPARE(model.rowCount(), 1); // only "/"
+    }
+
+    // The tree comes to rest at any size: its column is as wide as the rows
+    // in view, and a scroll bar that comes and goes changes which rows are
+    // in view, so the bars must not take turns for ever.
+    void treeComesToRest()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString shown = dir.filePath(QStringLiteral("data/toolbar/zevuvu"));
+        for (const QString &folder : {shown, dir.filePath(QStringLiteral("elsewhere/real")), dir.filePath(QStringLiteral("hop"))})
+            QVERIFY(QDir().mkpath(folder));
+        DirectoryList tree;
+        tree.resize(210, 118);
+        tree.setPath(shown);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        struct Moves : QObject
+        {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::Resize || event->type() == QEvent::Move;
+                return false;
+            }
+        } moves;
+        for (QScrollBar *bar : {tree.horizontalScrollBar(), tree.verticalScrollBar()})
+            bar->parentWidget()->installEventFilter(&moves);
+        for (int height = 90; height <= 140; height += 5) {
+            for (int width = 150; width <= 260; width += 2) {
+                tree.resize(width, height);
+                QTest::qWait(1);
+                moves.count = 0;
+                QElapsedTimer idle;
+                idle.start();
+                while (idle.elapsed() < 3)
+                    QCoreApplication::processEvents();
+                QVERIFY2(moves.count < 4, qPrintable(QStringLiteral("%1 x %2: %3 moves").arg(width).arg(height).arg(moves.count)));
+            }
+        }
     }
 };
 

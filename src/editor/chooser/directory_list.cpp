@@ -274,6 +274,10 @@ void DirectoryList::attachModel()
     m_model = new FolderTreeModel(this);
     setModel(m_model);
     // A deep folder's name is as wide as it needs; the tree scrolls sideways.
+    // The sideways bar stays: the column is as wide as the rows in view, so a
+    // bar that came and went would change those rows, and with them the
+    // width that made it come or go, for ever.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // Measured on the rows in view only: measuring every listed folder (all

@@ -35,7 +35,7 @@ DropDownChoice::DropDownChoice(QPushButton *button, const char *objectName, cons
     connect(m_list, &QListWidget::itemClicked, this, [this] { emit chosen(m_list->currentRow()); });
 }
 
-void DropDownChoice::open(const QStringList &rows)
+void DropDownChoice::open(const QStringList &rows, int current)
 {
     const QSignalBlocker quiet(m_list);
     m_list->clear();
@@ -57,8 +57,18 @@ void DropDownChoice::open(const QStringList &rows)
     m_list->setEnabled(true);
     m_list->show();
     m_list->raise();
-    m_list->setCurrentRow(0);
+    m_list->setCurrentRow(current >= 0 && current < m_list->count() ? current : 0);
     m_list->setFocus(Qt::OtherFocusReason);
+}
+
+bool DropDownChoice::isOpen() const
+{
+    return m_list->isVisible();
+}
+
+int DropDownChoice::currentRow() const
+{
+    return m_list->currentRow();
 }
 
 void DropDownChoice::close()

@@ -23,10 +23,13 @@ public:
     // below the button.
     DropDownChoice(QPushButton *button, const char *objectName, const QString &accessibleName, QWidget *window);
 
-    // Opens with the rows after "<none>", which is selected: opening
-    // chooses nothing, only the user's own choice does.
-    void open(const QStringList &rows);
+    // Opens with the rows after "<none>", which is selected (or the row
+    // given, when the rows are shown again): opening chooses nothing, only
+    // the user's own choice does.
+    void open(const QStringList &rows, int current = 0);
     void close();
+    bool isOpen() const;
+    int currentRow() const;
     // The text of a row as it was offered (row 0 is "<none>").
     QString rowText(int row) const;
 

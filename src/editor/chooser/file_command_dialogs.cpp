@@ -27,9 +27,9 @@ public:
     }
 };
 
-// What the file's code page can hold of a text (an entry may show a file
-// name that it cannot).
-QString storablePart(const QString &text)
+} // namespace
+
+QString StorablePart(const QString &text)
 {
     QString kept;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -41,8 +41,6 @@ QString storablePart(const QString &text)
     }
     return kept;
 }
-
-} // namespace
 
 QString AskToolbarDescription(QWidget *window, const StartupValues &values, const QString &title,
                               const QString &defaultText)
@@ -63,7 +61,7 @@ QString AskToolbarDescription(QWidget *window, const StartupValues &values, cons
     QObject::connect(&box, &QInputDialog::textValueChanged, &box, [&box, prompt, atLimit](const QString &text) {
         box.setLabelText(text.size() < MaxValueLength ? prompt : atLimit);
     });
-    box.setTextValue(storablePart(defaultText));
+    box.setTextValue(StorablePart(defaultText));
     if (box.exec() != QDialog::Accepted)
         return QString();
     return WithBlanksForBreaks(box.textValue(), false).left(MaxValueLength);

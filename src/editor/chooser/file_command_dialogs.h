@@ -18,5 +18,9 @@ struct StartupValues;
 QString AskToolbarDescription(QWidget *window, const StartupValues &values, const QString &title,
                               const QString &defaultText);
 
+// What the file's code page can hold of a text (what the description box
+// offers of a default text).
+QString StorablePart(const QString &text);
+
 // A move between names that failed (and was undone): which file, and why.
 void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString &file, const QString &error);

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Links that point at links (a loop among them too) are followed this far.
+constexpr int MaxLinksFollowed = 8;
+
 // A toolbar's files are small; the bound keeps a huge file from being read.
 constexpr qint64 MaxToolbarFileBytes = 64 * 1024 * 1024;
 
@@ -72,21 +75,8 @@ void ShownFilesWatch::rewatch()
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
     QStringList paths;
-    // A listed folder that is gone (or is a file now) is watched for through
-    // the nearest folder above it that exists, so that its coming back is
-    // seen; one listed through a link, through its target's as well.
-    const auto watchFolder = [&paths](QString folder) {
-        while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
-            folder = QFileInfo(folder).path();
-        if (QFileInfo(folder).isDir() && !paths.contains(folder))
-            paths << folder;
-    };
-    if (!m_listedFolder.isEmpty()) {
-        const QFileInfo listed(resolveCasePath(m_listedFolder));
-        watchFolder(listed.filePath());
-        if (listed.isSymLink() && !listed.isDir())
-            watchFolder(listed.symLinkTarget());
-    }
+    if (!m_listedFolder.isEmpty())
+        watchForFolder(resolveCasePath(m_listedFolder), &paths);
     if (!m_shownPath.isEmpty()) {
         const QString folder = QFileInfo(resolveCasePath(m_shownPath)).path();
         if (!paths.contains(folder) && QFileInfo(folder).isDir())
@@ -97,6 +87,28 @@ void ShownFilesWatch::rewatch()
     }
     if (!paths.isEmpty())
         m_watcher->addPaths(paths);
+}
+
+// A folder that is gone (or is a file now) is watched for through the
+// nearest folder above it that exists, so that its coming back is seen; a
+// link on the way (to the folder, or to one above it, in a chain too) is
+// followed the same way, since its target may come back elsewhere.
+void ShownFilesWatch::watchForFolder(const QString &folder, QStringList *paths, int links)
+{
+    QString at = folder;
+    for (;;) {
+        const QFileInfo info(at);
+        if (info.isSymLink() && links < MaxLinksFollowed)
+            watchForFolder(info.symLinkTarget(), paths, links + 1);
+        if (info.isDir()) {
+            if (!paths->contains(at))
+                paths->append(at);
+            return;
+        }
+        if (info.path() == at)
+            return;
+        at = info.path();
+    }
 }
 
 void ShownFilesWatch::settleLater()

@@ -42,6 +42,8 @@ signals:
     void settled();
 
 private:
+    static void watchForFolder(const QString &folder, QStringList *paths, int links = 0);
+
     QString m_shownPath;
     QString m_listedFolder;
     std::optional<QByteArray> m_definition;

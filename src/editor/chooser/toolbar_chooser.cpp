@@ -205,20 +205,22 @@ bool ToolbarChooser::LoadSelectedToolbar()
     // A Yes saves the toolbar shown so far; when that save fails, the
     // toolbar stays shown with its edits and its entry selected. So it does
     // when the toolbar chosen is gone (others removed it, before or while
-    // the user was asked): there is nothing to show instead.
-    if (m_values.CurrentToolbarIndex != -1 && m_document->isOpen()) {
-        const auto chosenIsGone = [this] {
-            if (hasListedFile(m_ToolBarList->currentRow()))
-                return false;
-            m_ToolBarList->selectQuietly(m_values.CurrentToolbarIndex);
-            QMessageBox::information(window(), window()->windowTitle(),
-                                     GetMessageText(m_values, QStringLiteral("TBMM00918"),
-                                                    QStringLiteral("The toolbar chosen was removed by another "
-                                                                   "program.")));
-            return true;
-        };
-        if (chosenIsGone())
+    // the user was asked), or none stays shown when none was: there is
+    // nothing to show instead.
+    const bool leaving = m_values.CurrentToolbarIndex != -1 && m_document->isOpen();
+    const auto chosenIsGone = [this, leaving] {
+        const int row = m_ToolBarList->currentRow();
+        if (row < 0 || hasListedFile(row) || (leaving && row == m_values.CurrentToolbarIndex))
             return false;
+        m_ToolBarList->selectQuietly(leaving ? m_values.CurrentToolbarIndex : -1);
+        QMessageBox::information(window(), window()->windowTitle(),
+                                 GetMessageText(m_values, QStringLiteral("TBMM00918"),
+                                                QStringLiteral("The toolbar chosen was removed by another program.")));
+        return true;
+    };
+    if (chosenIsGone())
+        return false;
+    if (leaving) {
         if (!m_guard->mayLeave()) {
             m_ToolBarList->selectQuietly(m_values.CurrentToolbarIndex);
             return false;
@@ -314,6 +316,8 @@ void ToolbarChooser::onDiskEvent()
         return;
     }
     m_ToolBarList->mergeFolder(m_listedFolder);
+    if (m_removeChoice->isOpen())
+        refreshRemoveChoice();
     if (m_document->isOpen() && shownDiskChange() == ShownFilesWatch::Change::Changed
         && !m_guard->hasUnsavedEdits()) {
         reloadShown(false);
@@ -371,6 +375,13 @@ int ToolbarChooser::dropUnsavedEntry()
 // are dropped with the rest.
 void ToolbarChooser::onRestoreClick()
 {
+    if (!m_document->isOpen()) {
+        QMessageBox::information(window(), QStringLiteral("PALIX"),
+                                 GetMessageText(m_values, QStringLiteral("TBMM00901"),
+                                                QStringLiteral("No toolbar is shown. Choose a toolbar from the "
+                                                               "list first.")));
+        return;
+    }
     // Without its file (others removed it, before the question or while it
     // is asked, or the toolbar was never saved) there is nothing to read: the
     // toolbar stays as it is, and a save writes it.
@@ -436,28 +447,43 @@ void ToolbarChooser::onRemoveClick()
         return;
     // The choice lists every toolbar by its description; a row chosen names
     // the toolbar it showed, whatever others changed in the list meanwhile.
-    m_removeTexts = m_ToolBarList->entryTexts();
-    m_removeChoice->open(m_removeTexts);
+    openRemoveChoice(0);
+}
+
+// The remove choice shows the toolbars as they are listed, and remembers
+// which file each row stood for, and what that file was.
+void ToolbarChooser::openRemoveChoice(int current)
+{
     m_removeCandidates = m_arrays.ToolbarPaths;
+    m_removeStamps.clear();
+    for (const QString &path : std::as_const(m_removeCandidates))
+        m_removeStamps << ToolbarList::stampOf(resolveCasePath(path));
+    m_removeChoice->open(m_ToolBarList->entryTexts(), current);
+}
+
+// The open remove choice follows the list, the highlight staying on its
+// toolbar.
+void ToolbarChooser::refreshRemoveChoice()
+{
+    const QString highlighted = m_removeCandidates.value(m_removeChoice->currentRow() - 1);
+    const int row = highlighted.isEmpty() ? -1 : m_ToolBarList->rowOfFile(highlighted);
+    openRemoveChoice(row + 1);
 }
 
 void ToolbarChooser::onRemoveChoice(int row)
 {
     const QString def = row > 0 ? m_removeCandidates.value(row - 1) : QString();
-    const QString shownAs = m_removeTexts.value(row - 1);
+    const QVariant stamp = m_removeStamps.value(row - 1);
     m_removeCandidates.clear();
-    m_removeTexts.clear();
+    m_removeStamps.clear();
     m_removeChoice->close();
     if (def.isEmpty())
         return;
-    // The toolbar is gone, or another stands under its name now (others
-    // changed the folder while the list was open): nothing is removed, and
-    // the list opens again with the toolbars as they are.
-    const int listed = m_ToolBarList->rowOfFile(def);
-    const bool shown = listed >= 0 && listed == m_values.CurrentToolbarIndex && m_document->isOpen();
-    const bool asListed = shown ? m_ToolBarList->item(listed)->text() == shownAs
-                                : listed >= 0 && hasListedFile(listed) && ToolbarLabelOfFile(def) == shownAs;
-    if (!asListed) {
+    // The toolbar is gone, or another file stands under its name now (others
+    // changed the folder, faster than the list could follow): nothing is
+    // removed, and the list opens again with the toolbars as they are.
+    if (m_ToolBarList->rowOfFile(def) < 0 || ToolbarList::stampOf(resolveCasePath(def)) != stamp) {
+        m_ToolBarList->mergeFolder(m_listedFolder);
         onRemoveClick();
         return;
     }
@@ -497,16 +523,19 @@ void ToolbarChooser::onRemoveChoice(int row)
     // content was not kept) goes with the toolbar it gives way to.
     m_ToolBarList->takeEntry(i);
     dropUnsavedEntry();
-    if (m_ToolBarList->count() > 0) {
-        // The first toolbar is shown; the one shown before was offered for
-        // saving above.
+    // The first toolbar that is there is shown (others may have removed
+    // some meanwhile); the one shown before was offered for saving above.
+    int next = 0;
+    while (next < m_ToolBarList->count() && !hasListedFile(next))
+        ++next;
+    if (next < m_ToolBarList->count()) {
         m_values.CurrentToolbarIndex = -1;
         m_document->load(m_document->model()->header(), {}, false);
-        m_ToolBarList->selectQuietly(0);
+        m_ToolBarList->selectQuietly(next);
         LoadSelectedToolbar();
-        m_ToolBarDescription->setText(m_ToolBarList->pathAt(0));
     } else {
         // No toolbar left: the editor holds none.
+        m_ToolBarList->selectQuietly(-1);
         clearpanel();
         m_values.CurrentToolbarIndex = -1;
         m_document->setOpen(false);
@@ -614,7 +643,9 @@ void ToolbarChooser::onToolBarListDoubleClick()
         return;
     const QString old = m_ToolBarList->item(row)->text();
     const QString answer = AskToolbarDescription(window(), m_values, QStringLiteral("PALIX"), old);
-    if (answer.isEmpty() || answer == old)
+    // OK on the text offered (all of the entry's text a file can hold)
+    // changes nothing.
+    if (answer.isEmpty() || answer == StorablePart(old))
         return;
     ToolbarHeaderTexts header = m_document->model()->header();
     header.DESC = answer;

@@ -102,6 +102,8 @@ private:
     void onToolBarListDoubleClick();
     void onRemoveClick();
     void onRemoveChoice(int row);
+    void openRemoveChoice(int current);
+    void refreshRemoveChoice();
     void onUndoRemoveClick();
     void onUndoChoice(int row);
     void onDiskEvent();
@@ -126,7 +128,8 @@ private:
     // The choices of Remove and Undo Remove, dropping down over the window.
     DropDownChoice *m_removeChoice = nullptr;
     DropDownChoice *m_undoChoice = nullptr;
-    // The toolbars the open remove choice lists, row for row, and how.
+    // The toolbars the open remove choice lists, row for row, and what
+    // their files were then.
     QStringList m_removeCandidates;
-    QStringList m_removeTexts;
+    QVariantList m_removeStamps;
 };

@@ -25,14 +25,6 @@ namespace {
 // read again when the folder changes.
 constexpr int ReadFromRole = Qt::UserRole + 41;
 
-QVariant fileStamp(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() ? QVariant(QStringLiteral("%1/%2").arg(info.size()).arg(
-                               info.lastModified().toMSecsSinceEpoch()))
-                         : QVariant();
-}
-
 // Rows a little taller than the font's line: the dots and rings of capital
 // letters rise above its ascent and would be cut off by the selection.
 class RoomyRows : public QStyledItemDelegate
@@ -109,6 +101,14 @@ void ToolbarList::showMenu(QPoint position)
         emit importRequested();
 }
 
+QVariant ToolbarList::stampOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? QVariant(QStringLiteral("%1/%2").arg(info.size()).arg(
+                               info.lastModified().toMSecsSinceEpoch()))
+                         : QVariant();
+}
+
 int ToolbarList::shownRow() const
 {
     return m_document->isOpen() ? m_values.CurrentToolbarIndex : -1;
@@ -154,7 +154,7 @@ void ToolbarList::mergeFolder(const QString &folder)
         if (at < 0) {
             addEntry(ToolbarListLabel(QString(), path), path, true);
             m_paths.append(path);
-        } else if (at != shownRow() && item(at)->data(ReadFromRole) != fileStamp(path)) {
+        } else if (at != shownRow() && item(at)->data(ReadFromRole) != stampOf(path)) {
             m_descriptions->pend(at);
         }
     }
@@ -247,7 +247,7 @@ void ToolbarList::describeEntry(int row)
     const QString label = ToolbarLabelOfFile(path);
     entry->setText(label);
     entry->setToolTip(label + u'\n' + path);
-    entry->setData(ReadFromRole, fileStamp(path));
+    entry->setData(ReadFromRole, stampOf(path));
 }
 
 void ToolbarList::showShownDescription()

@@ -50,6 +50,10 @@ public:
     // follows the header's changes by itself).
     void showShownDescription();
 
+    // What a file was when looked at (its size and time; nothing when it is
+    // not there): another stamp, another file.
+    static QVariant stampOf(const QString &path);
+
 signals:
     // The user asks (F2, a double click) to describe the shown toolbar anew,
     // and (the menu, Ctrl+E, Ctrl+I) to export it or to import an archive.
