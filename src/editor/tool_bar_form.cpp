@@ -5,6 +5,7 @@
 
 #include "editor/attributes/attribute_editor.h"
 #include "editor/attributes/attribute_rules.h"
+#include "editor/chooser/file_command_dialogs.h"
 #include "editor/chooser/toolbar_chooser.h"
 #include "editor/disk_change_dialogs.h"
 #include "editor/drag_payload.h"
@@ -440,10 +441,7 @@ void ToolBarForm::onSaveClick()
     // Saving needs a shown toolbar: after a folder change, or in a folder
     // without toolbars, there is nothing to save until one is chosen.
     if (!m_document->isOpen()) {
-        QMessageBox::information(this, QStringLiteral("PALIX"),
-                                 GetMessageText(m_values, QStringLiteral("TBMM00901"),
-                                                QStringLiteral("No toolbar is shown. Choose a toolbar from the "
-                                                               "list first.")));
+        ShowNoToolbarShown(this, m_values);
         return;
     }
     const QString target = m_chooser->savePath();

@@ -64,6 +64,13 @@ struct Editor
         QVERIFY(writeToolbar(file(QStringLiteral("a.def")), QStringLiteral("Theirs"), theirButtons));
     }
     void pressSave() const { click(control<QPushButton>(form, "Command1")); }
+    // The first tool goes onto the end of the shown toolbar, by keyboard.
+    void addFirstTool() const
+    {
+        QWidget *tool = control<AvailableToolPanel>(form, "AvailableToolPanel")->imgBtn(0);
+        tool->setFocus();
+        QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier);
+    }
     // Another folder, then this one again: listed anew, no toolbar shown.
     void listAnew() const
     {
@@ -196,9 +203,7 @@ private slots:
         QVERIFY(e.start());
         e.boxes.expect({QStringLiteral("No"), QStringLiteral("OK")}); // Keep? No; the description
         click(control<QPushButton>(e.form, "Command2"));
-        QWidget *tool = control<AvailableToolPanel>(e.form, "AvailableToolPanel")->imgBtn(0);
-        tool->setFocus();
-        QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier);
+        e.addFirstTool();
         QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New"}));
         QCOMPARE(e.form->model()->count(), 1);
 
@@ -296,9 +301,7 @@ private slots:
             QCOMPARE(e.list()->currentRow(), 4);
             QCOMPARE(int(e.world.values.CurrentToolbarIndex), 4);
             const QByteArray zulu = readBytes(e.file(QStringLiteral("z.def")));
-            QWidget *tool = control<AvailableToolPanel>(e.form, "AvailableToolPanel")->imgBtn(0);
-            tool->setFocus();
-            QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier);
+            e.addFirstTool();
             e.boxes.expect({QStringLiteral("OK")});
             e.pressSave();
             QCOMPARE(readBytes(e.file(QStringLiteral("z.def"))), zulu);
@@ -445,9 +448,7 @@ private slots:
             e.boxes.expect({QStringLiteral("No"), QStringLiteral("OK")}); // Keep? No; the description
             click(control<QPushButton>(e.form, "Command2"));
             QCOMPARE(e.entries().value(3), QStringLiteral("New"));
-            QWidget *tool = control<AvailableToolPanel>(e.form, "AvailableToolPanel")->imgBtn(0);
-            tool->setFocus();
-            QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier);
+            e.addFirstTool();
             QCOMPARE(e.form->model()->count(), 1);
         }
         typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Only here"));

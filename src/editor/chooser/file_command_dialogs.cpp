@@ -67,6 +67,14 @@ QString AskToolbarDescription(QWidget *window, const StartupValues &values, cons
     return WithBlanksForBreaks(box.textValue(), false).left(MaxValueLength);
 }
 
+void ShowNoToolbarShown(QWidget *window, const StartupValues &values)
+{
+    QMessageBox::information(window, QStringLiteral("PALIX"),
+                             GetMessageText(values, QStringLiteral("TBMM00901"),
+                                            QStringLiteral("No toolbar is shown. Choose a toolbar from the list "
+                                                           "first.")));
+}
+
 void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString &file, const QString &error)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),

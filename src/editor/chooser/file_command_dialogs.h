@@ -22,5 +22,8 @@ QString AskToolbarDescription(QWidget *window, const StartupValues &values, cons
 // offers of a default text).
 QString StorablePart(const QString &text);
 
+// A command that needs a shown toolbar (Save, Restore) while none is shown.
+void ShowNoToolbarShown(QWidget *window, const StartupValues &values);
+
 // A move between names that failed (and was undone): which file, and why.
 void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString &file, const QString &error);

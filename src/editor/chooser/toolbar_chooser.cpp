@@ -376,10 +376,7 @@ int ToolbarChooser::dropUnsavedEntry()
 void ToolbarChooser::onRestoreClick()
 {
     if (!m_document->isOpen()) {
-        QMessageBox::information(window(), QStringLiteral("PALIX"),
-                                 GetMessageText(m_values, QStringLiteral("TBMM00901"),
-                                                QStringLiteral("No toolbar is shown. Choose a toolbar from the "
-                                                               "list first.")));
+        ShowNoToolbarShown(window(), m_values);
         return;
     }
     // Without its file (others removed it, before the question or while it
