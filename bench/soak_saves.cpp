@@ -43,8 +43,10 @@
 //    writer version and each save's new file has its own identity). Counted:
 //    successful saves whose new file replaced a writer version other than
 //    the one the save's base holds ("replaced without being asked", must be
-//    0), and writer versions the save deleted otherwise (for example one
-//    taken out while a conflicting save was being put back).
+//    0), and the writer's latest versions the save deleted otherwise (for
+//    example one taken out while a conflicting save was being put back;
+//    must be 0). An older version the writer had itself replaced since is
+//    no loss when the save deletes it.
 // 3. One process saves back to back N times (default 500), alternately with
 //    the look under the lock (the window's base) and without an expectation
 //    (replaced whatever is there, the old path); the median of each.
@@ -559,7 +561,17 @@ int runWriterTest(const QString &folder, int commands, int pauseUs)
     std::vector<std::optional<Token>> takenOut(attempts.size()); // by the attempt's last swap
     qint64 overflow = 0, unexpected = 0, writerVersions = 0, savesOverwrittenByWriter = 0;
     qint64 firstSwaps = 0, swapsBack = 0, swapsBackTakingOthers = 0;
-    std::vector<std::pair<Token, qint64>> deletedBySave; // a writer version and the attempt
+    // Writer versions the save deleted, the attempt, and whether the version
+    // was the writer's latest then (an older one the writer itself replaced
+    // already; the save may leave it over).
+    struct Deleted
+    {
+        Token token;
+        qint64 attempt;
+        bool latest;
+    };
+    std::vector<Deleted> deletedBySave;
+    qint64 latestWriter = 0; // the writer's last version renamed into place
     const auto current = [&]() -> qint64 { return made > 0 && size_t(made) <= making.size() ? qint64(making[made - 1]) : -1; };
     const auto ours = [&](const QByteArray &name) {
         return name == def || name == kNewFile || name.startsWith(kWriterTemp);
@@ -585,7 +597,7 @@ int runWriterTest(const QString &folder, int commands, int pauseUs)
             const auto it = holds.find(e.name);
             if (it != holds.end()) {
                 if (it->second.kind != 'S')
-                    deletedBySave.push_back({it->second, current()});
+                    deletedBySave.push_back({it->second, current(), it->second.n >= latestWriter});
                 holds.erase(it);
             }
             continue;
@@ -629,9 +641,11 @@ int runWriterTest(const QString &folder, int commands, int pauseUs)
                 if (old->second.kind == 'S')
                     ++savesOverwrittenByWriter;
             } else if (old->second.kind != 'S') {
-                deletedBySave.push_back({old->second, current()});
+                deletedBySave.push_back({old->second, current(), old->second.n >= latestWriter});
             }
         }
+        if (from.startsWith(kWriterTemp) && to == def)
+            latestWriter = std::max(latestWriter, holds[from].n);
         holds[to] = holds[from];
         holds.erase(from);
     }
@@ -667,7 +681,12 @@ int runWriterTest(const QString &folder, int commands, int pauseUs)
                         base.n, out.kind, out.n);
         }
     }
-    for (const auto &[token, k] : deletedBySave) {
+    qint64 supersededDeleted = 0;
+    for (const auto &[token, k, latest] : deletedBySave) {
+        if (!latest) {
+            ++supersededDeleted;
+            continue;
+        }
         const bool asBase = k >= 0 && attempts[size_t(k)].outcome == Outcome::Saved && takenOut[size_t(k)]
                             && takenOut[size_t(k)]->kind == token.kind && takenOut[size_t(k)]->n == token.n;
         if (asBase)
@@ -687,7 +706,9 @@ int runWriterTest(const QString &folder, int commands, int pauseUs)
                 list.size(), overflow, unexpected, made, making.size());
     std::printf("  writer test: saves that replaced the writer's version without being asked: %lld\n",
                 replacedUnasked);
-    std::printf("  writer test: writer versions the save deleted otherwise: %lld\n", otherLosses);
+    std::printf("  writer test: writer's latest versions the save deleted otherwise: %lld (older versions the writer "
+                "had replaced itself, left over and deleted: %lld)\n",
+                otherLosses, supersededDeleted);
     const bool valid = overflow == 0 && unexpected == 0 && size_t(made) == making.size();
     if (!valid)
         std::printf("  writer test: the watch missed events; the counts are not reliable\n");
