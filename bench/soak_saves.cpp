@@ -5,7 +5,7 @@
 // same toolbar, and the save's median time. Not a timed test: it runs for
 // minutes and prints counts and figures; CI only builds it.
 //
-//   soak_saves [--seconds S] [--writer-saves N] [--writer-pause-us U] [--median-saves N]
+//   soak_saves [--seconds S] [--pause-us U] [--blind] [--base-from-disk] [--writer-saves N] [--writer-pause-us U] [--median-saves N]
 //              [--only two|writer|median] [--in FOLDER]
 //
 // The toolbar has three buttons. Button 0 is the other program's, button 1
@@ -19,7 +19,10 @@
 // "asked", the process reads the disk again (a new base), puts its own edit
 // on what it read and saves again. It never answers "overwrite".
 //
-// 1. Two processes, A and B, save back to back for S seconds (default 300).
+// 1. Two processes, A and B, save back to back for S seconds (default 300;
+//    --pause-us: random pauses between commands; --blind: saves that do
+//    not look, --base-from-disk: a base read from the disk after each save;
+//    both show that the count finds what such saves lose).
 //    Every save a process is told succeeded is logged with its content: its
 //    own counter c and the other side's counter o it carried. A save of A
 //    (c, o) is "lost without a question" when some successful save of B
@@ -213,8 +216,23 @@ SaveResult save(const QString &definition, const Counters &content, const std::o
 // at `endNs`, or after `commands` commands when that is above 0 (then each
 // command is one save: a conflict is asked and read again, and the next
 // command puts the edit on what was read).
-std::vector<Attempt> runSaver(const QString &definition, int button, qint64 startNs, qint64 endNs, int commands)
+// How a side saves: `blind` gives the save no expectation (the files are
+// replaced whatever they hold: the path of a save that does not look), to
+// show what the counts are like when saves do not look; `pauseUs` > 0 waits
+// a random 0 to pauseUs microseconds between commands.
+struct SaverStyle
 {
+    bool blind = false;
+    // After a save, the base is what is on disk then (which may already be
+    // the other side's files), not what the save wrote.
+    bool baseFromDisk = false;
+    int pauseUs = 0;
+};
+
+std::vector<Attempt> runSaver(const QString &definition, int button, qint64 startNs, qint64 endNs, int commands,
+                              const SaverStyle &style = {})
+{
+    std::srand(unsigned(getpid()));
     while (nowNs() < startNs)
         ;
     std::vector<Attempt> log;
@@ -223,10 +241,12 @@ std::vector<Attempt> runSaver(const QString &definition, int button, qint64 star
     Counters baseContent = model;
     qint64 counter = 0;
     for (int done = 0; commands > 0 ? done < commands : nowNs() < endNs; ++done) {
+        if (style.pauseUs > 0 && done > 0)
+            usleep(useconds_t(std::rand() % (style.pauseUs + 1)));
         model.of(button) = ++counter;
         for (;;) {
             Attempt attempt{Outcome::Failed, model, baseContent, nowNs(), 0};
-            const SaveResult result = save(definition, model, base);
+            const SaveResult result = save(definition, model, style.blind ? std::nullopt : std::optional(base));
             attempt.t1 = nowNs();
             if (result.saved)
                 attempt.outcome = Outcome::Saved;
@@ -236,7 +256,7 @@ std::vector<Attempt> runSaver(const QString &definition, int button, qint64 star
                 attempt.outcome = Outcome::LockTimedOut;
             log.push_back(attempt);
             if (result.saved) {
-                base = result.written;
+                base = style.baseFromDisk ? digestsAt(definition) : result.written;
                 baseContent = model;
                 break;
             }
@@ -395,7 +415,7 @@ SideFigures figuresOf(const std::vector<Attempt> &log, int theirs)
     return f;
 }
 
-int runTwo(const QString &folder, int seconds)
+int runTwo(const QString &folder, int seconds, const SaverStyle &style)
 {
     const QString definition = folder + u'/' + kDefinition;
     writeInitial(definition);
@@ -403,9 +423,15 @@ int runTwo(const QString &folder, int seconds)
     const qint64 end = start + qint64(seconds) * 1000000000;
     const QString logA = folder + QStringLiteral("/../soak-a.log");
     const QString logB = folder + QStringLiteral("/../soak-b.log");
-    std::printf("two processes saving back to back for %d s in %s\n", seconds, qPrintable(folder));
-    const pid_t a = forkSaver(logA, [&] { return runSaver(definition, 1, start, end, 0); });
-    const pid_t b = forkSaver(logB, [&] { return runSaver(definition, 2, start, end, 0); });
+    std::printf("two processes saving %s for %d s%s in %s\n",
+                style.pauseUs > 0 ? qPrintable(QStringLiteral("with 0-%1 us pauses").arg(style.pauseUs)) : "back to back",
+                seconds,
+                style.blind          ? ", saves without an expectation (not looking)"
+                : style.baseFromDisk ? ", base read from the disk after each save"
+                                     : "",
+                qPrintable(folder));
+    const pid_t a = forkSaver(logA, [&] { return runSaver(definition, 1, start, end, 0, style); });
+    const pid_t b = forkSaver(logB, [&] { return runSaver(definition, 2, start, end, 0, style); });
     const bool ok = waitOk(a) & waitOk(b);
     const std::vector<Attempt> la = readLog(logA), lb = readLog(logB);
     const SideFigures fa = figuresOf(la, 2), fb = figuresOf(lb, 1);
@@ -748,6 +774,7 @@ int runMedian(const QString &folder, int saves)
 int main(int argc, char **argv)
 {
     int seconds = 300, writerSaves = 100, writerPauseUs = 0, medianSaves = 500;
+    SaverStyle style;
     QString only, in;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
@@ -756,6 +783,12 @@ int main(int argc, char **argv)
             seconds = std::atoi(argv[++i]);
         else if (arg == "--writer-saves" && hasValue)
             writerSaves = std::atoi(argv[++i]);
+        else if (arg == "--pause-us" && hasValue)
+            style.pauseUs = std::atoi(argv[++i]);
+        else if (arg == "--blind")
+            style.blind = true;
+        else if (arg == "--base-from-disk")
+            style.baseFromDisk = true;
         else if (arg == "--writer-pause-us" && hasValue)
             writerPauseUs = std::atoi(argv[++i]);
         else if (arg == "--median-saves" && hasValue)
@@ -765,7 +798,7 @@ int main(int argc, char **argv)
         else if (arg == "--in" && hasValue)
             in = QString::fromLocal8Bit(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--writer-saves N] [--writer-pause-us U] [--median-saves N] "
+            std::fprintf(stderr, "usage: %s [--seconds S] [--pause-us U] [--blind] [--base-from-disk] [--writer-saves N] [--writer-pause-us U] [--median-saves N] "
                                  "[--only two|writer|median] [--in FOLDER]\n",
                          argv[0]);
             return 2;
@@ -784,7 +817,7 @@ int main(int argc, char **argv)
         return folder;
     };
     if (only.isEmpty() || only == QLatin1String("two"))
-        status |= runTwo(fresh("two"), seconds);
+        status |= runTwo(fresh("two"), seconds, style);
     if (only.isEmpty() || only == QLatin1String("writer"))
         status |= runWriterTest(fresh("writer"), writerSaves, writerPauseUs);
     if (only.isEmpty() || only == QLatin1String("median"))
