@@ -55,45 +55,57 @@ private slots:
     // the save's leftovers.
     void writeWhileASwapIsPutBackKeepsTheNewest()
     {
-        QTemporaryDir dir;
-        const QString strip = dir.filePath(QStringLiteral("a.bmp"));
-        const QString definition = dir.filePath(QStringLiteral("a.def"));
-        QVERIFY(writeBytes(strip, "old strip"));
-        QVERIFY(writeBytes(definition, "old definition"));
-        const QByteArray first(48 * 1024 * 1024, 'x');
-        const QByteArray second = "the other program's second version";
-        std::thread other;
-        std::atomic<bool> wroteDuringTheSave = false;
-        SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
-            if (stage != ReplaceStage::AfterLook)
-                return;
-            QVERIFY(renameInto(definition, first));
-            // The save's new file: once it stands in the target's place, the
-            // other program writes again.
-            const ino_t mine = inodeOf(dir.filePath(QStringLiteral(".a.def.palix-new")));
-            QVERIFY(mine != 0);
-            other = std::thread([&, mine] {
-                QElapsedTimer waited;
-                waited.start();
-                while (inodeOf(definition) != mine && waited.elapsed() < 10000)
+        // The second write must land while the save compares; a run whose
+        // watching thread came too late (a loaded machine) is run again.
+        for (int run = 0; run < 3; ++run) {
+            QTemporaryDir dir;
+            const QString strip = dir.filePath(QStringLiteral("a.bmp"));
+            const QString definition = dir.filePath(QStringLiteral("a.def"));
+            QVERIFY(writeBytes(strip, "old strip"));
+            QVERIFY(writeBytes(definition, "old definition"));
+            const QByteArray first(48 * 1024 * 1024, 'x');
+            const QByteArray second = "the other program's second version";
+            std::thread other;
+            std::atomic<bool> watching = false;
+            std::atomic<bool> wroteDuringTheSave = false;
+            SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
+                if (stage != ReplaceStage::AfterLook)
+                    return;
+                QVERIFY(renameInto(definition, first));
+                // The save's new file: once it stands in the target's place,
+                // the other program writes again.
+                const ino_t mine = inodeOf(dir.filePath(QStringLiteral(".a.def.palix-new")));
+                QVERIFY(mine != 0);
+                other = std::thread([&, mine] {
+                    QElapsedTimer waited;
+                    waited.start();
+                    watching = true;
+                    while (inodeOf(definition) != mine && waited.elapsed() < 10000)
+                        ;
+                    wroteDuringTheSave = inodeOf(definition) == mine;
+                    renameInto(definition, second);
+                });
+                while (!watching)
                     ;
-                wroteDuringTheSave = inodeOf(definition) == mine;
-                renameInto(definition, second);
             });
-        });
-        ReplaceOptions options;
-        options.expected = {FileDigest(strip), FileDigest(definition)};
-        const FileGroupWrite written =
-            ReplaceFilesTogether({{strip, QByteArray("new strip")}, {definition, QByteArray("new definition")}}, options);
-        other.join();
-        SetReplaceHookForTests({});
-        QVERIFY(wroteDuringTheSave);
-        QVERIFY(!written.written);
-        QVERIFY(written.conflict);
-        QCOMPARE(readBytes(definition), second);
-        QCOMPARE(readBytes(strip), QByteArray("old strip"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList({QStringLiteral("a.bmp"), QStringLiteral("a.def")}));
+            ReplaceOptions options;
+            options.expected = {FileDigest(strip), FileDigest(definition)};
+            const FileGroupWrite written = ReplaceFilesTogether(
+                {{strip, QByteArray("new strip")}, {definition, QByteArray("new definition")}}, options);
+            if (other.joinable())
+                other.join();
+            SetReplaceHookForTests({});
+            QVERIFY(!written.written);
+            QVERIFY(written.conflict);
+            if (!wroteDuringTheSave)
+                continue;
+            QCOMPARE(readBytes(definition), second);
+            QCOMPARE(readBytes(strip), QByteArray("old strip"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                     QStringList({QStringLiteral("a.bmp"), QStringLiteral("a.def")}));
+            return;
+        }
+        QFAIL("the second write never came while the save compared");
     }
 };
 
