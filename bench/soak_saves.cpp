@@ -5,7 +5,8 @@
 // same toolbar, and the save's median time. Not a timed test: it runs for
 // minutes and prints counts and figures; CI only builds it.
 //
-//   soak_saves [--seconds S] [--pause-us U] [--blind] [--base-from-disk] [--writer-saves N] [--writer-pause-us U] [--median-saves N]
+//   soak_saves [--seconds S] [--pause-us U] [--blind] [--base-from-disk]
+//              [--writer-saves N] [--writer-pause-us U] [--median-saves N]
 //              [--only two|writer|median] [--in FOLDER]
 //
 // The toolbar has three buttons. Button 0 is the other program's, button 1
@@ -40,15 +41,15 @@
 // 2. One process saves 100 times (one CommitAndSave each, a conflict asked
 //    and read again as above) while another program replaces the .def by
 //    rename (written whole as a temporary file, renamed over) in a tight
-//    loop (or pausing up to U microseconds between versions, so that some
-//    saves get through), carrying its own counter on button 0. An inotify watch of the
-//    folder follows every name the .def's content passes through (each
-//    writer version and each save's new file has its own identity). Counted:
-//    successful saves whose new file replaced a writer version other than
-//    the one the save's base holds ("replaced without being asked", must be
-//    0), and the writer's latest versions the save deleted otherwise (for
-//    example one taken out while a conflicting save was being put back;
-//    must be 0). An older version the writer had itself replaced since is
+//    loop (or pausing up to U microseconds between versions, so that more
+//    saves get through), carrying its own counter on button 0. An inotify
+//    watch of the folder follows every name the .def's content passes
+//    through (each writer version and each save's new file has its own
+//    identity). Counted: successful saves whose new file replaced a writer
+//    version other than the one the save's base holds ("replaced without
+//    being asked", must be 0), and the writer's latest versions the save
+//    deleted otherwise (for example one taken out while a conflicting save
+//    was being put back; must be 0). An older version the writer had itself replaced since is
 //    no loss when the save deletes it.
 // 3. One process saves back to back N times (default 500), alternately with
 //    the look under the lock (the window's base) and without an expectation
