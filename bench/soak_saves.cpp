@@ -49,8 +49,8 @@
 //    version other than the one the save's base holds ("replaced without
 //    being asked", must be 0), and the writer's latest versions the save
 //    deleted otherwise (for example one taken out while a conflicting save
-//    was being put back; must be 0). An older version the writer had itself replaced since is
-//    no loss when the save deletes it.
+//    was being put back; must be 0). An older version the writer had
+//    itself replaced since is no loss when the save deletes it.
 // 3. One process saves back to back N times (default 500), alternately with
 //    the look under the lock (the window's base) and without an expectation
 //    (replaced whatever is there, the old path); the median of each.
