@@ -296,7 +296,8 @@ std::vector<Attempt> readLog(const QString &path)
     Attempt a{};
     int outcome;
     while (std::fscanf(f, "%d %lld %lld %lld %lld %lld %lld %lld %lld",
-                       &outcome, &a.content.w, &a.content.a, &a.content.b, &a.base.w, &a.base.a, &a.base.b, &a.t0, &a.t1)
+                       &outcome, &a.content.w, &a.content.a, &a.content.b, &a.base.w, &a.base.a, &a.base.b, &a.t0,
+                       &a.t1)
            == 9) {
         a.outcome = Outcome(outcome);
         log.push_back(a);
@@ -425,7 +426,8 @@ int runTwo(const QString &folder, int seconds, const SaverStyle &style)
     const QString logA = folder + QStringLiteral("/../soak-a.log");
     const QString logB = folder + QStringLiteral("/../soak-b.log");
     std::printf("two processes saving %s for %d s%s in %s\n",
-                style.pauseUs > 0 ? qPrintable(QStringLiteral("with 0-%1 us pauses").arg(style.pauseUs)) : "back to back",
+                style.pauseUs > 0 ? qPrintable(QStringLiteral("with 0-%1 us pauses").arg(style.pauseUs))
+                                  : "back to back",
                 seconds,
                 style.blind          ? ", saves without an expectation (not looking)"
                 : style.baseFromDisk ? ", base read from the disk after each save"
@@ -599,7 +601,10 @@ int runWriterTest(const QString &folder, int commands, int pauseUs)
     };
     std::vector<Deleted> deletedBySave;
     qint64 latestWriter = 0; // the writer's last version renamed into place
-    const auto current = [&]() -> qint64 { return made > 0 && size_t(made) <= making.size() ? qint64(making[made - 1]) : -1; };
+    // The attempt whose new file was made last.
+    const auto current = [&]() -> qint64 {
+        return made > 0 && size_t(made) <= making.size() ? qint64(making[size_t(made - 1)]) : -1;
+    };
     const auto ours = [&](const QByteArray &name) {
         return name == def || name == kNewFile || name.startsWith(kWriterTemp);
     };
@@ -799,7 +804,8 @@ int main(int argc, char **argv)
         else if (arg == "--in" && hasValue)
             in = QString::fromLocal8Bit(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--pause-us U] [--blind] [--base-from-disk] [--writer-saves N] [--writer-pause-us U] [--median-saves N] "
+            std::fprintf(stderr, "usage: %s [--seconds S] [--pause-us U] [--blind] [--base-from-disk] "
+                                 "[--writer-saves N] [--writer-pause-us U] [--median-saves N] "
                                  "[--only two|writer|median] [--in FOLDER]\n",
                          argv[0]);
             return 2;
