@@ -467,6 +467,19 @@ int runTwo(const QString &folder, int seconds, const SaverStyle &style)
             std::printf("    lost: counter %lld (carried the other's %lld)\n",
                         (*lost)[i]->content.of(name[0] == 'A' ? 1 : 2), (*lost)[i]->content.of(name[0] == 'A' ? 2 : 1));
     }
+    // A wait for the lock given up: how long it lasted, and how many saves
+    // the other side made meanwhile (the lock is not handed over in turn).
+    for (const auto &[name, mine, other] : {std::tuple{"A", &la, &lb}, std::tuple{"B", &lb, &la}}) {
+        for (const Attempt &x : *mine) {
+            if (x.outcome != Outcome::LockTimedOut)
+                continue;
+            qint64 meanwhile = 0;
+            for (const Attempt &y : *other)
+                meanwhile += y.outcome == Outcome::Saved && y.t0 >= x.t0 && y.t1 <= x.t1;
+            std::printf("    %s gave up waiting for the lock after %.0f ms; the other side saved %lld times meanwhile\n",
+                        name, ms(x.t1 - x.t0), meanwhile);
+        }
+    }
     std::printf("  on disk at the end: A %lld, B %lld (last saves A %lld, B %lld"
                 "), strip %s: %s\n",
                 onDisk.a, onDisk.b, lastA, lastB, stripAgrees ? "agrees" : "DISAGREES", finalOk ? "ok" : "LOST");
