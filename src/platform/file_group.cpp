@@ -473,6 +473,27 @@ bool RecoverInterruptedReplacements(const QString &folder)
     return recoverLocked(folder);
 }
 
+bool RecoverInterruptedReplacements(const QString &folder, const FolderLock &held)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !held.mayProceed())
+        return false;
+    return recoverLocked(folder);
+}
+
+bool ReplacedInFolder(const QStringList &files, const QString &folder)
+{
+    const QString own = QFileInfo(folder).canonicalFilePath();
+    if (own.isEmpty())
+        return false;
+    for (const QString &file : files) {
+        const QString linked = LinkedFolder(file);
+        const QString real = linked.isEmpty() ? QFileInfo(QFileInfo(file).path()).canonicalFilePath() : linked;
+        if (real != own)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 bool recoverLocked(const QString &folder)

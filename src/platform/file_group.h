@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -103,3 +104,12 @@ QString LinkedFolder(const QString &file);
 // than half a second, does nothing and returns false: that one finishes or
 // undoes its own files.
 bool RecoverInterruptedReplacements(const QString &folder);
+// The same for a caller that holds the folder's lock already (taken to look
+// at the folder and act on what it saw, as one step): recovers at once.
+bool RecoverInterruptedReplacements(const QString &folder, const FolderLock &held);
+
+// Whether the replacement of these files works in the folder itself, so
+// that a caller holding that folder's lock may pass `lockHeld`: false when a
+// link among them leads into another folder (whose lock the replacement then
+// takes for itself).
+bool ReplacedInFolder(const QStringList &files, const QString &folder);
