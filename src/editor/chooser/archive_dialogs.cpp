@@ -3,6 +3,8 @@
 
 #include "editor/chooser/archive_dialogs.h"
 
+#include "editor/chooser/file_command_dialogs.h"
+#include "editor/chooser/lock_wait_note.h"
 #include "editor/chooser/shown_toolbar_guard.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"
@@ -72,7 +74,13 @@ QString AskArchiveToImport(QWidget *window, const StartupValues &values, const Q
 ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, const QString &archivePath,
                                   const QString &folder)
 {
-    const ToolbarImport result = ImportToolbarArchive(archivePath, folder);
+    LockWaitNote note(window, values, folder);
+    const ToolbarImport result = ImportToolbarArchive(archivePath, folder, note.wait());
+    if (result.lockTimedOut) {
+        if (!note.cancelled())
+            ShowFolderInUse(window, values, folder);
+        return {};
+    }
     if (!result.imported) {
         QMessageBox::warning(window, QStringLiteral("PALIX"),
                              GetMessageText(values, QStringLiteral("TBMX00915"),
