@@ -9,6 +9,7 @@
 #include "editor/sources/available_tool_panel.h"
 #include "editor/model/toolbar_model.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QScrollBar>
@@ -17,7 +18,12 @@
 
 #include "toolbars/toolbar_archive.h"
 #include "toolbars/toolbar_file.h"
+#include <QProgressDialog>
 #include <QUndoStack>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace editortest;
 using testsupport::readBytes;
@@ -551,6 +557,60 @@ private slots:
         QCOMPARE(e.boxes.seen[0].text, QStringLiteral("File Already Exists"));
         QVERIFY(e.exists(QStringLiteral("c.del")));
         QVERIFY(readBytes(e.file(QStringLiteral("c.def"))).contains("New Charlie"));
+    }
+
+    // The folder kept locked by another program (a save that stopped while
+    // it held the lock): a removal or a restore waits, and after a second
+    // shows for which folder. Cancel ends the wait; a wait that runs out
+    // says that another program keeps the folder in use. Either way nothing
+    // moves and the lists stay.
+    void moveWhileTheFolderIsKeptLocked_data()
+    {
+        QTest::addColumn<bool>("undo");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("remove, cancelled") << false << true;
+        QTest::newRow("undo remove, cancelled") << true << true;
+        QTest::newRow("remove, the wait runs out") << false << false;
+    }
+    void moveWhileTheFolderIsKeptLocked()
+    {
+        QFETCH(bool, undo);
+        QFETCH(bool, cancel);
+        Editor e;
+        QVERIFY(writeBytes(e.world.file(e.folder, QStringLiteral("z.del")), readBytes(e.file(QStringLiteral("c.def")))));
+        QVERIFY(e.start());
+        const QStringList files = e.foldedFiles();
+        const int fd = ::open(QFile::encodeName(e.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        QString note;
+        e.boxes.whenShown = [&] {
+            if (auto *wait = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
+                note = wait->labelText();
+        };
+        e.boxes.expect({cancel ? QStringLiteral("Cancel") : QStringLiteral("(leave open)")});
+        if (!cancel)
+            e.boxes.expect({QStringLiteral("OK")});
+        QElapsedTimer timer;
+        timer.start();
+        if (undo)
+            e.undoRow(1);
+        else
+            e.removeRow(2);
+        const qint64 waited = timer.elapsed();
+        ::close(fd);
+        QVERIFY2(note.contains(e.folder), qPrintable(note));
+        QCOMPARE(e.boxes.seen.size(), cancel ? 1 : 2);
+        QVERIFY(waited >= 1000 && waited < (cancel ? 5000 : 15000));
+        if (!cancel) {
+            QCOMPARE(e.boxes.seen[1].kind, QStringLiteral("warning"));
+            QVERIFY2(e.boxes.seen[1].text.contains(e.folder)
+                         && e.boxes.seen[1].text.contains(QStringLiteral("kept in use by another program")),
+                     qPrintable(e.boxes.seen[1].text));
+        }
+        QCOMPARE(e.foldedFiles(), files);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        QCOMPARE(e.boxes.unexpected, 0);
     }
 
     // A step that fails halfway (something in the way of the strip's new

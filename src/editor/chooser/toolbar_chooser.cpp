@@ -583,7 +583,11 @@ void ToolbarChooser::onRemoveChoice(int row)
     // The selection moving off a taken entry loads nothing: what is shown
     // next is settled below. A new toolbar shown and never saved (its
     // content was not kept) goes with the toolbar it gives way to.
-    m_ToolBarList->takeEntry(i);
+    // (Its row is found again: the list may have followed the folder while
+    // the move waited for the lock.)
+    const int at = m_ToolBarList->rowOfFile(def);
+    if (at >= 0)
+        m_ToolBarList->takeEntry(at);
     dropUnsavedEntry();
     // The first toolbar that is there is shown (others may have removed
     // some meanwhile); the one shown before was offered for saving above.
