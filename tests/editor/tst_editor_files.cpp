@@ -466,6 +466,24 @@ private slots:
         QVERIFY(!e.form->undoStack()->canUndo());
     }
 
+    // Removing the shown toolbar with edits, answered Yes: its edits are
+    // saved, and what is removed is the toolbar as just saved (the save
+    // changed the file the row showed, and that is no change by others).
+    void removeTheShownToolbarSavedFirst()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        QCOMPARE(e.description(), e.file(QStringLiteral("a.def")));
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Saved first"));
+        e.boxes.expect({QStringLiteral("Yes"), QStringLiteral("OK")});
+        e.removeRow(1);
+        QVERIFY(control<QListWidget>(e.form, "removebox")->isHidden());
+        QCOMPARE(e.entries(), (QStringList{"Bravo", "Charlie"}));
+        QVERIFY(!e.exists(QStringLiteral("a.def")));
+        QVERIFY(readBytes(e.file(QStringLiteral("a.del"))).contains("Saved first"));
+        QCOMPARE(e.description(), e.file(QStringLiteral("b.def")));
+    }
+
     // "<none>" closes either list and changes nothing; the selection made on
     // opening acts on nothing; by keyboard, Escape closes and Enter chooses.
     void noneAndKeyboard()

@@ -76,6 +76,7 @@ ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, 
 {
     LockWaitNote note(window, values, folder);
     const ToolbarImport result = ImportToolbarArchive(archivePath, folder, note.wait());
+    note.finish();
     if (result.lockTimedOut) {
         if (!note.cancelled())
             ShowFolderInUse(window, values, folder);

@@ -21,6 +21,11 @@ LockWaitNote::LockWaitNote(QWidget *window, const StartupValues &values, const Q
 
 LockWaitNote::~LockWaitNote()
 {
+    finish();
+}
+
+void LockWaitNote::finish()
+{
     delete m_box;
 }
 

@@ -28,6 +28,8 @@ public:
     LockWait wait();
     // The user pressed Cancel while it waited.
     bool cancelled() const { return m_cancelled; }
+    // The wait is over: the note goes (before a message about it comes).
+    void finish();
 
 private:
     QWidget *m_window;

@@ -563,6 +563,7 @@ void ToolbarChooser::onRemoveChoice(int row)
         options.stillAsChosen = [&] { return ToolbarList::stampOf(resolveCasePath(def)) == stamp; };
         const ToolbarMove move = MoveToolbarFiles(def.chopped(4), QStringLiteral(".def"), QStringLiteral(".bmp"),
                                                   QStringLiteral(".del"), QStringLiteral(".bmd"), options);
+        note.finish();
         if (move.lockTimedOut) {
             if (!note.cancelled())
                 ShowFolderInUse(window(), m_values, QFileInfo(def).path());
@@ -649,6 +650,7 @@ void ToolbarChooser::onUndoChoice(int row)
     options.stillAsChosen = [&] { return !defThere(); };
     const ToolbarMove move = MoveToolbarFiles(base, QStringLiteral(".del"), QStringLiteral(".bmd"),
                                               QStringLiteral(".def"), QStringLiteral(".bmp"), options);
+    note.finish();
     if (move.lockTimedOut) {
         if (!note.cancelled())
             ShowFolderInUse(window(), m_values, m_Dir1->path());
