@@ -4,7 +4,7 @@
 #include "editor/chooser/archive_dialogs.h"
 
 #include "editor/chooser/file_command_dialogs.h"
-#include "editor/chooser/lock_wait_note.h"
+#include "editor/lock_wait_note.h"
 #include "editor/chooser/shown_toolbar_guard.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"

@@ -7,7 +7,7 @@
 #include "editor/chooser/directory_list.h"
 #include "editor/chooser/drop_down_choice.h"
 #include "editor/chooser/file_command_dialogs.h"
-#include "editor/chooser/lock_wait_note.h"
+#include "editor/lock_wait_note.h"
 #include "editor/chooser/shown_toolbar_guard.h"
 #include "editor/chooser/toolbar_list.h"
 #include "editor/model/toolbar_commands.h"

@@ -5,7 +5,7 @@
 // wait's own callback, which also keeps the window's events going while the
 // command waits.
 
-#include "editor/chooser/lock_wait_note.h"
+#include "editor/lock_wait_note.h"
 
 #include "messages/message_pool.h"
 #include "startup/startup_values.h"
