@@ -7,11 +7,14 @@
 // t.def or t.del: anything else is an update lost without a question. Prints
 // the counts and the moves' median time without a writer.
 //
-//   soak_file_commands [ROUNDS [PAUSE_US]]
+//   soak_file_commands [ROUNDS [PAUSE_US [FOLDER [WRITERS_FOLDER]]]]
 //
 // ROUNDS of each direction (default 100); PAUSE_US, when given, makes the
 // writer pause up to that long (at random) between its versions, so that
-// some moves find a quiet moment.
+// some moves find a quiet moment. FOLDER is where the moves run (default a
+// temporary folder); WRITERS_FOLDER the same folder as the writer sees it
+// (the backing folder of a FUSE mount such as bindfs, which no file watch
+// of the mount sees change).
 
 #include "toolbars/toolbar_moves.h"
 
@@ -93,7 +96,10 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
     const int pauseUs = argc > 2 ? std::max(0, atoi(argv[2])) : 0;
     QTemporaryDir dir;
-    const QString base = dir.filePath(QStringLiteral("t"));
+    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.path();
+    const QString writers = argc > 4 ? QString::fromLocal8Bit(argv[4]) : folder;
+    const QString base = folder + QStringLiteral("/t");
+    const QString theirs = writers + QStringLiteral("/t.def");
     const QString def = base + QStringLiteral(".def");
     const QString del = base + QStringLiteral(".del");
     const QByteArray mine = "[TOOLBAR]\r\nDESC=mine\r\n";
@@ -106,7 +112,7 @@ int main(int argc, char **argv)
         put(def, mine);
         put(base + QStringLiteral(".bmp"), QByteArray(4096, 'b'));
         {
-            Writer writer(def, pauseUs);
+            Writer writer(theirs, pauseUs);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             const ToolbarMove move = MoveToolbarFiles(base, QStringLiteral(".def"), QStringLiteral(".bmp"),
                                                       QStringLiteral(".del"), QStringLiteral(".bmd"));
@@ -121,7 +127,7 @@ int main(int argc, char **argv)
         put(del, mine);
         put(base + QStringLiteral(".bmd"), QByteArray(4096, 'b'));
         {
-            Writer writer(def, pauseUs);
+            Writer writer(theirs, pauseUs);
             const ToolbarMove move = MoveToolbarFiles(base, QStringLiteral(".del"), QStringLiteral(".bmd"),
                                                       QStringLiteral(".def"), QStringLiteral(".bmp"));
             const QByteArray last = writer.stop();
