@@ -327,7 +327,7 @@ bool ToolBarForm::hasUnsavedEdits()
     if (m_attributes->changed())
         return true;
     collectEditCopy();
-    return ToolbarDiffers(m_arrays) || m_document->imagesEdited();
+    return (ToolbarDiffers(m_arrays) && !m_document->asLoaded()) || m_document->imagesEdited();
 }
 
 // A save never replaces files another program changed or removed since
@@ -390,7 +390,7 @@ bool ToolBarForm::save()
 // emptied, the prompt still comes, and a Yes then says that a name is needed.
 bool ToolBarForm::CheckForChanges()
 {
-    if (ToolbarDiffers(m_arrays) || m_document->imagesEdited())
+    if ((ToolbarDiffers(m_arrays) && !m_document->asLoaded()) || m_document->imagesEdited())
         return Cmess();
     return true;
 }
