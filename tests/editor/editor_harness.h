@@ -393,9 +393,6 @@ private:
         seen.append(s);
         if (whenShown)
             whenShown();
-        // A box the command closes itself (a note that it waits).
-        if (answer == QLatin1String("(leave open)"))
-            return;
         for (QPushButton *b : buttons) {
             if (withoutMnemonic(b->text()) == answer) {
                 QTest::mouseClick(b, Qt::LeftButton);

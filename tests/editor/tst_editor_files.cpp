@@ -606,9 +606,11 @@ private slots:
             if (auto *wait = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
                 note = wait->labelText();
         };
-        e.boxes.expect({cancel ? QStringLiteral("Cancel") : QStringLiteral("(leave open)")});
-        if (!cancel)
-            e.boxes.expect({QStringLiteral("OK")});
+        if (cancel)
+            e.boxes.expect({QStringLiteral("Cancel")});
+        else
+            e.boxes.leaveAlone = [](QWidget *box) { return qobject_cast<QProgressDialog *>(box) != nullptr; };
+        e.boxes.expect({cancel ? QStringLiteral("Cancel") : QStringLiteral("OK")});
         QElapsedTimer timer;
         timer.start();
         if (undo)
@@ -618,16 +620,66 @@ private slots:
         const qint64 waited = timer.elapsed();
         ::close(fd);
         QVERIFY2(note.contains(e.folder), qPrintable(note));
-        QCOMPARE(e.boxes.seen.size(), cancel ? 1 : 2);
+        QCOMPARE(e.boxes.seen.size(), 1);
         QVERIFY(waited >= 1000 && waited < (cancel ? 5000 : 15000));
         if (!cancel) {
-            QCOMPARE(e.boxes.seen[1].kind, QStringLiteral("warning"));
-            QVERIFY2(e.boxes.seen[1].text.contains(e.folder)
-                         && e.boxes.seen[1].text.contains(QStringLiteral("kept in use by another program")),
-                     qPrintable(e.boxes.seen[1].text));
+            QVERIFY(waited >= 9000);
+            QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("warning"));
+            QVERIFY2(e.boxes.seen[0].text.contains(e.folder)
+                         && e.boxes.seen[0].text.contains(QStringLiteral("kept in use by another program")),
+                     qPrintable(e.boxes.seen[0].text));
         }
         QCOMPARE(e.foldedFiles(), files);
         QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // What the command chose is looked at again once the lock is had: a
+    // toolbar rewritten while a removal waited is not removed (the list
+    // opens again), and a definition that came under the name while a
+    // restore waited is not replaced ("File Already Exists").
+    void moveLooksAgainAfterTheWait_data()
+    {
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("remove") << false;
+        QTest::newRow("undo remove") << true;
+    }
+    void moveLooksAgainAfterTheWait()
+    {
+        QFETCH(bool, undo);
+        Editor e;
+        QVERIFY(writeBytes(e.world.file(e.folder, QStringLiteral("z.del")), readBytes(e.file(QStringLiteral("c.def")))));
+        QVERIFY(e.start());
+        int fd = ::open(QFile::encodeName(e.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        const QString theirs = undo ? e.world.file(e.folder, QStringLiteral("z.def")) : e.file(QStringLiteral("b.def"));
+        // While the note shows, the other program writes and lets go.
+        e.boxes.leaveAlone = [&](QWidget *box) {
+            if (!qobject_cast<QProgressDialog *>(box))
+                return false;
+            writeToolbar(theirs, QStringLiteral("Theirs"), {QStringLiteral("1,H=/T,T,")});
+            ::close(fd);
+            fd = -1;
+            return true;
+        };
+        if (undo) {
+            e.boxes.expect({QStringLiteral("OK")});
+            e.undoRow(1);
+        } else {
+            e.removeRow(2);
+        }
+        QCOMPARE(fd, -1);
+        QVERIFY(readBytes(onDisk(theirs)).contains("DESC=Theirs"));
+        if (undo) {
+            QCOMPARE(e.boxes.seen.size(), 1);
+            QCOMPARE(e.boxes.seen[0].text, QStringLiteral("File Already Exists"));
+            QVERIFY(e.exists(QStringLiteral("z.del")));
+        } else {
+            QVERIFY(control<QListWidget>(e.form, "removebox")->isVisible());
+            QVERIFY(!e.exists(QStringLiteral("b.del")));
+            QTest::keyClick(e.list("removebox"), Qt::Key_Escape);
+        }
         QCOMPARE(e.boxes.unexpected, 0);
     }
 
