@@ -4,8 +4,8 @@
 #include "editor/chooser/archive_dialogs.h"
 
 #include "editor/chooser/file_command_dialogs.h"
-#include "editor/lock_wait_note.h"
 #include "editor/chooser/shown_toolbar_guard.h"
+#include "editor/lock_wait_note.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"
 #include "startup/startup_values.h"
