@@ -378,9 +378,17 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     // program's write since the look is put back, and so is every file
     // already swapped, and nothing is replaced.
     QList<int> swapped;
+    // The new files put under names that were free: taken back (to their
+    // hidden names, which fail() deletes) when a later file conflicts, so
+    // that no new file stays beside another's.
+    QList<int> placedFree;
     const auto undoSwaps = [&] {
         for (qsizetype k = swapped.size() - 1; k >= 0; --k)
             exchange(written[swapped[k]], files[swapped[k]].real);
+        for (const int k : std::as_const(placedFree)) {
+            if (digestAt(files[k].real) == BytesDigest(files[k].bytes) && !renameToFree(files[k].real, written[k]))
+                QFile::remove(files[k].real);
+        }
         QFile::remove(marker);
         syncFolder(folder);
         result.found = current();
@@ -409,6 +417,8 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
                 swapped.append(i);
                 if (digestAt(written[i]) != *want)
                     return undoSwaps();
+            } else {
+                placedFree.append(i);
             }
             continue;
         }
@@ -421,6 +431,8 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
             return undoSwaps();
         if (!renameOver(written[i], files[i].real))
             return stuck(i);
+        if (!want)
+            placedFree.append(i);
     }
     // The old files swapped out of their places go.
     for (const int i : std::as_const(swapped))

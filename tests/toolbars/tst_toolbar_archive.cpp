@@ -7,6 +7,8 @@
 
 #include "toolbars/toolbar_archive.h"
 
+#include "platform/file_group.h"
+
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_strip.h"
 
@@ -368,6 +370,38 @@ private slots:
         QCOMPARE(imported.definitionPath, dir.filePath(QStringLiteral("toolbar1.def")));
         QCOMPARE(after.take(QStringLiteral("toolbar0.def")), theirDefinition);
         QCOMPARE(after.take(QStringLiteral("toolbar0.bmp")), theirStrip);
+        QCOMPARE(after.take(QStringLiteral("toolbar1.def")), entries[1].data);
+        QCOMPARE(after.take(QStringLiteral("toolbar1.bmp")), entries[2].data);
+        QCOMPARE(after, Folder());
+    }
+
+    // Another program (which takes no lock) puts a file under the chosen
+    // name after the import looked, as its files take their places: that
+    // file stays, and the import goes to the next free name.
+    void nameTakenByAnotherProgramMeanwhile_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::newRow("a definition") << "toolbar0.def";
+        QTest::newRow("a strip") << "toolbar0.bmp";
+    }
+    void nameTakenByAnotherProgramMeanwhile()
+    {
+        QFETCH(QString, theirs);
+        QTemporaryDir dir;
+        int looks = 0;
+        SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
+            if (stage == ReplaceStage::AfterLook && looks++ == 0)
+                QVERIFY(writeBytes(dir.filePath(theirs), "theirs"));
+        });
+        QList<Entry> entries = goodEntries();
+        entries[0].data = "\xEF\xBB\xBF" + manifest("format=1\r\nname=toolbar0.def\r\n");
+        const ToolbarImport imported = ImportToolbarArchiveBytes(zipOf(entries), dir.path());
+        SetReplaceHookForTests({});
+        QVERIFY2(imported.imported, qPrintable(imported.error));
+        QCOMPARE(looks, 2);
+        QCOMPARE(imported.definitionPath, dir.filePath(QStringLiteral("toolbar1.def")));
+        Folder after = folderState(dir.path());
+        QCOMPARE(after.take(theirs), QByteArray("theirs"));
         QCOMPARE(after.take(QStringLiteral("toolbar1.def")), entries[1].data);
         QCOMPARE(after.take(QStringLiteral("toolbar1.bmp")), entries[2].data);
         QCOMPARE(after, Folder());
