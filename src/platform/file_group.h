@@ -36,7 +36,10 @@
 // (renameat2 with RENAME_EXCHANGE), so the file taken out is exactly the one
 // compared; when it is not the expected one it is swapped back. Where the
 // file system cannot swap, the target is looked at again just before the
-// rename, which leaves a window of a few microseconds.
+// rename, which leaves a window of a few microseconds; the old file keeps a
+// second (hard-linked) name until every file is in place, so that a change
+// found on a later file puts the earlier ones back. A new file put under a
+// name that was free is taken back the same way.
 
 // A target as it was just before the replacement: its bytes, or nothing
 // when it did not exist.
@@ -91,6 +94,9 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
 // a second save starting), in the thread that replaces.
 enum class ReplaceStage { AfterLook, AfterReplace };
 void SetReplaceHookForTests(std::function<void(ReplaceStage stage, const QString &folder)> hook);
+// Makes every replacement act as on a file system that cannot swap two
+// names (some network and FUSE file systems), until set back.
+void SetSwapUnsupportedForTests(bool unsupported);
 
 // The folder a replacement through the file does its work in when the file
 // is a symbolic link: the folder of the file its links lead to. Empty when

@@ -73,7 +73,11 @@ struct HeldLock
 
 struct HookReset
 {
-    ~HookReset() { SetReplaceHookForTests({}); }
+    ~HookReset()
+    {
+        SetReplaceHookForTests({});
+        SetSwapUnsupportedForTests(false);
+    }
 };
 
 } // namespace
@@ -157,19 +161,27 @@ private slots:
     // places: the save replaces nothing, the other program's file stays,
     // and the save reports what it found. The strip alone as much as the
     // definition alone; by a file renamed into place or written in place.
+    // On a file system that cannot swap two names, the look is made again
+    // before each rename, and a file already replaced is put back when a
+    // later one is found changed.
     void changeToOneFileIsCaught_data()
     {
         QTest::addColumn<int>("file"); // 0 the strip, 1 the definition
         QTest::addColumn<bool>("inPlace");
-        QTest::newRow("strip renamed into place") << 0 << false;
-        QTest::newRow("strip written in place") << 0 << true;
-        QTest::newRow("definition renamed into place") << 1 << false;
-        QTest::newRow("definition written in place") << 1 << true;
+        QTest::addColumn<bool>("swaps");
+        for (const bool swaps : {true, false}) {
+            const char *fs = swaps ? "" : ", no swap";
+            QTest::addRow("strip renamed into place%s", fs) << 0 << false << swaps;
+            QTest::addRow("strip written in place%s", fs) << 0 << true << swaps;
+            QTest::addRow("definition renamed into place%s", fs) << 1 << false << swaps;
+            QTest::addRow("definition written in place%s", fs) << 1 << true << swaps;
+        }
     }
     void changeToOneFileIsCaught()
     {
         QFETCH(int, file);
         QFETCH(bool, inPlace);
+        QFETCH(bool, swaps);
         QTemporaryDir dir;
         const QString paths[2] = {dir.filePath(QStringLiteral("t.bmp")), dir.filePath(QStringLiteral("t.def"))};
         const QByteArray loaded[2] = {"loaded strip", "loaded definition"};
@@ -177,6 +189,7 @@ private slots:
             QVERIFY(writeBytes(paths[i], loaded[i]));
         const QByteArray theirs = "their version of the file";
         const HookReset reset;
+        SetSwapUnsupportedForTests(!swaps);
         int looks = 0;
         SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
             if (stage != ReplaceStage::AfterLook || looks++)
@@ -195,6 +208,7 @@ private slots:
         const FileGroupWrite written =
             ReplaceFilesTogether({{paths[0], "saved strip"}, {paths[1], "saved definition"}}, options);
         SetReplaceHookForTests({});
+        SetSwapUnsupportedForTests(false);
         QCOMPARE(looks, 1);
         QVERIFY(!written.written);
         QVERIFY(written.conflict);
