@@ -92,6 +92,7 @@ private:
     void filesRepaired() override;
     void openFolderReport();
     bool confirmOverDisk();
+    bool mayCloseOverImageEditor();
 
     void buildControls();
     void connectParts();
