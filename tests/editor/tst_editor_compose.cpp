@@ -322,6 +322,25 @@ private slots:
         QCOMPARE(second->undoStack()->count(), 1);
     }
 
+    // The desktop's other keys for the clipboard do the same on a button:
+    // Ctrl+Insert copies, Shift+Insert pastes, Shift+Delete cuts.
+    void clipboardByInsertAndDelete()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        e.button(1)->setFocus();
+        QTRY_COMPARE(e.form->model()->shown(), 1);
+        QTest::keyClick(e.button(1), Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), fiveButtons[1]);
+        e.button(3)->setFocus();
+        QTRY_COMPARE(e.form->model()->shown(), 3);
+        QTest::keyClick(e.button(3), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDBE"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
+        QCOMPARE(e.form->undoStack()->count(), 2);
+    }
+
     // Drops from other programs: a picture file (by its address) or picture
     // data adds a button with that picture's block at (3, 2), or, dropped on
     // a button, gives that button the picture; a button definition as text
@@ -529,6 +548,41 @@ private slots:
         QVERIFY(!shownNote->text().contains(QStringLiteral("\"picture\"")));
         // The whole note is inside the window.
         QVERIFY(e.form->rect().contains(shownNote->geometry()));
+    }
+
+    // A note translated into a long text is shown whole, wrapped within the
+    // window, on a first showing and on a later one.
+    void longNoteShownWhole()
+    {
+        EditorWorld world;
+        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), fiveButtons) && world.writeSettings());
+        const QString text = QStringLiteral(
+            "Die Zwischenablage enthaelt nichts, woraus eine Schaltflaeche gemacht werden koennte: keine "
+            "Schaltflaeche, kein Bild, keine Bilddatei und keine Schaltflaechendefinition. Kopieren Sie zuerst eine "
+            "Schaltflaeche oder ein Bild, dann noch einmal.");
+        QVERIFY(text.size() < 254); // what a pool value gives back at most
+        QVERIFY(testsupport::writeBytes(world.dataPath() + QStringLiteral("/messagepool/mp-EN.ini"),
+                                        "[PALIX]\r\nTBMX00940=" + text.toLatin1() + "\r\n"));
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        auto *note = control<QLabel>(form, "DiskNote");
+        for (int showing = 0; showing < 2; ++showing) {
+            QApplication::clipboard()->setMimeData(new QMimeData);
+            form->panel()->TBtn(1)->setFocus();
+            QTest::keyClick(form->panel()->TBtn(1), Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), text);
+            const QRect inside = note->contentsRect().adjusted(note->margin(), note->margin(), -note->margin(),
+                                                                -note->margin());
+            const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 10000),
+                                                                  Qt::TextWordWrap, text);
+            QVERIFY2(needed.height() <= inside.height(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(inside.height())));
+            QVERIFY(form->rect().contains(note->geometry()));
+        }
+        BoxAnswerer boxes({QStringLiteral("No")});
+        form->close();
     }
 
     // The private button type made by hand (or damaged on the way) is
