@@ -46,20 +46,32 @@ ClipboardReader::ClipboardReader(QObject *parent) : QObject(parent)
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_known = Known::Unknown; });
 }
 
+namespace {
+
+// Through Qt: what this process put there itself answers from memory, and
+// so do the clipboards of the platforms without X.
+void readThroughQt(QClipboard::Mode mode, const QStringList &wanted, QMimeData *into)
+{
+    const QMimeData *held = QGuiApplication::clipboard()->mimeData(mode);
+    if (!held)
+        return;
+    for (const QString &type : wanted) {
+        if (offers(held, type)) {
+            copyType(held, type, into);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 ClipboardReader::Read ClipboardReader::read(QClipboard::Mode mode, const QStringList &wanted)
 {
     Read read;
     QClipboard *clipboard = QGuiApplication::clipboard();
     const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
     if (QGuiApplication::platformName() != QLatin1String("xcb") || own) {
-        if (const QMimeData *held = clipboard->mimeData(mode)) {
-            for (const QString &type : wanted) {
-                if (offers(held, type)) {
-                    copyType(held, type, read.data.get());
-                    break;
-                }
-            }
-        }
+        readThroughQt(mode, wanted, read.data.get());
         return read;
     }
 
@@ -70,6 +82,12 @@ ClipboardReader::Read ClipboardReader::read(QClipboard::Mode mode, const QString
                                                 mode == QClipboard::Selection ? QByteArray("PRIMARY")
                                                                               : QByteArray("CLIPBOARD"),
                                                 targets, DeadlineMs, MaxClipboardBytes);
+    if (!x.reached) {
+        // A display this process reaches only through Qt (one named by
+        // -display rather than DISPLAY): Qt's own, slower, read.
+        readThroughQt(mode, wanted, read.data.get());
+        return read;
+    }
     read.answered = x.answered;
     if (x.type.isEmpty())
         return read;

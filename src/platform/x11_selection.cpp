@@ -209,6 +209,7 @@ X11SelectionRead ReadX11Selection(const QByteArray &display, const QByteArray &s
     SelectionConnection x(display, deadlineMs);
     if (!x.ok())
         return read;
+    read.reached = true;
     const xcb_atom_t selectionAtom = x.atom(selection);
     if (selectionAtom == XCB_ATOM_NONE || !x.hasOwner(selectionAtom))
         return read;

@@ -15,6 +15,8 @@
 
 struct X11SelectionRead
 {
+    // The display could be reached on a connection of its own.
+    bool reached = false;
     // The owner answered every request in time (a selection nobody owns
     // counts as answered, with nothing offered).
     bool answered = true;

@@ -186,6 +186,7 @@ private slots:
         QTest::addColumn<QString>("offered");
         QTest::newRow("button-sized picture") << "small png";
         QTest::newRow("large picture") << "large png";
+        QTest::newRow("large picture, piece by piece") << "large png in pieces";
         QTest::newRow("definition") << "definition";
         QTest::newRow("text into a field") << "field text";
     }
@@ -194,7 +195,9 @@ private slots:
         QFETCH(QString, offered);
         Window w;
         QVERIFY(w.form);
-        QImage picture(offered == u"large png" ? QSize(1200, 900) : QSize(18, 17), QImage::Format_RGB32);
+        QImage picture(offered == u"large png" ? QSize(1200, 900)
+                                            : offered == u"large png in pieces" ? QSize(700, 500)
+                                                                                 : QSize(18, 17), QImage::Format_RGB32);
         QRandomGenerator noise(7);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
@@ -210,7 +213,8 @@ private slots:
         if (offered == u"large png")
             QVERIFY2(bytes.size() > 2 * 1024 * 1024, qPrintable(QString::number(bytes.size())));
         Owner owner;
-        QVERIFY(owner.start({QStringLiteral("--offer"), type, file}));
+        QVERIFY(owner.start({offered == u"large png in pieces" ? QStringLiteral("--offer-incr") : QStringLiteral("--offer"),
+                             type, file}));
 
         QElapsedTimer clock;
         clock.start();
