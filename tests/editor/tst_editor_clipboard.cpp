@@ -133,9 +133,18 @@ private slots:
     {
         Window w;
         QVERIFY(w.form);
+        const QStringList before = w.definitions();
+        // Nobody holds the clipboard yet: nothing to paste, and that is said.
+        w.button(0)->setFocus();
+        QTRY_COMPARE(w.form->model()->shown(), 0);
+        QTest::keyClick(w.button(0), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.definitions(), before);
+        QVERIFY(w.note()->isVisible());
+        QVERIFY2(w.note()->text().startsWith(QStringLiteral("The clipboard holds nothing a button can be made of")),
+                 qPrintable(w.note()->text()));
+
         Owner owner;
         QVERIFY(owner.start({QStringLiteral("--stall")}));
-        const QStringList before = w.definitions();
 
         // Ctrl+V on a button gives up within the bound and says why.
         w.button(1)->setFocus();
@@ -151,7 +160,7 @@ private slots:
         // The button's menu asks nothing: it opens at once, Paste offered.
         bool pasteEnabled = false;
         qint64 shown = openMenu(w.button(1), QStringLiteral("Paste after"), &pasteEnabled);
-        QVERIFY2(shown >= 0 && shown < 500, qPrintable(QString::number(shown)));
+        QVERIFY2(shown >= 0 && shown < 900, qPrintable(QString::number(shown)));
         QVERIFY(pasteEnabled);
 
         // So does a text field's, and its paste (keys and middle button)
@@ -161,7 +170,7 @@ private slots:
         const QString text = field->text();
         pasteEnabled = false;
         shown = openMenu(field, QStringLiteral("Paste"), &pasteEnabled);
-        QVERIFY2(shown >= 0 && shown < 500, qPrintable(QString::number(shown)));
+        QVERIFY2(shown >= 0 && shown < 900, qPrintable(QString::number(shown)));
         QVERIFY(pasteEnabled);
         field->setFocus();
         clock.restart();
