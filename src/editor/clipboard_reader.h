@@ -43,6 +43,9 @@ public:
     bool mayHoldSomething() const { return m_known != Known::Nothing; }
     // What the last paste found (until the clipboard changes).
     void setFound(bool something) { m_known = something ? Known::Something : Known::Nothing; }
+    // A paste found the clipboard held by a program that did not answer:
+    // what it holds is not known.
+    void forget() { m_known = Known::Unknown; }
 
 private:
     enum class Known { Unknown, Something, Nothing };

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QToolTip>
 
 using namespace editortest;
@@ -143,8 +144,21 @@ private slots:
         QVERIFY2(w.note()->text().startsWith(QStringLiteral("The clipboard holds nothing a button can be made of")),
                  qPrintable(w.note()->text()));
 
+        // The menu knows that much without asking anybody.
+        bool pasteEnabled = true;
+        qint64 shown = openMenu(w.button(0), QStringLiteral("Paste after"), &pasteEnabled);
+        QVERIFY2(shown >= 0 && shown < 900, qPrintable(QString::number(shown)));
+        QVERIFY(!pasteEnabled);
+
+        // Another program takes the clipboard (Qt says so, asking it
+        // nothing): Paste is offered again.
+        QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
         Owner owner;
         QVERIFY(owner.start({QStringLiteral("--stall")}));
+        QTRY_VERIFY(changed.count() > 0);
+        shown = openMenu(w.button(0), QStringLiteral("Paste after"), &pasteEnabled);
+        QVERIFY2(shown >= 0 && shown < 900, qPrintable(QString::number(shown)));
+        QVERIFY(pasteEnabled);
 
         // Ctrl+V on a button gives up within the bound and says why.
         w.button(1)->setFocus();
@@ -158,8 +172,8 @@ private slots:
         QCOMPARE(w.note()->text(), NoAnswer);
 
         // The button's menu asks nothing: it opens at once, Paste offered.
-        bool pasteEnabled = false;
-        qint64 shown = openMenu(w.button(1), QStringLiteral("Paste after"), &pasteEnabled);
+        pasteEnabled = false;
+        shown = openMenu(w.button(1), QStringLiteral("Paste after"), &pasteEnabled);
         QVERIFY2(shown >= 0 && shown < 900, qPrintable(QString::number(shown)));
         QVERIFY(pasteEnabled);
 

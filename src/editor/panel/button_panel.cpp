@@ -358,6 +358,7 @@ void ButtonPanel::paste()
                                                       QStringLiteral("image/bmp"), QStringLiteral("text/uri-list"),
                                                       QStringLiteral("text/plain")});
     if (!read.answered) {
+        m_clipboard->forget();
         emit refused(GetMessageText(m_values, QStringLiteral("TBMX00942"),
                                     QStringLiteral("The program that holds the clipboard did not answer within a "
                                                    "second, so nothing was pasted.")));
