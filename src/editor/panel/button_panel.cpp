@@ -288,7 +288,7 @@ bool ButtonPanel::takeOffer(const ForeignOffer &offer, int target, bool ontoButt
             emit refused(GetMessageText(m_values, QStringLiteral("TBMX00943"),
                                         QStringLiteral("The button offered was not made by PALIX, or was damaged "
                                                        "on the way: nothing was added."))
-                         + u' ' + offer.error + u'.');
+                         + QStringLiteral(" (%1)").arg(offer.error));
         } else {
             emit refused(GetMessageText(m_values, QStringLiteral("TBMX00907"),
                                         QStringLiteral("\"%1\" cannot be used as a button picture.\n\n%2"))
