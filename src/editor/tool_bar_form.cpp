@@ -15,10 +15,12 @@
 #include "editor/panel/button_panel.h"
 #include "editor/panel/tb_panel.h"
 #include "editor/picture_button.h"
+#include "editor/lock_wait_note.h"
 #include "editor/report/folder_report_dialog.h"
 #include "editor/report/report_texts.h"
 #include "editor/sources/tool_sources.h"
 #include "editor/storable_check.h"
+#include "editor/text_paste_guard.h"
 #include "editor/window_keys.h"
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
@@ -40,7 +42,6 @@
 #include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -54,6 +55,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     buildControls();
     StartupStep("controls built");
     m_keys = new WindowKeys(this, undoStack());
+    new TextPasteGuard(this, m_values, undoStack());
     connectParts();
     Load();
 }
@@ -193,6 +195,7 @@ void ToolBarForm::connectParts()
         m_panel->addNewButton(kind, index, atEnd ? -1 : model()->shown());
     });
     connect(m_chooser, &ToolbarChooser::reloadedFromDisk, this, [this] { m_DiskNote->showReadAgain(m_values); });
+    connect(m_panel, &ButtonPanel::refused, m_DiskNote, &DiskNote::showNote);
     connect(m_chooser, &ToolbarChooser::restored, this, [this] {
         m_sources->focusList();
         m_panel->focusButton(0);
@@ -236,8 +239,9 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
     if (!m_closing) {
         m_closing = true;
         // A save the user asked for that failed keeps the window open on
-        // the same toolbar with every edit in place.
-        if (m_document->isOpen() && !mayLeave()) {
+        // the same toolbar with every edit in place; so does a No to
+        // closing while an image editor still edits a button's picture.
+        if (!mayCloseOverImageEditor() || (m_document->isOpen() && !mayLeave())) {
             m_closing = false;
             event->ignore();
             return;
@@ -249,6 +253,22 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
     if (m_report)
         m_report->close();
     m_keys->stop();
+}
+
+// What an outside image editor saves after the window has gone comes back
+// nowhere: the user is asked first, and No keeps the window open.
+bool ToolBarForm::mayCloseOverImageEditor()
+{
+    if (!m_sources->editorHasButtonOpen())
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("PALIX"),
+                    GetMessageText(m_values, QStringLiteral("TBMM00940"),
+                                   QStringLiteral("The image editor still has a picture of this toolbar open. "
+                                                  "Close anyway?")),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("ImageEditorOpenBox"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 // With edits the files do not have, and files another program changed
@@ -354,31 +374,6 @@ bool ToolBarForm::confirmOverDisk(const PairDigests &found, std::optional<PairDi
     return false;
 }
 
-LockWait ToolBarForm::windowLockWait()
-{
-    LockWait wait = UserLockWait();
-    wait.waiting = [this](int) {
-        if (!m_lockWaitBox) {
-            m_lockWaitBox = new QProgressDialog(this);
-            m_lockWaitBox->setObjectName(QStringLiteral("LockWaitBox"));
-            m_lockWaitBox->setWindowModality(Qt::WindowModal);
-            m_lockWaitBox->setRange(0, 0);
-            m_lockWaitBox->setMinimumDuration(0);
-            m_lockWaitBox->setWindowTitle(QStringLiteral("PALIX"));
-            m_lockWaitBox->setLabelText(
-                GetMessageText(m_values, QStringLiteral("TBMM00920"),
-                               QStringLiteral("Waiting for the folder %1: another program is changing its "
-                                              "toolbars."))
-                    .arg(QDir::toNativeSeparators(directoryPath())));
-            m_lockWaitBox->setAccessibleName(m_lockWaitBox->labelText());
-            m_lockWaitBox->show();
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !m_lockWaitBox->wasCanceled();
-    };
-    return wait;
-}
-
 bool ToolBarForm::save()
 {
     m_document->settle();
@@ -450,13 +445,14 @@ bool ToolBarForm::SaveToolbar(const std::optional<PairDigests> &accepted)
         return true;
     };
     for (;;) {
+        LockWaitNote waitNote(this, m_values, QFileInfo(m_chooser->savePath()).path());
         SaveExpectation expectation;
         expectation.base = expect;
-        expectation.wait = windowLockWait();
+        expectation.wait = waitNote.wait();
         const SaveResult result =
             CommitAndSave(m_values, m_arrays, m_chooser->savePath(), m_values.CurrentToolbarIndex, stripBytes,
                           expectation);
-        delete m_lockWaitBox;
+        waitNote.finish();
         if (result.conflict) {
             // A new toolbar's name taken by another window meanwhile: the
             // next free name is this one's.
