@@ -7,7 +7,7 @@
 //
 //   soak_saves [--seconds S] [--pause-us U] [--blind] [--base-from-disk]
 //              [--writer-saves N] [--writer-pause-us U] [--median-saves N]
-//              [--only two|writer|median] [--in FOLDER]
+//              [--only two|writer|median] [--in FOLDER] [--no-swap]
 //
 // The toolbar has three buttons. Button 0 is the other program's, button 1
 // process A's, button 2 process B's; each holds a tag and a counter
@@ -51,12 +51,16 @@
 //    deleted otherwise (for example one taken out while a conflicting save
 //    was being put back; must be 0). An older version the writer had
 //    itself replaced since is no loss when the save deletes it.
+//    --no-swap: the saves act as on a file system that cannot swap two names
+//    (some network and FUSE file systems), where the target is looked at
+//    once more just before each rename.
 // 3. One process saves back to back N times (default 500), alternately with
 //    the look under the lock (the window's base) and without an expectation
 //    (replaced whatever is there, the old path); the median of each.
 
 #include "notify/commit_and_save.h"
 #include "platform/file_digest.h"
+#include "platform/file_group.h"
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
@@ -618,8 +622,29 @@ int runWriterTest(const QString &folder, int commands, int pauseUs)
     const auto current = [&]() -> qint64 {
         return made > 0 && size_t(made) <= making.size() ? qint64(making[size_t(made - 1)]) : -1;
     };
+    // Without a swap, the target's old file keeps a second name (a hard
+    // link) while the new one is renamed over it.
+    const QByteArray kept = ".soak.def.palix-old";
     const auto ours = [&](const QByteArray &name) {
-        return name == def || name == kNewFile || name.startsWith(kWriterTemp);
+        return name == def || name == kNewFile || name == kept || name.startsWith(kWriterTemp);
+    };
+    // A name goes (deleted, or renamed over); its content is gone when no
+    // other name holds it.
+    const auto drop = [&](const QByteArray &name, bool byWriter) {
+        const auto it = holds.find(name);
+        if (it == holds.end())
+            return;
+        const Token token = it->second;
+        holds.erase(it);
+        for (const auto &[other, held] : holds)
+            if (held.kind == token.kind && held.n == token.n)
+                return;
+        if (byWriter) {
+            if (token.kind == 'S')
+                ++savesOverwrittenByWriter;
+        } else if (token.kind != 'S') {
+            deletedBySave.push_back({token, current(), token.n >= latestWriter});
+        }
     };
     for (size_t i = 0; i < list.size(); ++i) {
         const Event &e = list[i];
@@ -630,21 +655,19 @@ int runWriterTest(const QString &folder, int commands, int pauseUs)
         if (!ours(e.name))
             continue;
         if (e.mask & IN_CREATE) {
-            if (e.name == kNewFile)
+            if (e.name == kNewFile) {
                 holds[e.name] = {'S', ++made};
-            else
+            } else if (e.name == kept) {
+                if (holds.count(def))
+                    holds[e.name] = holds[def];
+            } else {
                 holds[e.name] = {'W', e.name.mid(kWriterTemp.size()).chopped(4).toLongLong()};
-            if (e.name != kNewFile)
                 ++writerVersions;
+            }
             continue;
         }
         if (e.mask & IN_DELETE) {
-            const auto it = holds.find(e.name);
-            if (it != holds.end()) {
-                if (it->second.kind != 'S')
-                    deletedBySave.push_back({it->second, current(), it->second.n >= latestWriter});
-                holds.erase(it);
-            }
+            drop(e.name, false);
             continue;
         }
         if (!(e.mask & IN_MOVED_FROM) || i + 1 >= list.size() || !(list[i + 1].mask & IN_MOVED_TO)
@@ -679,19 +702,16 @@ int runWriterTest(const QString &folder, int commands, int pauseUs)
             ++unexpected;
             continue;
         }
-        // A rename over the target: what it held is gone.
-        const auto old = holds.find(to);
-        if (old != holds.end()) {
-            if (from.startsWith(kWriterTemp)) {
-                if (old->second.kind == 'S')
-                    ++savesOverwrittenByWriter;
-            } else if (old->second.kind != 'S') {
-                deletedBySave.push_back({old->second, current(), old->second.n >= latestWriter});
-            }
-        }
-        if (from.startsWith(kWriterTemp) && to == def)
+        const bool byWriter = from.startsWith(kWriterTemp);
+        // A save's new file renamed over the target (no swap): what the
+        // target held is what it replaced.
+        if (from == kNewFile && to == def && current() >= 0 && holds.count(def))
+            takenOut[size_t(current())] = holds[def];
+        if (byWriter && to == def)
             latestWriter = std::max(latestWriter, holds[from].n);
-        holds[to] = holds[from];
+        drop(to, byWriter);
+        if (holds.count(from))
+            holds[to] = holds[from];
         holds.erase(from);
     }
 
@@ -816,10 +836,12 @@ int main(int argc, char **argv)
             only = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--in" && hasValue)
             in = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--no-swap")
+            SetSwapUnsupportedForTests(true);
         else {
             std::fprintf(stderr, "usage: %s [--seconds S] [--pause-us U] [--blind] [--base-from-disk] "
                                  "[--writer-saves N] [--writer-pause-us U] [--median-saves N] "
-                                 "[--only two|writer|median] [--in FOLDER]\n",
+                                 "[--only two|writer|median] [--in FOLDER] [--no-swap]\n",
                          argv[0]);
             return 2;
         }
