@@ -764,7 +764,7 @@ int runWriterTest(const QString &folder, int commands, int pauseUs)
                 "; saves later overwritten by the writer %lld; save median %.3f ms\n",
                 qint64(attempts.size()), saved, asked, writerVersions, savesOverwrittenByWriter, median(saveNs));
     std::printf("  saves that swapped their new file in %lld; swaps putting a taken-out file back %lld, of which "
-                "took out a newer version of the writer's %lld (and put it back in turn)\n",
+                "took out a newer version of the writer's %lld\n",
                 firstSwaps, swapsBack, swapsBackTakingOthers);
     std::printf("  events %zu, queue overflows %lld, events not understood %lld, new files seen %lld"
                 " of %zu\n",
