@@ -3,6 +3,7 @@
 
 #include "toolbars/toolbar_archive.h"
 
+#include "platform/ansi_codec.h"
 #include "platform/atomic_file.h"
 #include "platform/file_group.h"
 #include "platform/file_names.h"
@@ -10,7 +11,7 @@
 #include "profiles/profile_document.h"
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_file.h"
-#include "toolbars/toolbar_moves.h"
+#include "toolbars/toolbar_names.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QFile>
@@ -311,39 +312,17 @@ std::optional<QByteArray> readOutsideFile(const QString &path, qint64 maxBytes, 
     return bytes;
 }
 
-bool taken(const QString &path)
-{
-    const QFileInfo info(resolveCasePath(path));
-    return info.exists() || info.isSymLink();
-}
-
-// Neither file of the toolbar exists yet, in any letter case.
-bool pairFree(const QString &definitionPath)
-{
-    return !taken(definitionPath) && !taken(StripPathOfDefinition(definitionPath));
-}
-
 // Where an imported toolbar goes in the folder (see ImportToolbarArchive).
-QString importPath(const QString &folder, const QString &fileName)
+QString importPath(const QString &folder, const QString &fileName, const QStringList &listed)
 {
     if (UsableToolbarFileName(fileName)) {
         const QString kept = JoinPath(folder, fileName);
-        if (pairFree(kept))
+        const bool listedThere = std::any_of(listed.begin(), listed.end(),
+                                             [&](const QString &path) { return sameFilePath(path, kept); });
+        if (ToolbarNameFree(kept) && !listedThere)
             return kept;
     }
-    QStringList listed;
-    for (const QString &name : listMatchingFiles(folder, QStringLiteral("*.def")))
-        listed.append(JoinPath(folder, name));
-    QString path = FreeToolbarPath(NewToolbarPath(folder, listed, nullptr));
-    // FreeToolbarPath sees the definition only; a strip of the same name
-    // (left by another toolbar) moves the number on as well.
-    static const QRegularExpression numbered(QStringLiteral("toolbar(\\d+)\\.def$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    while (!pairFree(path)) {
-        const qint64 n = numbered.match(path).captured(1).toLongLong();
-        path = FreeToolbarPath(JoinPath(folder, QStringLiteral("toolbar%1.def").arg(n + 1)));
-    }
-    return path;
+    return FreeToolbarPath(folder, listed);
 }
 
 } // namespace
@@ -545,17 +524,17 @@ bool UsableToolbarFileName(const QString &fileName)
     // the save's hidden work files (".NAME.palix-commit-part") within the
     // 255 bytes a name may have.
     const QByteArray encoded = QFile::encodeName(fileName);
-    return QFile::decodeName(encoded) == fileName && encoded.size() + 19 <= 255;
+    return isAnsiRepresentable(fileName) && QFile::decodeName(encoded) == fileName && encoded.size() + 19 <= 255;
 }
 
-ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder)
+ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder, const QStringList &listed)
 {
     ToolbarImport result;
     const auto bytes = readOutsideFile(archivePath, MaxArchiveFileBytes, QStringLiteral("The archive"), &result.error);
-    return bytes ? ImportToolbarArchiveBytes(*bytes, folder) : result;
+    return bytes ? ImportToolbarArchiveBytes(*bytes, folder, listed) : result;
 }
 
-ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder)
+ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder, const QStringList &listed)
 {
     ToolbarImport result;
     const auto contents = ReadToolbarArchive(archive, &result.error);
@@ -570,7 +549,7 @@ ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString
     // What an earlier save left in the folder is finished or undone before
     // the free names are chosen.
     RecoverInterruptedReplacements(target);
-    const QString definitionPath = importPath(target, contents->fileName);
+    const QString definitionPath = importPath(target, contents->fileName, listed);
     const FileGroupWrite written = ReplaceFilesTogether(
         {{StripPathOfDefinition(definitionPath), contents->strip}, {definitionPath, contents->definition}});
     if (!written.written) {

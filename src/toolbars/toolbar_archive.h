@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -74,8 +75,10 @@ bool ExportToolbarFile(const QString &definitionPath, const QString &archivePath
 
 // True when an archive's file name can name the imported toolbar: one plain
 // file name ending in ".def" (any letter case), not hidden, with no folder
-// part, no control characters and none of the characters Windows refuses in
-// file names, short enough for the save's hidden work files beside it.
+// part, no control characters, none of the characters Windows refuses in
+// file names and only characters Windows-1252 holds (the suite's programs
+// open files by such names), short enough for the save's hidden work files
+// beside it.
 bool UsableToolbarFileName(const QString &fileName);
 
 struct ToolbarImport
@@ -86,15 +89,16 @@ struct ToolbarImport
     QString error;          // why nothing was imported, for the user
 };
 
-// Adds the toolbar of an archive to the folder under a name no file there has
-// (whatever the letter case), for the definition and for the strip: the
-// archive's own file name when it is usable and both of its files are free,
-// else the name Create gives a new toolbar (NewToolbarPath after the listed
-// toolbars, raised by FreeToolbarPath until both files are free). Both files
-// are written together (ReplaceFilesTogether): a failure or a crash leaves
+// Adds the toolbar of an archive to the folder under a free name: the
+// archive's own file name when it is usable and free (ToolbarNameFree, and
+// none of the listed paths: toolbars the caller shows without their files),
+// else the name Create gives a new toolbar (FreeToolbarPath). Both files are
+// written together (ReplaceFilesTogether): a failure or a crash leaves
 // neither. The archive is read as a regular file of at most
 // MaxArchiveFileBytes. Nothing is written when it is refused.
-ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder);
+ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder,
+                                   const QStringList &listed = {});
 
 // The same for an archive held in memory (a drop, a download).
-ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder);
+ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder,
+                                        const QStringList &listed = {});

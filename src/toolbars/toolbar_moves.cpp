@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -203,23 +202,4 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
         QFile::remove(aside);
     result.moved = true;
     return result;
-}
-
-QString FreeToolbarPath(const QString &path)
-{
-    const auto taken = [](const QString &p) {
-        const QFileInfo info(resolveCasePath(p));
-        return info.exists() || info.isSymLink();
-    };
-    if (!taken(path))
-        return path;
-    const QFileInfo info(path);
-    static const QRegularExpression numbered(QStringLiteral("^toolbar(\\d+)\\.def$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = numbered.match(info.fileName());
-    qint64 n = m.hasMatch() ? m.captured(1).toLongLong() : 0;
-    QString candidate = path;
-    while (taken(candidate))
-        candidate = info.path() + QStringLiteral("/toolbar") + QString::number(++n) + QStringLiteral(".def");
-    return candidate;
 }

@@ -25,8 +25,3 @@ struct ToolbarMove
 // names, and files that were under the new names are put back as they were.
 ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const QString &fromBmp,
                              const QString &toDef, const QString &toBmp);
-
-// A definition path in the folder that names no existing entry, whatever the
-// letter case: the path itself when it is free, else the same name with the
-// number after "toolbar" raised until it is.
-QString FreeToolbarPath(const QString &path);

@@ -310,6 +310,36 @@ private slots:
         QCOMPARE(twoSpellings(e.folder), QString());
     }
 
+    // A stray file of the name Create would choose (a strip without its
+    // definition, or a removed toolbar's copy), in any letter case, takes
+    // the name too: Keep writes the new pair under the next number and
+    // leaves the stray file as it was.
+    void createAvoidsStrayFiles_data()
+    {
+        QTest::addColumn<QString>("stray");
+        QTest::newRow("strip in capitals") << "toolbar3.BMP";
+        QTest::newRow("strip") << "toolbar3.bmp";
+        QTest::newRow("removed definition") << "Toolbar3.DEL";
+        QTest::newRow("removed strip") << "toolbar3.bmd";
+    }
+    void createAvoidsStrayFiles()
+    {
+        QFETCH(QString, stray);
+        Editor e;
+        const QString strayPath = e.folder + u'/' + stray;
+        QVERIFY(writeBytes(strayPath, "not this toolbar's"));
+        QVERIFY(e.start());
+        e.typed = {QStringLiteral("Mine")};
+        e.boxes.expect({QStringLiteral("Yes"), QStringLiteral("OK"), QStringLiteral("OK")});
+        e.press("Command2");
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar4.def")));
+        QVERIFY(e.exists(QStringLiteral("toolbar4.def")));
+        QVERIFY(e.exists(QStringLiteral("toolbar4.bmp")));
+        QCOMPARE(readBytes(strayPath), QByteArray("not this toolbar's"));
+        QCOMPARE(twoSpellings(e.folder), QString());
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
     // A double click offers the entry's own text; Cancel and the same text
     // change nothing; a new text renames the entry, is undoable and reaches
     // DESC with the next save.

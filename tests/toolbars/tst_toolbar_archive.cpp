@@ -243,9 +243,10 @@ private slots:
         QCOMPARE(readBytes(archive), QByteArray("older archive"));
     }
 
-    // The archive's name is kept when neither of its files exists in any
-    // letter case; otherwise (or when it is no usable name) the toolbar gets
-    // the name Create would give. Nothing already there changes.
+    // The archive's name is kept when none of its files (nor a removed copy
+    // of them) exists in any letter case; otherwise (or when it is no usable
+    // name) the toolbar gets the name Create would give. Nothing already
+    // there changes.
     void freeName_data()
     {
         QTest::addColumn<QStringList>("present"); // files already in the folder
@@ -273,6 +274,14 @@ private slots:
         QTest::newRow("too long for the save's work files")
             << QStringList{} << QByteArray(240, 'x') + ".def" << "toolbar0.def";
         QTest::newRow("non-ASCII name") << QStringList{} << QByteArray("\xC3\xA9t\xC3\xA9.def") << "été.def";
+        QTest::newRow("a name Windows-1252 cannot hold")
+            << QStringList{} << QByteArray("\xCE\xA9mega.def") << "toolbar0.def";
+        QTest::newRow("a removed toolbar of that name")
+            << QStringList{"TOOLS.DEL", "TOOLS.BMD"} << QByteArray("tools.def") << "toolbar0.def";
+        QTest::newRow("a removed strip of that name") << QStringList{"tools.bmd"} << QByteArray("tools.def")
+                                                      << "toolbar0.def";
+        QTest::newRow("the numbered name removed")
+            << QStringList{"tools.def", "toolbar1.del"} << QByteArray("tools.def") << "toolbar2.def";
     }
     void freeName()
     {

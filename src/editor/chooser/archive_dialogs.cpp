@@ -70,9 +70,9 @@ QString AskArchiveToImport(QWidget *window, const StartupValues &values, const Q
 }
 
 ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, const QString &archivePath,
-                                  const QString &folder)
+                                  const QString &folder, const QStringList &listed)
 {
-    const ToolbarImport result = ImportToolbarArchive(archivePath, folder);
+    const ToolbarImport result = ImportToolbarArchive(archivePath, folder, listed);
     if (!result.imported) {
         QMessageBox::warning(window, QStringLiteral("PALIX"),
                              GetMessageText(values, QStringLiteral("TBMX00915"),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class ShownToolbarGuard;
@@ -22,12 +23,13 @@ void ExportShownToolbar(QWidget *window, const StartupValues &values, ShownToolb
 // The archive the user chose to import, empty when none.
 QString AskArchiveToImport(QWidget *window, const StartupValues &values, const QString &folder);
 
-// Adds the archive's toolbar to the folder under a free name; the new
-// definition's path and description, or an empty path (the reason shown).
+// Adds the archive's toolbar to the folder under a free name (none of the
+// listed toolbars' either); the new definition's path and description, or an
+// empty path (the reason shown).
 struct ImportedToolbar
 {
     QString definitionPath;
     QString description;
 };
 ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, const QString &archivePath,
-                                  const QString &folder);
+                                  const QString &folder, const QStringList &listed);

@@ -16,6 +16,7 @@
 #include "startup/startup.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_moves.h"
+#include "toolbars/toolbar_names.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QApplication>
@@ -346,7 +347,8 @@ void ToolbarChooser::importArchive(const QString &archivePath)
 {
     if (m_listedFolder.isEmpty())
         return;
-    const ImportedToolbar result = ImportArchiveInto(window(), m_values, archivePath, resolveCasePath(m_listedFolder));
+    const ImportedToolbar result =
+        ImportArchiveInto(window(), m_values, archivePath, resolveCasePath(m_listedFolder), m_arrays.ToolbarPaths);
     if (result.definitionPath.isEmpty())
         return;
     int row = m_ToolBarList->rowOfFile(result.definitionPath);
@@ -601,9 +603,11 @@ void ToolbarChooser::onCreateClick()
     const QString description = AskToolbarDescription(window(), m_values, QStringLiteral("Create New Toolbar"),
                                                       QStringLiteral("Toolbar Definition  ") + QString::number(n));
 
-    // The name is taken once the user has answered: a new file never
-    // replaces an existing one, whatever its letter case.
-    const QString path = FreeToolbarPath(NewToolbarPath(m_Dir1->path(), m_arrays.ToolbarPaths, nullptr));
+    // The name is taken once the user has answered, by the rule Import
+    // follows too: never a name with a file of the pair there (a stray
+    // strip), nor one that Undo Remove would bring a toolbar back under,
+    // whatever the letter case, nor a listed toolbar's.
+    const QString path = FreeToolbarPath(m_Dir1->path(), m_arrays.ToolbarPaths);
     const int row = m_ToolBarList->appendEntry(path, ToolbarListLabel(description, path));
     m_ToolBarList->selectQuietly(row);
     m_ToolBarDescription->setText(path);
