@@ -17,6 +17,7 @@ build_packages=(
   libglib2.0-dev
   help2man
   libzip-dev
+  libxcb1-dev
   fonts-dejavu-core
 )
 test_packages=(
@@ -36,6 +37,9 @@ benchmark_packages=(
   hyperfine
 )
 
+# libxcb1-dev: the X protocol library, for reading the clipboard with a
+# deadline of our own (Qt's X clipboard waits five seconds per request).
+#
 # help2man makes the manual page from the built program's --help.
 # libzip-dev: the zip archive library that writes and reads one-file
 # toolbars (.kortb); the program links its libzip4.

@@ -460,19 +460,52 @@ std::optional<QByteArray> ToolbarArchiveBytes(const QString &fileName, const QBy
     return bytes;
 }
 
+QString WithArchiveSuffix(const QString &path)
+{
+    const QLatin1String suffix(ToolbarArchiveSuffix);
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
+QString ToolbarFileAt(const QString &path)
+{
+    // As the replacement follows links: to the end of a chain, at most this
+    // far (a longer one, or a loop, is written as the link itself).
+    constexpr int MaxLinks = 128;
+    QString at = resolveCasePath(path);
+    for (int links = 0; links < MaxLinks && QFileInfo(at).isSymLink(); ++links)
+        at = resolveCasePath(QFileInfo(at).symLinkTarget());
+    const QString suffix = QFileInfo(at).suffix();
+    for (const char *toolbarSuffix : {"def", "bmp", "del", "bmd"})
+        if (suffix.compare(QLatin1String(toolbarSuffix), Qt::CaseInsensitive) == 0)
+            return at;
+    return {};
+}
+
 bool ExportToolbarArchive(const QString &archivePath, const QString &fileName, const QByteArray &definition,
                           const QByteArray &strip, QString *error)
 {
+    // An existing archive in another letter case is the one replaced: no
+    // second spelling is made beside it.
+    const QString target = resolveCasePath(archivePath);
+    const QString toolbarFile = ToolbarFileAt(target);
+    if (!toolbarFile.isEmpty()) {
+        if (error)
+            *error = toolbarFile == target
+                         ? QStringLiteral("%1 is a toolbar's file, which an archive never replaces.").arg(target)
+                         : QStringLiteral("%1 leads to %2, a toolbar's file, which an archive never replaces.")
+                               .arg(target, toolbarFile);
+        return false;
+    }
     const auto bytes = ToolbarArchiveBytes(fileName, definition, strip, error);
     if (!bytes)
         return false;
     QString why;
-    if (WriteFileAtomically(archivePath, *bytes, &why))
+    if (WriteFileAtomically(target, *bytes, &why))
         return true;
     // The reason alone ("No such file or directory") would seem to be about
     // the toolbar.
     if (error)
-        *error = QStringLiteral("%1 cannot be written: %2").arg(archivePath, why);
+        *error = QStringLiteral("%1 cannot be written: %2").arg(target, why);
     return false;
 }
 

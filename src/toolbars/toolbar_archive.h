@@ -62,8 +62,24 @@ std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archi
 std::optional<QByteArray> ToolbarArchiveBytes(const QString &fileName, const QByteArray &definition,
                                               const QByteArray &strip, QString *error);
 
+// The suffix every archive's name ends in.
+inline constexpr char ToolbarArchiveSuffix[] = ".kortb";
+
+// The name as an archive's name: unchanged when it ends in ".kortb" (any
+// letter case), else with ".kortb" added ("main.def" gives
+// "main.def.kortb"), so that a name typed for an archive never names a
+// toolbar's own file.
+QString WithArchiveSuffix(const QString &path);
+
+// The toolbar's file (a definition, strip, or a removed toolbar's copy:
+// .def, .bmp, .del or .bmd, any letter case) that a write to the path would
+// replace, following links as a replacement does; empty when it is none.
+QString ToolbarFileAt(const QString &path);
+
 // ToolbarArchiveBytes written to archivePath in one atomic replacement (an
-// existing file there is replaced only once the new one is complete).
+// existing file there, in any letter case, is replaced only once the new one
+// is complete). Refused, with nothing written, when the path is a toolbar's
+// file or leads to one (ToolbarFileAt).
 bool ExportToolbarArchive(const QString &archivePath, const QString &fileName, const QByteArray &definition,
                           const QByteArray &strip, QString *error);
 

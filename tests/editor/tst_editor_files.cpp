@@ -291,6 +291,106 @@ private slots:
         QCOMPARE(e.boxes.unexpected, 0);
     }
 
+    // The export's file dialog opens in the toolbar folder: a name typed
+    // there without ".kortb" gets it, so the toolbar's own files are never
+    // written over (the dialog's own question about them never comes); a
+    // name that leads to one through a link is refused and the dialog opens
+    // again; an existing archive is replaced only after a Yes.
+    void exportNeverOverToolbarFiles_data()
+    {
+        QTest::addColumn<QString>("typed");     // the name typed, in the toolbar folder
+        QTest::addColumn<QString>("linkTo");    // typed is made a link to this file first
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("written");   // the archive expected, empty for none
+        QTest::newRow("the definition's name") << "a.def" << "" << QStringList{"Save", "Yes"} << "a.def.kortb";
+        QTest::newRow("the strip's name") << "a.bmp" << "" << QStringList{"Save", "Yes"} << "a.bmp.kortb";
+        QTest::newRow("no suffix") << "alpha" << "" << QStringList{"Save"} << "alpha.kortb";
+        QTest::newRow("a link to the definition")
+            << "x.kortb" << "a.def" << QStringList{"Save", "OK", "Cancel"} << "";
+        QTest::newRow("a link to another toolbar's strip")
+            << "y.kortb" << "b.bmp" << QStringList{"Save", "OK", "Cancel"} << "";
+        QTest::newRow("an archive there, replaced")
+            << "a.kortb" << "" << QStringList{"Save", "Yes"} << "a.kortb";
+        QTest::newRow("an archive there, kept")
+            << "a.kortb" << "" << QStringList{"Save", "No", "Cancel"} << "";
+    }
+    void exportNeverOverToolbarFiles()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, linkTo);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, written);
+        Editor e;
+        QVERIFY(e.start());
+        QMap<QString, QByteArray> before;
+        for (const QString &name : QDir(e.folder).entryList(QDir::Files))
+            before.insert(name, readBytes(e.folder + u'/' + name));
+        const QString typedPath = e.world.file(e.folder, typed);
+        if (!linkTo.isEmpty())
+            QVERIFY(QFile::link(e.file(linkTo), typedPath));
+        const bool archiveThere = typed == u"a.kortb";
+        if (archiveThere)
+            QVERIFY(writeBytes(typedPath, "older archive"));
+        e.dialogPath = typedPath;
+        e.boxes.expect(answers);
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_E, Qt::ControlModifier);
+
+        // No box but those answered, the dialog's own question among them
+        // never.
+        QCOMPARE(e.boxes.unexpected, 0);
+        for (const SeenBox &box : e.boxes.seen)
+            QVERIFY2(box.kind != u"question" || !box.text.contains(typed, Qt::CaseInsensitive) || archiveThere,
+                     qPrintable(box.text));
+        for (auto it = before.begin(); it != before.end(); ++it)
+            QCOMPARE(readBytes(e.folder + u'/' + it.key()), it.value());
+        if (!linkTo.isEmpty()) {
+            QCOMPARE(e.boxes.seen.value(1).kind, QStringLiteral("warning"));
+            QVERIFY2(e.boxes.seen.value(1).text.contains(QStringLiteral("a toolbar's file")),
+                     qPrintable(e.boxes.seen.value(1).text));
+            QCOMPARE(e.boxes.seen.value(2).kind, QStringLiteral("QFileDialog"));
+        }
+        if (archiveThere)
+            QCOMPARE(e.boxes.seen.value(1).text,
+                     QStringLiteral("\"%1\" already exists. Replace it?").arg(onDisk(typedPath)));
+        if (written.isEmpty()) {
+            if (archiveThere)
+                QCOMPARE(readBytes(typedPath), QByteArray("older archive"));
+            QCOMPARE(QDir(e.folder).entryList({QStringLiteral("*.kortb")}, QDir::Files).size(), int(archiveThere || !linkTo.isEmpty()));
+        } else {
+            const QString archive = e.world.file(e.folder, typed.endsWith(u".kortb") ? typed : typed + QStringLiteral(".kortb"));
+            QString error;
+            const auto contents = ReadToolbarArchive(readBytes(onDisk(archive)), &error);
+            QVERIFY2(contents, qPrintable(error));
+            QCOMPARE(contents->definition, before.value(QFileInfo(e.file(QStringLiteral("a.def"))).fileName()));
+        }
+    }
+
+    // Letter case does not matter: the saved toolbar Tools.def goes out with
+    // its strip TOOLS.BMP, byte for byte.
+    void exportFindsTheStripInAnyLetterCase()
+    {
+        Editor e(0);
+        const QString definition = e.folder + QStringLiteral("/Tools.def");
+        QVERIFY(writeToolbar(definition, QStringLiteral("Tools"), {QStringLiteral("1,H=/T,Tool,")}));
+        QVERIFY(QFile::rename(e.folder + QStringLiteral("/Tools.bmp"), e.folder + QStringLiteral("/TOOLS.BMP")));
+        QVERIFY(e.start());
+        QCOMPARE(e.entries(), QStringList{QStringLiteral("Tools")});
+        QCOMPARE(e.form->model()->button(0).image, buttonImage('T'));
+        const QString archive = e.world.path(QStringLiteral("tools.kortb"));
+        e.dialogPath = archive;
+        e.boxes.expect({QStringLiteral("Save")});
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_E, Qt::ControlModifier);
+        QString error;
+        const auto contents = ReadToolbarArchive(readBytes(archive), &error);
+        QVERIFY2(contents, qPrintable(error));
+        QCOMPARE(contents->definition, readBytes(definition));
+        QCOMPARE(contents->strip, readBytes(e.folder + QStringLiteral("/TOOLS.BMP")));
+        QCOMPARE(contents->fileName, QStringLiteral("Tools.def"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
     // A file of the name Create would choose that appeared after the folder
     // was listed (another program, another window) is never replaced: the
     // new toolbar takes the next free number.

@@ -20,6 +20,12 @@ struct StartupValues;
 void ExportShownToolbar(QWidget *window, const StartupValues &values, ShownToolbarGuard *guard,
                         const QString &shownPath);
 
+// The archive the user names to write an export to, starting from the name
+// suggested: a name without ".kortb" gets it, a name that is or leads to a
+// toolbar's file is refused (the dialog opens again), and an existing file is
+// replaced only when the user says so. Empty when the user cancelled.
+QString AskArchiveToWrite(QWidget *window, const StartupValues &values, const QString &suggested);
+
 // The archive the user chose to import, empty when none.
 QString AskArchiveToImport(QWidget *window, const StartupValues &values, const QString &folder);
 
