@@ -623,6 +623,61 @@ private slots:
         QCOMPARE(e.boxes.seen.size(), 0);
     }
 
+    // A double click on a row, delivered as the window system delivers it
+    // (to whatever is under the mouse at each press), acts once: it removes
+    // or restores exactly the toolbar of its row, and its second click
+    // reaches nothing that the closed list uncovered (the Undo Remove list
+    // under the Remove list, Restore under the Undo Remove list) nor a box.
+    void doubleClickActsOnce_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
+        QTest::newRow("remove, first row") << "removebox" << 1;
+        QTest::newRow("remove, second row") << "removebox" << 2;
+        QTest::newRow("remove, third row") << "removebox" << 3;
+        QTest::newRow("undo, first row") << "undobox" << 1;
+        QTest::newRow("undo, second row") << "undobox" << 2;
+    }
+    void doubleClickActsOnce()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, row);
+        const bool removing = list == u"removebox";
+        Editor e;
+        // Two removed toolbars to restore.
+        for (const char *name : {"x", "y"}) {
+            QVERIFY(QFile::copy(e.file(QStringLiteral("c.def")), e.file(QString::fromLatin1(name) + ".del")));
+            QVERIFY(QFile::copy(e.file(QStringLiteral("c.bmp")), e.file(QString::fromLatin1(name) + ".bmd")));
+        }
+        QVERIFY(e.start());
+        e.press(removing ? "removebutton" : "undobutton");
+        QListWidget *choice = e.list(list.toLatin1().constData());
+        QVERIFY(choice->isVisible());
+        const QString chosen = choice->item(row)->text();
+        const QPoint at = choice->viewport()->mapTo(e.form, choice->visualItemRect(choice->item(row)).center());
+        QTest::mouseDClick(e.form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(50);
+
+        QVERIFY(e.list("removebox")->isHidden());
+        QVERIFY(e.list("undobox")->isHidden());
+        QVERIFY(control<QPushButton>(e.form, "removebutton")->isVisible());
+        QVERIFY(control<QPushButton>(e.form, "undobutton")->isVisible());
+        QCOMPARE(e.boxes.seen.size(), 0);
+        if (removing) {
+            static const QStringList names = {"Alpha", "Bravo", "Charlie"};
+            QStringList left = names;
+            left.removeAt(row - 1);
+            QCOMPARE(e.entries(), left);
+            QVERIFY(!e.exists(QString(QChar(u'a' + row - 1)) + QStringLiteral(".def")));
+            QVERIFY(e.exists(QString(QChar(u'a' + row - 1)) + QStringLiteral(".del")));
+            QCOMPARE(QDir(e.folder).entryList({QStringLiteral("*.del")}, QDir::Files).size(), 3);
+        } else {
+            QCOMPARE(e.entries().size(), 4);
+            QVERIFY(e.exists(QFileInfo(chosen).completeBaseName() + QStringLiteral(".def")));
+            QCOMPARE(QDir(e.folder).entryList({QStringLiteral("*.del")}, QDir::Files).size(), 1);
+        }
+    }
+
     // Toolbars that differ only late in long descriptions can be told apart
     // in the remove list: it is as wide as its widest row (within the
     // window), and each row's tooltip holds its whole text.
