@@ -738,6 +738,46 @@ private slots:
         QVERIFY(readBytes(e.file(QStringLiteral("c.def"))).contains("New Charlie"));
     }
 
+    // Undo Remove leaves the shown toolbar and its unsaved edits as they
+    // are, and asks nothing about them. A removed toolbar under the name of
+    // a listed one without files (here a new toolbar not saved yet, whose
+    // name another window's removal took meanwhile) is not brought back:
+    // the name is taken, and a save of the new toolbar would replace it.
+    void undoRemoveKeepsTheShownToolbar()
+    {
+        Editor e;
+        QVERIFY(QFile::copy(e.file(QStringLiteral("c.def")), e.world.file(e.folder, QStringLiteral("z.del"))));
+        QVERIFY(QFile::copy(e.file(QStringLiteral("c.bmp")), e.world.file(e.folder, QStringLiteral("z.bmd"))));
+        QVERIFY(e.start());
+        e.createUnsaved(QStringLiteral("New one"));
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar3.def")));
+        const QByteArray theirs = "[TOOLBAR]\r\nNUM=0\r\nDESC=Removed by another window\r\n";
+        QVERIFY(writeBytes(e.world.file(e.folder, QStringLiteral("toolbar3.del")), theirs));
+        const int seen = int(e.boxes.seen.size());
+        e.boxes.expect({QStringLiteral("OK")});
+        e.undoRow(1); // toolbar3.del, before z.del
+        QCOMPARE(e.boxes.seen.size(), seen + 1);
+        QCOMPARE(e.boxes.seen.last().text, QStringLiteral("File Already Exists"));
+        QVERIFY(!e.exists(QStringLiteral("toolbar3.def")));
+        QCOMPARE(readBytes(e.file(QStringLiteral("toolbar3.del"))), theirs);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New one"}));
+
+        // Another removed toolbar comes back at the end of the list; the new
+        // toolbar stays shown with its button, unsaved, and nothing asked.
+        e.undoRow(2);
+        QCOMPARE(e.boxes.seen.size(), seen + 1);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New one", "Charlie"}));
+        QCOMPARE(e.list()->currentRow(), 3);
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar3.def")));
+        QCOMPARE(e.form->model()->count(), 1);
+        // Leaving it still offers it for saving.
+        e.boxes.expect({QStringLiteral("No")});
+        clickEntry(e.list(), 0);
+        QCOMPARE(e.boxes.seen.size(), seen + 2);
+        QCOMPARE(e.boxes.seen.last().kind, QStringLiteral("modal"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
     // A step that fails halfway (something in the way of the strip's new
     // name) puts back what was moved and says which file and why.
     void failedRemoveLosesNothing()
@@ -791,8 +831,19 @@ private slots:
         else
             e.removeRow(2);
         QCOMPARE(e.boxes.seen.size(), seen + asked + 1);
-        QVERIFY2(e.boxes.seen.last().text.startsWith(QStringLiteral("Error Deleting file")),
-                 qPrintable(e.boxes.seen.last().text));
+        // A failed removal says so in the suite's words; a failed restore
+        // says which removed toolbar did not come back, where and why.
+        const QString text = e.boxes.seen.last().text;
+        if (undo) {
+            QVERIFY2(text.startsWith(QStringLiteral("The removed toolbar \"%1\" could not be brought back; its "
+                                                    "files were left as they were.")
+                                         .arg(e.file(QStringLiteral("z.del")))),
+                     qPrintable(text));
+            QVERIFY2(text.contains(e.file(QStringLiteral("z.bmp")) + u'\n'), qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("It is not a regular file.")), qPrintable(text));
+        } else {
+            QVERIFY2(text.startsWith(QStringLiteral("Error Deleting file")), qPrintable(text));
+        }
         QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New one"}));
         QCOMPARE(e.list()->currentRow(), 3);
         QCOMPARE(e.world.values.CurrentToolbarIndex, qint16(3));

@@ -27,6 +27,8 @@
 #include <QSignalBlocker>
 #include <QUndoStack>
 
+#include <algorithm>
+
 ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values, ToolbarArrays &arrays,
                                ShownToolbarGuard *guard, QWidget *parent)
     : QWidget(parent), m_document(document), m_values(values), m_arrays(arrays), m_guard(guard)
@@ -560,8 +562,17 @@ void ToolbarChooser::onUndoChoice(int row)
     const QString del = JoinPath(m_Dir1->path(), name);
     const QString base = del.chopped(4);
     const QString def = base + QStringLiteral(".def");
+    // The name is taken by a file there, or by a listed toolbar without
+    // one (a new toolbar not saved yet, or one others removed that a save
+    // writes back): bringing the removed one back under it would put two
+    // toolbars under one name, and a save of the listed one would replace
+    // the restored files.
     const QFileInfo existing(resolveCasePath(def));
-    if (existing.exists() || existing.isSymLink()) {
+    const bool listed = std::any_of(m_arrays.ToolbarPaths.cbegin(), m_arrays.ToolbarPaths.cend(),
+                                    [&def](const QString &path) {
+                                        return path.compare(def, Qt::CaseInsensitive) == 0 || sameFilePath(path, def);
+                                    });
+    if (existing.exists() || existing.isSymLink() || listed) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
                         GetMessageText(m_values, QStringLiteral("TBMX00003"), QStringLiteral("File Already Exists")),
                         QMessageBox::Ok, window());
@@ -571,7 +582,7 @@ void ToolbarChooser::onUndoChoice(int row)
     const ToolbarMove move = MoveToolbarFiles(base, QStringLiteral(".del"), QStringLiteral(".bmd"),
                                               QStringLiteral(".def"), QStringLiteral(".bmp"));
     if (!move.moved) {
-        ShowMoveFailure(window(), m_values, move.failedFile, move.error);
+        ShowRestoreFailure(window(), m_values, resolveCasePath(del), move.failedFile, move.error);
         return;
     }
     // Listed at the end, not loaded.
