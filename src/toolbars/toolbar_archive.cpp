@@ -317,9 +317,7 @@ QString importPath(const QString &folder, const QString &fileName, const QString
 {
     if (UsableToolbarFileName(fileName)) {
         const QString kept = JoinPath(folder, fileName);
-        const bool listedThere = std::any_of(listed.begin(), listed.end(),
-                                             [&](const QString &path) { return sameFilePath(path, kept); });
-        if (ToolbarNameFree(kept) && !listedThere)
+        if (ToolbarNameFree(kept) && !ToolbarNameListed(kept, listed))
             return kept;
     }
     return FreeToolbarPath(folder, listed);

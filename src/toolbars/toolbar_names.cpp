@@ -9,8 +9,11 @@
 #include "platform/file_names.h"
 #include "toolbars/toolbar_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,7 +25,7 @@ bool taken(const QString &path)
 
 QString folded(const QString &path)
 {
-    return QFileInfo(path).absoluteFilePath().toCaseFolded();
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toCaseFolded();
 }
 
 } // namespace
@@ -36,6 +39,14 @@ bool ToolbarNameFree(const QString &definitionPath)
         if (taken(base + QLatin1String(extension)))
             return false;
     return true;
+}
+
+bool ToolbarNameListed(const QString &definitionPath, const QStringList &listed)
+{
+    const QString name = folded(definitionPath);
+    return std::any_of(listed.begin(), listed.end(), [&](const QString &path) {
+        return folded(path) == name || sameFilePath(path, definitionPath);
+    });
 }
 
 QString FreeToolbarPath(const QString &folder, const QStringList &listed)

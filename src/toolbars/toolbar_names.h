@@ -17,10 +17,14 @@
 // case.
 bool ToolbarNameFree(const QString &definitionPath);
 
+// True when one of the listed definition paths names the same toolbar,
+// letter case ignored (a listed toolbar need not have its files).
+bool ToolbarNameListed(const QString &definitionPath, const QStringList &listed);
+
 // The definition path Create gives a new toolbar of the folder: numbered
 // after the toolbars there (the folder's .def files, and the paths the
 // caller lists besides: a toolbar shown and not written yet, or one that
 // others removed and a save writes back), "toolbarN.def" with N raised until
-// the name is free (ToolbarNameFree) and none of the listed paths has it.
+// the name is free (ToolbarNameFree) and not listed (ToolbarNameListed).
 // Reads the folder as it is now; nothing is written.
 QString FreeToolbarPath(const QString &folder, const QStringList &listed = {});

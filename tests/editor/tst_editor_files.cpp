@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_archive.h"
 #include "toolbars/toolbar_file.h"
 #include <QUndoStack>
@@ -291,6 +292,43 @@ private slots:
         QCOMPARE(e.boxes.unexpected, 0);
     }
 
+    // An archive named after the shown toolbar, whose files another program
+    // removed while it is shown with edits (its entry stays, and its save
+    // would write them back): the import does not take that name. It is
+    // shown once the edits were offered for saving.
+    void importAvoidsAListedName()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
+        const QString shown = e.file(QStringLiteral("a.def"));
+        QVERIFY(QFile::remove(shown));
+        QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));
+        QTest::qWait(600);
+        const QString archive = e.world.path(QStringLiteral("in.kortb"));
+        const QByteArray theirs = "[TOOLBAR]\r\nNUM=0\r\nDESC=Imported\r\n";
+        QString error;
+        QVERIFY2(ExportToolbarArchive(archive, QStringLiteral("a.def"), theirs,
+                                      EncodeBmp24(ComposeStrip({buttonImage(1)})), &error),
+                 qPrintable(error));
+        e.boxes.expect({QStringLiteral("No")});
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(archive)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e.form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e.form, &drop);
+        const QString imported = e.created(QStringLiteral("toolbar3.def"));
+        QTRY_COMPARE(e.description(), imported);
+        QCOMPARE(readBytes(imported), theirs);
+        QCOMPARE(e.entries().last(), QStringLiteral("Imported"));
+        QVERIFY(!QFileInfo::exists(shown));
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("modal"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
     // The export's file dialog opens in the toolbar folder: a name typed
     // there without ".kortb" gets it, so the toolbar's own files are never
     // written over (the dialog's own question about them never comes); a
@@ -298,28 +336,32 @@ private slots:
     // again; an existing archive is replaced only after a Yes.
     void exportNeverOverToolbarFiles_data()
     {
-        QTest::addColumn<QString>("typed");     // the name typed, in the toolbar folder
-        QTest::addColumn<QString>("linkTo");    // typed is made a link to this file first
+        QTest::addColumn<QString>("typed");   // the name typed, in the toolbar folder
+        QTest::addColumn<QString>("linkTo");  // typed is made a link to this file first
+        QTest::addColumn<QString>("present"); // an archive there before, named as given
         QTest::addColumn<QStringList>("answers");
-        QTest::addColumn<QString>("written");   // the archive expected, empty for none
-        QTest::newRow("the definition's name") << "a.def" << "" << QStringList{"Save", "Yes"} << "a.def.kortb";
-        QTest::newRow("the strip's name") << "a.bmp" << "" << QStringList{"Save", "Yes"} << "a.bmp.kortb";
-        QTest::newRow("no suffix") << "alpha" << "" << QStringList{"Save"} << "alpha.kortb";
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the definition's name") << "a.def" << "" << "" << QStringList{"Save", "Yes"} << true;
+        QTest::newRow("the strip's name") << "a.bmp" << "" << "" << QStringList{"Save", "Yes"} << true;
+        QTest::newRow("no suffix") << "alpha" << "" << "" << QStringList{"Save"} << true;
         QTest::newRow("a link to the definition")
-            << "x.kortb" << "a.def" << QStringList{"Save", "OK", "Cancel"} << "";
+            << "x.kortb" << "a.def" << "" << QStringList{"Save", "OK", "Cancel"} << false;
         QTest::newRow("a link to another toolbar's strip")
-            << "y.kortb" << "b.bmp" << QStringList{"Save", "OK", "Cancel"} << "";
+            << "y.kortb" << "b.bmp" << "" << QStringList{"Save", "OK", "Cancel"} << false;
+        // The archive there is named in another letter case than typed: it
+        // is the one asked about and replaced, with no second spelling.
         QTest::newRow("an archive there, replaced")
-            << "a.kortb" << "" << QStringList{"Save", "Yes"} << "a.kortb";
+            << "a.kortb" << "" << "A.Kortb" << QStringList{"Save", "Yes"} << true;
         QTest::newRow("an archive there, kept")
-            << "a.kortb" << "" << QStringList{"Save", "No", "Cancel"} << "";
+            << "a.kortb" << "" << "A.Kortb" << QStringList{"Save", "No", "Cancel"} << false;
     }
     void exportNeverOverToolbarFiles()
     {
         QFETCH(QString, typed);
         QFETCH(QString, linkTo);
+        QFETCH(QString, present);
         QFETCH(QStringList, answers);
-        QFETCH(QString, written);
+        QFETCH(bool, written);
         Editor e;
         QVERIFY(e.start());
         QMap<QString, QByteArray> before;
@@ -328,20 +370,19 @@ private slots:
         const QString typedPath = e.world.file(e.folder, typed);
         if (!linkTo.isEmpty())
             QVERIFY(QFile::link(e.file(linkTo), typedPath));
-        const bool archiveThere = typed == u"a.kortb";
-        if (archiveThere)
-            QVERIFY(writeBytes(typedPath, "older archive"));
+        const QString presentPath = e.folder + u'/' + present;
+        if (!present.isEmpty())
+            QVERIFY(writeBytes(presentPath, "older archive"));
         e.dialogPath = typedPath;
         e.boxes.expect(answers);
         e.list()->setFocus();
         QTest::keyClick(e.list(), Qt::Key_E, Qt::ControlModifier);
 
-        // No box but those answered, the dialog's own question among them
-        // never.
+        // No box but those answered, the dialog's own question about a
+        // toolbar's file never.
         QCOMPARE(e.boxes.unexpected, 0);
         for (const SeenBox &box : e.boxes.seen)
-            QVERIFY2(box.kind != u"question" || !box.text.contains(typed, Qt::CaseInsensitive) || archiveThere,
-                     qPrintable(box.text));
+            QVERIFY2(box.kind != u"question" || !present.isEmpty(), qPrintable(box.text));
         for (auto it = before.begin(); it != before.end(); ++it)
             QCOMPARE(readBytes(e.folder + u'/' + it.key()), it.value());
         if (!linkTo.isEmpty()) {
@@ -350,19 +391,19 @@ private slots:
                      qPrintable(e.boxes.seen.value(1).text));
             QCOMPARE(e.boxes.seen.value(2).kind, QStringLiteral("QFileDialog"));
         }
-        if (archiveThere)
-            QCOMPARE(e.boxes.seen.value(1).text,
-                     QStringLiteral("\"%1\" already exists. Replace it?").arg(onDisk(typedPath)));
-        if (written.isEmpty()) {
-            if (archiveThere)
-                QCOMPARE(readBytes(typedPath), QByteArray("older archive"));
-            QCOMPARE(QDir(e.folder).entryList({QStringLiteral("*.kortb")}, QDir::Files).size(), int(archiveThere || !linkTo.isEmpty()));
-        } else {
-            const QString archive = e.world.file(e.folder, typed.endsWith(u".kortb") ? typed : typed + QStringLiteral(".kortb"));
+        if (!present.isEmpty())
+            QCOMPARE(e.boxes.seen.value(1).text, QStringLiteral("\"%1\" already exists. Replace it?").arg(presentPath));
+        QCOMPARE(twoSpellings(e.folder), QString());
+        const QStringList archives = QDir(e.folder).entryList({QStringLiteral("*.kortb")}, QDir::Files);
+        QCOMPARE(archives.size(), int(written || !present.isEmpty() || !linkTo.isEmpty()));
+        if (written) {
+            const QString archive = onDisk(typed.endsWith(u".kortb") ? typedPath : typedPath + QStringLiteral(".kortb"));
             QString error;
-            const auto contents = ReadToolbarArchive(readBytes(onDisk(archive)), &error);
+            const auto contents = ReadToolbarArchive(readBytes(archive), &error);
             QVERIFY2(contents, qPrintable(error));
             QCOMPARE(contents->definition, before.value(QFileInfo(e.file(QStringLiteral("a.def"))).fileName()));
+        } else if (!present.isEmpty()) {
+            QCOMPARE(readBytes(presentPath), QByteArray("older archive"));
         }
     }
 

@@ -243,6 +243,41 @@ private slots:
         QCOMPARE(readBytes(archive), QByteArray("older archive"));
     }
 
+    // An archive never takes the place of a toolbar's file, by its own name
+    // or through links (which the replacement would follow), even when the
+    // file it leads to is not there yet; whatever was there stays.
+    void exportNeverOverAToolbarFile_data()
+    {
+        QTest::addColumn<QString>("archive");   // the path written to, in the folder
+        QTest::addColumn<QStringList>("links"); // "name->target" made first, in order
+        QTest::newRow("a definition's name") << "t.def" << QStringList{};
+        QTest::newRow("a strip's name in capitals") << "T.BMP" << QStringList{};
+        QTest::newRow("a link to the definition") << "x.kortb" << QStringList{"x.kortb->t.def"};
+        QTest::newRow("links on to a removed strip")
+            << "x.kortb" << QStringList{"old.bmd->t.bmp", "y.kortb->old.bmd", "x.kortb->y.kortb"};
+        QTest::newRow("a link to a removed definition not there")
+            << "x.kortb" << QStringList{"x.kortb->gone.DEL"};
+    }
+    void exportNeverOverAToolbarFile()
+    {
+        QFETCH(QString, archive);
+        QFETCH(QStringList, links);
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.def")), definitionBytes("T")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.bmp")), stripBytes()));
+        for (const QString &link : links) {
+            const QStringList ends = link.split(QStringLiteral("->"));
+            QVERIFY(QFile::link(ends[1], dir.filePath(ends[0])));
+        }
+        const Folder before = folderState(dir.path());
+        QString error;
+        QVERIFY(!ExportToolbarArchive(dir.filePath(archive), QStringLiteral("t.def"), definitionBytes("T"),
+                                      stripBytes(), &error));
+        QVERIFY2(error.contains(QStringLiteral("a toolbar's file")), qPrintable(error));
+        QCOMPARE(folderState(dir.path()), before);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone.DEL"))));
+    }
+
     // The archive's name is kept when none of its files (nor a removed copy
     // of them) exists in any letter case; otherwise (or when it is no usable
     // name) the toolbar gets the name Create would give. Nothing already

@@ -27,8 +27,6 @@
 #include <QSignalBlocker>
 #include <QUndoStack>
 
-#include <algorithm>
-
 ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values, ToolbarArrays &arrays,
                                ShownToolbarGuard *guard, QWidget *parent)
     : QWidget(parent), m_document(document), m_values(values), m_arrays(arrays), m_guard(guard)
@@ -568,11 +566,7 @@ void ToolbarChooser::onUndoChoice(int row)
     // toolbars under one name, and a save of the listed one would replace
     // the restored files.
     const QFileInfo existing(resolveCasePath(def));
-    const bool listed = std::any_of(m_arrays.ToolbarPaths.cbegin(), m_arrays.ToolbarPaths.cend(),
-                                    [&def](const QString &path) {
-                                        return path.compare(def, Qt::CaseInsensitive) == 0 || sameFilePath(path, def);
-                                    });
-    if (existing.exists() || existing.isSymLink() || listed) {
+    if (existing.exists() || existing.isSymLink() || ToolbarNameListed(def, m_arrays.ToolbarPaths)) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
                         GetMessageText(m_values, QStringLiteral("TBMX00003"), QStringLiteral("File Already Exists")),
                         QMessageBox::Ok, window());
