@@ -19,7 +19,8 @@ QString AskArchiveToWrite(QWidget *window, const StartupValues &values, const QS
 {
     QString target = suggested;
     for (;;) {
-        QFileDialog dialog(window, GetMessageText(values, QStringLiteral("TBMM00915"), QStringLiteral("Export Toolbar")),
+        QFileDialog dialog(window,
+                           GetMessageText(values, QStringLiteral("TBMM00915"), QStringLiteral("Export Toolbar")),
                            QFileInfo(target).path());
         dialog.setObjectName(QStringLiteral("ExportDialog"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
