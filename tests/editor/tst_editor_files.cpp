@@ -673,16 +673,21 @@ private slots:
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("row");
-        QTest::newRow("remove, first row") << "removebox" << 1;
-        QTest::newRow("remove, second row") << "removebox" << 2;
-        QTest::newRow("remove, third row") << "removebox" << 3;
-        QTest::newRow("undo, first row") << "undobox" << 1;
-        QTest::newRow("undo, second row") << "undobox" << 2;
+        QTest::addColumn<bool>("active"); // toolbar a is the host's active one (its removal asks)
+        QTest::newRow("remove, <none>") << "removebox" << 0 << false;
+        QTest::newRow("remove, first row") << "removebox" << 1 << false;
+        QTest::newRow("remove, second row") << "removebox" << 2 << false;
+        QTest::newRow("remove, third row") << "removebox" << 3 << false;
+        QTest::newRow("remove, the active toolbar") << "removebox" << 1 << true;
+        QTest::newRow("undo, <none>") << "undobox" << 0 << false;
+        QTest::newRow("undo, first row") << "undobox" << 1 << false;
+        QTest::newRow("undo, second row") << "undobox" << 2 << false;
     }
     void doubleClickActsOnce()
     {
         QFETCH(QString, list);
         QFETCH(int, row);
+        QFETCH(bool, active);
         const bool removing = list == u"removebox";
         Editor e;
         // Two removed toolbars to restore.
@@ -690,22 +695,40 @@ private slots:
             QVERIFY(QFile::copy(e.file(QStringLiteral("c.def")), e.file(QString::fromLatin1(name) + ".del")));
             QVERIFY(QFile::copy(e.file(QStringLiteral("c.bmp")), e.file(QString::fromLatin1(name) + ".bmd")));
         }
+        if (active)
+            QVERIFY(e.world.writeSettings(e.file(QStringLiteral("a.def"))));
         QVERIFY(e.start());
         e.press(removing ? "removebutton" : "undobutton");
         QListWidget *choice = e.list(list.toLatin1().constData());
         QVERIFY(choice->isVisible());
         const QString chosen = choice->item(row)->text();
         const QPoint at = choice->viewport()->mapTo(e.form, choice->visualItemRect(choice->item(row)).center());
-        QTest::mouseDClick(e.form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        if (active) {
+            // The first click asks; the second arrives while the question is
+            // open (as the window system delivers it, before the user's
+            // answer), and the answer clicked on the box still counts.
+            e.boxes.expect({QStringLiteral("Yes")});
+            e.boxes.whenShown = [&] {
+                QTest::mousePress(e.form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseRelease(e.form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            };
+            QTest::mouseClick(e.form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            QTest::mouseDClick(e.form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        }
         QTest::qWait(50);
 
         QVERIFY(e.list("removebox")->isHidden());
         QVERIFY(e.list("undobox")->isHidden());
         QVERIFY(control<QPushButton>(e.form, "removebutton")->isVisible());
         QVERIFY(control<QPushButton>(e.form, "undobutton")->isVisible());
-        QCOMPARE(e.boxes.seen.size(), 0);
-        if (removing) {
-            static const QStringList names = {"Alpha", "Bravo", "Charlie"};
+        QCOMPARE(e.boxes.seen.size(), int(active));
+        QCOMPARE(e.boxes.unexpected, 0);
+        static const QStringList names = {"Alpha", "Bravo", "Charlie"};
+        if (row == 0) {
+            QCOMPARE(e.entries(), names);
+            QCOMPARE(QDir(e.folder).entryList({QStringLiteral("*.del")}, QDir::Files).size(), 2);
+        } else if (removing) {
             QStringList left = names;
             left.removeAt(row - 1);
             QCOMPARE(e.entries(), left);

@@ -116,11 +116,12 @@ bool DropDownChoice::isSecondClick(QEvent *event)
     }
     if (type == QEvent::MouseButtonRelease)
         return false;
-    // A press within the double-click time and distance of the choosing
-    // click's press, as the window system's own clock tells (however long
-    // the choice took to run), is its second click; any other ends the wait.
+    // A press of the same button within the double-click time and distance
+    // of the choosing click's press, as the window system's own clock tells
+    // (however long the choice took to run), is its second click; any other
+    // ends the wait.
     const QStyleHints *hints = QGuiApplication::styleHints();
-    const bool second = mouse->timestamp() >= m_pressTime
+    const bool second = mouse->button() == m_pressButton && mouse->timestamp() >= m_pressTime
                         && mouse->timestamp() - m_pressTime <= quint64(hints->mouseDoubleClickInterval())
                         && (mouse->globalPosition() - m_pressAt).manhattanLength()
                                <= hints->mouseDoubleClickDistance();
@@ -143,6 +144,7 @@ bool DropDownChoice::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         m_pressTime = mouse->timestamp();
         m_pressAt = mouse->globalPosition();
+        m_pressButton = mouse->button();
         return false;
     }
     // A list being destroyed (its focus going with it) is no list any more.

@@ -53,6 +53,7 @@ private:
     // The press of the last click on the list, by the window system's clock.
     quint64 m_pressTime = 0;
     QPointF m_pressAt;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
     // After a click chose: the second click of a double click is awaited
     // (watching the whole application, wherever it lands), then swallowed
     // up to its release.
