@@ -407,6 +407,32 @@ private slots:
         }
     }
 
+    // A new toolbar not saved yet has no saved version to offer: it goes as
+    // shown, without the question.
+    void exportOfAToolbarNeverSaved()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        e.createUnsaved(QStringLiteral("New one"));
+        const QString archive = e.world.path(QStringLiteral("new.kortb"));
+        e.dialogPath = archive;
+        const int seen = int(e.boxes.seen.size());
+        e.boxes.expect({QStringLiteral("Save")});
+        QApplication::setActiveWindow(e.form);
+        QVERIFY(QTest::qWaitForWindowActive(e.form));
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(e.boxes.seen.size(), seen + 1);
+        QCOMPARE(e.boxes.seen.last().kind, QStringLiteral("QFileDialog"));
+        QString error;
+        const auto contents = ReadToolbarArchive(readBytes(archive), &error);
+        QVERIFY2(contents, qPrintable(error));
+        QCOMPARE(contents->description, QStringLiteral("New one"));
+        QCOMPARE(contents->fileName, QStringLiteral("toolbar3.def"));
+        QVERIFY(contents->definition.contains("\r\nNUM=1\r\n"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
     // Letter case does not matter: the saved toolbar Tools.def goes out with
     // its strip TOOLS.BMP, byte for byte.
     void exportFindsTheStripInAnyLetterCase()

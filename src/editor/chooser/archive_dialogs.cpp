@@ -62,8 +62,11 @@ QString AskArchiveToWrite(QWidget *window, const StartupValues &values, const QS
 void ExportShownToolbar(QWidget *window, const StartupValues &values, ShownToolbarGuard *guard,
                         const QString &shownPath)
 {
-    bool edited = false;
-    if (guard->hasUnsavedEdits()) {
+    // Without its files (a new toolbar not saved yet, or one others
+    // removed) there is no saved version: the toolbar goes as shown.
+    const QFileInfo saved(resolveCasePath(shownPath));
+    bool edited = !saved.isFile();
+    if (!edited && guard->hasUnsavedEdits()) {
         QMessageBox ask(QMessageBox::Question, QStringLiteral("PALIX"),
                         GetMessageText(values, QStringLiteral("TBMM00912"),
                                        QStringLiteral("The toolbar has edits that are not saved. Export the saved "

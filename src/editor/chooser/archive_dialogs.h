@@ -16,7 +16,7 @@ struct StartupValues;
 
 // Writes the shown toolbar (its definition at shownPath) to an archive the
 // user names; with unsaved edits it first asks whether the saved or the
-// shown version goes.
+// shown version goes. A toolbar without its files goes as shown.
 void ExportShownToolbar(QWidget *window, const StartupValues &values, ShownToolbarGuard *guard,
                         const QString &shownPath);
 
