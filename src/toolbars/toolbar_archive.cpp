@@ -541,7 +541,9 @@ bool UsableToolbarFileName(const QString &fileName)
         return false;
     static const QString refused = QStringLiteral("<>:\"/\\|?*");
     for (const QChar c : fileName)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || refused.contains(c))
+        // C1 controls among them: the bytes Windows-1252 leaves undefined
+        // read as those.
+        if (c.category() == QChar::Other_Control || refused.contains(c))
             return false;
     const QString base = fileName.chopped(4);
     if (base.endsWith(u' ') || base.endsWith(u'.'))

@@ -91,10 +91,10 @@ bool ExportToolbarFile(const QString &definitionPath, const QString &archivePath
 
 // True when an archive's file name can name the imported toolbar: one plain
 // file name ending in ".def" (any letter case), not hidden, with no folder
-// part, no control characters, none of the characters Windows refuses in
-// file names and only characters Windows-1252 holds (the suite's programs
-// open files by such names), short enough for the save's hidden work files
-// beside it.
+// part, no control characters (C1 ones included), none of the characters
+// Windows refuses in file names and only characters Windows-1252 holds (the
+// suite's programs open files by such names), short enough for the save's
+// hidden work files beside it.
 bool UsableToolbarFileName(const QString &fileName);
 
 struct ToolbarImport

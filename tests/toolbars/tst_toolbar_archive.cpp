@@ -309,6 +309,8 @@ private slots:
         QTest::newRow("too long for the save's work files")
             << QStringList{} << QByteArray(240, 'x') + ".def" << "toolbar0.def";
         QTest::newRow("non-ASCII name") << QStringList{} << QByteArray("\xC3\xA9t\xC3\xA9.def") << "été.def";
+        QTest::newRow("a byte Windows-1252 leaves undefined")
+            << QStringList{} << QByteArray("a\xC2\x81.def") << "toolbar0.def";
         QTest::newRow("a name Windows-1252 cannot hold")
             << QStringList{} << QByteArray("\xCE\xA9mega.def") << "toolbar0.def";
         QTest::newRow("a removed toolbar of that name")
