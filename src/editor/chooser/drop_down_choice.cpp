@@ -122,7 +122,7 @@ bool DropDownChoice::isSecondClick(QEvent *event)
     // ends the wait.
     const QStyleHints *hints = QGuiApplication::styleHints();
     const bool second = mouse->button() == m_pressButton && mouse->timestamp() >= m_pressTime
-                        && mouse->timestamp() - m_pressTime <= quint64(hints->mouseDoubleClickInterval())
+                        && mouse->timestamp() - m_pressTime < quint64(hints->mouseDoubleClickInterval())
                         && (mouse->globalPosition() - m_pressAt).manhattanLength()
                                <= hints->mouseDoubleClickDistance();
     m_secondClick = second ? SecondClick::Swallowing : SecondClick::None;
