@@ -382,7 +382,8 @@ private slots:
         // toolbar's file never.
         QCOMPARE(e.boxes.unexpected, 0);
         for (const SeenBox &box : e.boxes.seen)
-            QVERIFY2(box.kind != u"question" || !present.isEmpty(), qPrintable(box.text));
+            QVERIFY2(!box.text.contains(QStringLiteral("already exists")) || (!present.isEmpty() && box.text.contains(presentPath)),
+                     qPrintable(box.text));
         for (auto it = before.begin(); it != before.end(); ++it)
             QCOMPARE(readBytes(e.folder + u'/' + it.key()), it.value());
         if (!linkTo.isEmpty()) {
