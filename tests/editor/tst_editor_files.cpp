@@ -382,7 +382,8 @@ private slots:
         // toolbar's file never.
         QCOMPARE(e.boxes.unexpected, 0);
         for (const SeenBox &box : e.boxes.seen)
-            QVERIFY2(!box.text.contains(QStringLiteral("already exists")) || (!present.isEmpty() && box.text.contains(presentPath)),
+            QVERIFY2(!box.text.contains(QStringLiteral("already exists"))
+                         || (!present.isEmpty() && box.text.contains(presentPath)),
                      qPrintable(box.text));
         for (auto it = before.begin(); it != before.end(); ++it)
             QCOMPARE(readBytes(e.folder + u'/' + it.key()), it.value());
@@ -398,7 +399,8 @@ private slots:
         const QStringList archives = QDir(e.folder).entryList({QStringLiteral("*.kortb")}, QDir::Files);
         QCOMPARE(archives.size(), int(written || !present.isEmpty() || !linkTo.isEmpty()));
         if (written) {
-            const QString archive = onDisk(typed.endsWith(u".kortb") ? typedPath : typedPath + QStringLiteral(".kortb"));
+            const QString archive =
+                onDisk(typed.endsWith(u".kortb") ? typedPath : typedPath + QStringLiteral(".kortb"));
             QString error;
             const auto contents = ReadToolbarArchive(readBytes(archive), &error);
             QVERIFY2(contents, qPrintable(error));

@@ -27,7 +27,8 @@ private slots:
         QTest::newRow("empty folder") << QStringList{} << QStringList{} << "toolbar0.def";
         QTest::newRow("after the numbered ones")
             << QStringList{"toolbar0.def", "toolbar1.def"} << QStringList{} << "toolbar2.def";
-        QTest::newRow("the first gap") << QStringList{"toolbar0.def", "toolbar2.def"} << QStringList{} << "toolbar1.def";
+        QTest::newRow("the first gap")
+            << QStringList{"toolbar0.def", "toolbar2.def"} << QStringList{} << "toolbar1.def";
         QTest::newRow("a stray strip") << QStringList{"toolbar0.def", "toolbar1.bmp"} << QStringList{}
                                        << "toolbar2.def";
         QTest::newRow("a stray strip in capitals")
