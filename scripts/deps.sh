@@ -17,11 +17,10 @@ build_packages=(
   libglib2.0-dev
   help2man
   libzip-dev
-  libxcb1-dev
   fonts-dejavu-core
 )
 test_packages=(
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick x11-utils openbox
   dbus dbus-daemon
   python3 python3-pil
   appstream desktop-file-utils
@@ -37,8 +36,8 @@ benchmark_packages=(
   hyperfine
 )
 
-# libxcb1-dev: the X protocol library, for reading the clipboard with a
-# deadline of our own (Qt's X clipboard waits five seconds per request).
+# openbox: a window manager for the test of the message box under one
+# (x11-utils: xprop, to read what the window manager made of a window).
 #
 # help2man makes the manual page from the built program's --help.
 # libzip-dev: the zip archive library that writes and reads one-file
