@@ -480,6 +480,36 @@ private slots:
         QCOMPARE(twoSpellings(e.folder), QString());
     }
 
+    // Others add a toolbar while Create asks, and the folder's change is
+    // seen in the moment after the description box has closed and before
+    // Create has listed the new toolbar: the list takes the change in only
+    // once Create has ended, so the new toolbar keeps the entry Create gave
+    // it and stays selected.
+    void createTakesFolderChangesAfterwards()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        e.boxes.expect({QStringLiteral("No"), QStringLiteral("OK")});
+        e.boxes.whenShown = [&e] {
+            auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!input)
+                return;
+            QVERIFY(writeToolbar(e.world.file(e.folder, QStringLiteral("z.def")), QStringLiteral("Zulu"),
+                                 {QStringLiteral("9,H=/Z,,")}));
+            input->setTextValue(QStringLiteral("New"));
+            input->accept();
+            QTest::qWait(600); // the watch has seen it, no box open
+        };
+        e.press("Command2");
+        QCOMPARE(e.entries().value(3), QStringLiteral("New"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New", "Zulu"}), 5000);
+        QCOMPARE(e.list()->currentRow(), 3);
+        QCOMPARE(int(e.world.values.CurrentToolbarIndex), 3);
+        // Numbered after every toolbar on disk, the one added among them.
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar4.def")));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
     // A stray file of the name Create would choose (a strip without its
     // definition, or a removed toolbar's copy), in any letter case, takes
     // the name too: Keep writes the new pair under the next number and

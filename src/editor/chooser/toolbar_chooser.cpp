@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QUndoStack>
 
@@ -346,7 +347,7 @@ void ToolbarChooser::onDiskEvent()
     // A command may be waiting for the user's answer (a question, a box, a
     // file dialog), holding the rows and paths it was given: what others
     // changed is taken in once it has ended.
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() || m_commandsRunning > 0) {
         m_shownFiles->settleLater();
         return;
     }
@@ -623,6 +624,8 @@ void ToolbarChooser::onUndoChoice(int row)
 
 void ToolbarChooser::onCreateClick()
 {
+    ++m_commandsRunning;
+    const auto ended = qScopeGuard([this] { --m_commandsRunning; });
     if (m_document->isOpen()) {
         if (!m_guard->mayLeave())
             return; // the save asked for failed: the shown toolbar stays
