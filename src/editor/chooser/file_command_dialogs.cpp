@@ -95,3 +95,12 @@ void ShowRestoreFailure(QWidget *window, const StartupValues &values, const QStr
                                  .arg(QDir::toNativeSeparators(removedFile))
                              + QStringLiteral("\n\n") + QDir::toNativeSeparators(file) + u'\n' + error);
 }
+
+void ShowFolderInUse(QWidget *window, const StartupValues &values, const QString &folder)
+{
+    QMessageBox::warning(window, QStringLiteral("PALIX"),
+                         GetMessageText(values, QStringLiteral("TBMX00925"),
+                                        QStringLiteral("The folder %1 is kept in use by another program, so "
+                                                       "nothing was changed. Try again in a moment."))
+                             .arg(QDir::toNativeSeparators(folder)));
+}

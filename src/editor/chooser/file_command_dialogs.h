@@ -32,3 +32,7 @@ void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString
 // definition (its .del file) did not come back; which file failed, and why.
 void ShowRestoreFailure(QWidget *window, const StartupValues &values, const QString &removedFile,
                         const QString &file, const QString &error);
+
+// A file command that gave up waiting for the folder's lock: another program
+// keeps the folder in use, and nothing was changed.
+void ShowFolderInUse(QWidget *window, const StartupValues &values, const QString &folder);
