@@ -10,6 +10,9 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+
+#include "toolbars/toolbar_file.h"
 
 using namespace editortest;
 
@@ -121,6 +124,63 @@ private slots:
         QVERIFY(trash->state().checked);
         BoxAnswerer boxes({QStringLiteral("No")});
         form->close();
+    }
+
+    // Edits made through the accessibility interface, as a screen reader or
+    // voice control makes them (text set, inserted, deleted and replaced; a
+    // list item's and a check box's actions), are edits like typed ones:
+    // the save writes them, and a close after the save asks nothing.
+    void editsThroughTheAccessibilityInterfaceAreSaved()
+    {
+        EditorWorld world;
+        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"),
+                             {QStringLiteral("1,H=/A,Alpha bubble,Alpha help"), QStringLiteral("2,H=/B,Bravo bubble,")},
+                             QStringLiteral("0"), QStringLiteral("-1")));
+        QVERIFY(world.writeSettings());
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        const auto field = [&](const char *name) { return of(form->findChild<QWidget *>(QString::fromLatin1(name))); };
+
+        QAccessibleInterface *bubble = field("BubbleHelp");
+        QVERIFY(bubble->editableTextInterface());
+        bubble->editableTextInterface()->replaceText(0, bubble->textInterface()->characterCount(),
+                                                     QStringLiteral("Spoken bubble"));
+        field("Group")->editableTextInterface()->insertText(1, QStringLiteral("7"));
+        QAccessibleInterface *help = field("FullHelp");
+        help->editableTextInterface()->deleteText(0, 6); // "Alpha "
+        field("ReturnValue")->setText(QAccessible::Value, QStringLiteral("clip.avi"));
+
+        QAccessibleInterface *types = field("TypeList");
+        QAccessibleInterface *video = nullptr;
+        for (int i = 0; i < types->childCount(); ++i)
+            if (types->child(i)->text(QAccessible::Name) == u"Video")
+                video = types->child(i);
+        QVERIFY(video);
+        QVERIFY(video->actionInterface());
+        const QStringList actions = video->actionInterface()->actionNames();
+        QVERIFY(!actions.isEmpty());
+        video->actionInterface()->doAction(actions.first());
+        QVERIFY(video->state().selected);
+
+        for (const char *box : {"ShowOption", "HelpOption"}) {
+            QAccessibleInterface *option = field(box);
+            option->actionInterface()->doAction(option->actionInterface()->actionNames().first());
+        }
+        QVERIFY(control<QAbstractButton>(form, "ShowOption")->isChecked());
+        QVERIFY(!control<QAbstractButton>(form, "HelpOption")->isChecked());
+
+        BoxAnswerer saved({QStringLiteral("OK")});
+        click(control<QPushButton>(form, "Command1"));
+        QCOMPARE(saved.seen.size(), 1);
+        ToolbarArrays stored;
+        ReadToolbarFile(def, stored);
+        QCOMPARE(stored.ButtonDefinitions.value(0), QStringLiteral("17,V=clip.avi,Spoken bubble,help"));
+        QCOMPARE(stored.ToolbarHeader.VISIBLE, QStringLiteral("-1"));
+        QCOMPARE(stored.ToolbarHeader.HELP, QStringLiteral("0"));
+        BoxAnswerer boxes;
+        form->close();
+        QCOMPARE(boxes.seen.size(), 0);
     }
 
     // Nothing a screen reader lists is hidden or outside the window: the

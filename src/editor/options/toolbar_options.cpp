@@ -31,9 +31,11 @@ ToolbarOptions::ToolbarOptions(ToolbarDocument *document, QWidget *parent) : QWi
     m_HelpPicture->setAccessibleName(QStringLiteral("Help Option"));
     m_HelpPicture->setFocusPolicy(Qt::NoFocus);
 
-    // Only the user's clicks edit: a box set from the header is no edit.
-    connect(m_ShowOption, &QCheckBox::clicked, this, [this](bool checked) { edit(true, checked); });
-    connect(m_HelpOption, &QCheckBox::clicked, this, [this](bool checked) { edit(false, checked); });
+    // A box whose state differs from the header is an edit, however it was
+    // changed (a click, Space, a screen reader's toggle); a box set from the
+    // header agrees with it, which is no edit.
+    connect(m_ShowOption, &QCheckBox::toggled, this, [this](bool checked) { edit(true, checked); });
+    connect(m_HelpOption, &QCheckBox::toggled, this, [this](bool checked) { edit(false, checked); });
     connect(m_Picture1, &QToolButton::clicked, m_ShowOption, &QCheckBox::click);
     connect(m_HelpPicture, &QToolButton::clicked, m_HelpOption, &QCheckBox::click);
     connect(m_document->model(), &ToolbarModel::headerChanged, this, &ToolbarOptions::showHeader);
