@@ -129,6 +129,8 @@ void ToolBarForm::buildControls()
     m_ExitCommand = PictureButton(this, "ExitCommand", QStringLiteral("exit"), QStringLiteral("Exit Ostrel"),
                                   QSize(36, 36));
     m_ExitCommand->move(634, 88);
+    m_Command3D3->setAccessibleName(tr("Play ZulIntro Wav file", "TBMM00039"));
+    m_ExitCommand->setAccessibleName(tr("Exit Ostrel", "TBMM00047"));
 
     m_panel = new ButtonPanel(m_document, m_values, this);
     m_panel->move(8, 134);

@@ -10,6 +10,7 @@
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QDataStream>
 #include <QFileInfo>
@@ -133,7 +134,7 @@ ForeignOffer ReadForeignOffer(const QMimeData *data)
     for (const char *type : {"image/png", "image/bmp"}) {
         if (!data->hasFormat(QString::fromLatin1(type)))
             continue;
-        offer.name = QStringLiteral("the picture data");
+        offer.name = QCoreApplication::translate("Reason", "the picture data", "TBMW00220");
         offer.fromTool = DragKindOf(data) == DragKind::Tool || DragKindOf(data) == DragKind::SingleImage;
         offer.picture = ReadPictureBytes(data->data(QString::fromLatin1(type)), QStringLiteral("picture"), &offer.error);
         offer.kind = offer.picture.isNull() ? ForeignOffer::Refused : ForeignOffer::Picture;

@@ -5,6 +5,7 @@
 
 #include "platform/file_names.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -212,7 +213,7 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
         const QString folder = QFileInfo(target.path()).canonicalFilePath();
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             result.failedFile = path;
-            result.error = real == path ? QStringLiteral("The folder %1 does not exist.").arg(target.absolutePath())
+            result.error = real == path ? QCoreApplication::translate("Reason", "The folder %1 does not exist.", "TBMW00329").arg(target.absolutePath())
                                         : QStringLiteral("%1 is a link to %2, whose folder does not exist.").arg(path, real);
             return result;
         }

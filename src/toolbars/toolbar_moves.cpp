@@ -6,6 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_names.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -40,13 +41,13 @@ FileState readState(const QString &path, QString *error)
     state.permissions = info.permissions();
     if (!info.isFile()) {
         if (error)
-            *error = QStringLiteral("It is not a regular file.");
+            *error = QCoreApplication::translate("Reason", "It is not a regular file.", "TBMW00300");
         return state;
     }
     QFile f(state.path);
     if (info.size() > kMaxFileBytes || !f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = info.size() > kMaxFileBytes ? QStringLiteral("It is too large for a toolbar file.")
+            *error = info.size() > kMaxFileBytes ? QCoreApplication::translate("Reason", "It is too large for a toolbar file.", "TBMW00301")
                                                  : f.errorString();
         return state;
     }
@@ -116,13 +117,13 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
             // Something that is not a plain file is in the way: it is not ours
             // to replace.
             result.failedFile = targets[i].path;
-            result.error = error.isEmpty() ? QStringLiteral("Something else is in the way.") : error;
+            result.error = error.isEmpty() ? QCoreApplication::translate("Reason", "Something else is in the way.", "TBMW00302") : error;
             return result;
         }
     }
     if (!sources[0].bytes) {
         result.failedFile = sources[0].path;
-        result.error = QStringLiteral("The file does not exist.");
+        result.error = QCoreApplication::translate("Reason", "The file does not exist.", "TBMW00303");
         return result;
     }
 
@@ -167,7 +168,7 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
             undoCopies(i);
             putAsideBack();
             result.failedFile = targets[i].path;
-            result.error = error.isEmpty() ? QStringLiteral("The copy does not match the original.") : error;
+            result.error = error.isEmpty() ? QCoreApplication::translate("Reason", "The copy does not match the original.", "TBMW00304") : error;
             return result;
         }
         QFile::setPermissions(targets[i].path, sources[i].permissions);

@@ -128,16 +128,16 @@ void AttributeEditor::buildControls()
     m_SelectedImage->setFrameShadow(QFrame::Sunken);
     m_SelectedImage->setAlignment(Qt::AlignCenter);
     m_SelectedImage->setToolTip(QStringLiteral("Selected button image"));
-    m_SelectedImage->setAccessibleName(QStringLiteral("Selected button image"));
+    m_SelectedImage->setAccessibleName(tr("Selected button image", "TBMM00034"));
     QLabel *label2 = label(this, "Label2", QStringLiteral("Group:"), QRect(12, 100, 44, 20), ".<7");
-    m_Group = textBox(this, "Group", QRect(56, 98, 32, 22), QStringLiteral("Button Group"), QStringLiteral("Group"));
+    m_Group = textBox(this, "Group", QRect(56, 98, 32, 22), QStringLiteral("Button Group"), tr("Group", "TBMW00150"));
     label2->setBuddy(m_Group);
     QLabel *label1 = label(this, "Label1", QStringLiteral("Action:"), QRect(98, 18, 120, 16), ".<8");
     m_TypeList = new TypeListView(this);
     m_TypeList->setObjectName(QStringLiteral("TypeList"));
     m_TypeList->setGeometry(98, 34, 132, 104);
     m_TypeList->setToolTip(QStringLiteral("Select Action Type: Only one type allowed"));
-    m_TypeList->setAccessibleName(QStringLiteral("Action"));
+    m_TypeList->setAccessibleName(tr("Action", "TBMW00151"));
     label1->setBuddy(m_TypeList);
     m_TypeHelp = new QLabel(this);
     m_TypeHelp->setObjectName(QStringLiteral("TypeHelp"));
@@ -149,12 +149,12 @@ void AttributeEditor::buildControls()
     m_TypeHelp->setToolTip(QStringLiteral("Sample action or keystrokes"));
     m_ReturnValue = textBox(this, "ReturnValue", QRect(238, 98, 410, 22),
                             QStringLiteral("Program to load or keystrokes to return to host"),
-                            QStringLiteral("Action value"));
+                            tr("Action value", "TBMW00152"));
     QLabel *label4 = label(this, "Label4", QStringLiteral("Bubble Help"), QRect(442, 18, 206, 16), ".<7");
-    m_BubbleHelp = textBox(this, "BubbleHelp", QRect(442, 34, 206, 22), QString(), QStringLiteral("Bubble Help"));
+    m_BubbleHelp = textBox(this, "BubbleHelp", QRect(442, 34, 206, 22), QString(), tr("Bubble Help", "TBMM00008"));
     label4->setBuddy(m_BubbleHelp);
     QLabel *label5 = label(this, "Label5", QStringLiteral("Full Help"), QRect(442, 56, 206, 16), ".<7");
-    m_FullHelp = textBox(this, "FullHelp", QRect(442, 72, 206, 22), QString(), QStringLiteral("Full Help"));
+    m_FullHelp = textBox(this, "FullHelp", QRect(442, 72, 206, 22), QString(), tr("Full Help", "TBMM00009"));
     label5->setBuddy(m_FullHelp);
     m_ToolNumber = new QLabel(this);
     m_ToolNumber->setObjectName(QStringLiteral("ToolNumber"));

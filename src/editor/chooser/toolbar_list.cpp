@@ -50,7 +50,7 @@ ToolbarList::ToolbarList(ToolbarDocument *document, StartupValues &values, QStri
     setUniformItemSizes(true);
     setItemDelegate(new RoomyRows(this));
     setToolTip(QStringLiteral("Toolbar Description"));
-    setAccessibleName(toolTip());
+    setAccessibleName(tr("Toolbar Description", "TBMM00032"));
     m_descriptions = new DescriptionFiller(this, [this](int row) { describeEntry(row); }, this);
     connect(m_document->model(), &ToolbarModel::headerChanged, this, &ToolbarList::showShownDescription);
     addCommands();
