@@ -167,7 +167,7 @@ int main(int argc, char *argv[])
     form.show();
     StartupStep("window shown");
     if (values.MessagePoolFound)
-        TranslateEditor(&form, values);
+        form.translate();
     if (!fileMessage.isEmpty()) {
         // Not modal and not waited for: the editor is usable beside it.
         auto *box = new QMessageBox(QMessageBox::Warning, form.windowTitle(), fileMessage, QMessageBox::Ok, &form);

@@ -17,6 +17,7 @@
 #include "editor/picture_button.h"
 #include "editor/report/folder_report_dialog.h"
 #include "editor/report/report_texts.h"
+#include "editor/room_for_texts.h"
 #include "editor/sources/tool_sources.h"
 #include "editor/storable_check.h"
 #include "editor/window_keys.h"
@@ -119,6 +120,8 @@ void ToolBarForm::buildControls()
     m_Command1 = new QPushButton(QStringLiteral("Save Toolbar"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->setGeometry(464, 8, 118, 22);
+    // One column with the chooser's commands, as wide as its widest caption.
+    m_Command1->setProperty("textColumn", QStringLiteral("commands"));
     m_Command1->raise();
 
     m_options = new ToolbarOptions(m_document, this);
@@ -225,9 +228,22 @@ void ToolBarForm::Load()
     TranslateForm(this);
     m_chooser->showStartToolbar();
     StartupStep("buttons on the panel");
+    GrowForTexts(this);
     CenterForm(this);
     m_sources->start();
     StartupStep("tool sources listed");
+}
+
+// The pool's captions and tooltips (the suite's own ids), then room for
+// them: a longer translation widens its control and the window rather than
+// being cut. The window stays centred where it grew.
+void ToolBarForm::translate()
+{
+    TranslateEditor(this, m_values);
+    const QSize before = size();
+    GrowForTexts(this);
+    if (size() != before)
+        move(pos() - QPoint((width() - before.width()) / 2, 0));
 }
 
 void ToolBarForm::closeEvent(QCloseEvent *event)

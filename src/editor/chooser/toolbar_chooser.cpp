@@ -74,6 +74,7 @@ void ToolbarChooser::buildControls()
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(456, top, 118, 22);
+        b->setProperty("textColumn", QStringLiteral("commands"));
         return b;
     };
     m_Command2 = command("Command2", QStringLiteral("Create Toolbar"), 24);
