@@ -8,8 +8,9 @@
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionGroupBox>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -24,6 +25,23 @@ int textWidth(const QWidget *w)
         if (label->wordWrap() || label->text().isEmpty())
             return 0;
         return label->sizeHint().width();
+    }
+    if (const auto *button = qobject_cast<const QPushButton *>(w)) {
+        // The text with the style's margins round it; the least width some
+        // styles give every push button (Fusion: 80) is no need of the text.
+        if (button->text().isEmpty())
+            return 0;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QStyle *style = button->style();
+        int width = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width()
+                    + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button)
+                    + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+        if (button->autoDefault() || button->isDefault())
+            width += 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, button);
+        if (!button->icon().isNull())
+            width += button->iconSize().width() + 4;
+        return width;
     }
     if (const auto *button = qobject_cast<const QAbstractButton *>(w))
         return button->text().isEmpty() ? 0 : button->sizeHint().width();

@@ -420,9 +420,9 @@ void ButtonPanel::showButtonMenu(int index, QPoint globalPos)
     QAction *editOutside = menu.addAction(tr("Edit image...", "TBMW00108"));
     QAction *editHere = menu.addAction(tr("Edit image here...", "TBMW00109"));
     menu.addSeparator();
-    QAction *undo = m_document->undoStack()->createUndoAction(&menu);
+    QAction *undo = m_document->undoStack()->createUndoAction(&menu, tr("Undo", "TBMW00110"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_document->undoStack()->createRedoAction(&menu);
+    QAction *redo = m_document->undoStack()->createRedoAction(&menu, tr("Redo", "TBMW00111"));
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     menu.addAction(undo);
     menu.addAction(redo);

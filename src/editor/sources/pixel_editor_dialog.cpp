@@ -336,8 +336,8 @@ PixelEditorDialog::PixelEditorDialog(const QImage &image, QWidget *parent) : QDi
     for (int i = 0; i < int(StandardColours.size()); ++i) {
         const NamedColour &c = StandardColours[size_t(i)];
         auto *swatch = new QPushButton(colourBox);
-        const QString name = QString::fromLatin1(c.name);
-        swatch->setObjectName(QStringLiteral("Swatch") + name);
+        const QString name = colourName(c.rgb);
+        swatch->setObjectName(QStringLiteral("Swatch") + QString::fromLatin1(c.name));
         swatch->setIcon(swatchIcon(c.rgb));
         swatch->setToolTip(name);
         swatch->setAccessibleName(name);
