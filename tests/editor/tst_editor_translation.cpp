@@ -9,6 +9,7 @@
 
 #include "editor_harness.h"
 #include "editor/attributes/attribute_rules.h"
+#include "editor/report/folder_report_dialog.h"
 #include "editor/room_for_texts.h"
 #include "editor/sources/available_tool_panel.h"
 #include "editor/sources/pixel_editor_dialog.h"
@@ -183,6 +184,22 @@ private slots:
             }
         };
         walk(form);
+
+        // The remove list, open: its first row is ours, the others are the
+        // toolbars' descriptions.
+        click(control<QPushButton>(form, "removebutton"));
+        auto *removeList = control<QListWidget>(form, "removebox");
+        QVERIFY(removeList->isVisible());
+        walk(form);
+        QVERIFY2(removeList->item(0)->text().contains(Mark), qPrintable(removeList->item(0)->text()));
+        QTest::keyClick(removeList, Qt::Key_Escape);
+
+        // The folder check's report.
+        click(control<QPushButton>(form, "CheckFolderButton"));
+        QTRY_VERIFY(form->folderReport() && form->folderReport()->isVisible());
+        QTRY_VERIFY(control<QPushButton>(form->folderReport(), "RepairButton")->isEnabled());
+        walk(form->folderReport());
+        form->folderReport()->close();
 
         // The button menu and the tool menu.
         QStringList menuTexts;

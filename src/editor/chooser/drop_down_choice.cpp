@@ -39,7 +39,7 @@ void DropDownChoice::open(const QStringList &rows, int current)
 {
     const QSignalBlocker quiet(m_list);
     m_list->clear();
-    m_list->addItem(QStringLiteral("<none>"));
+    m_list->addItem(tr("<none>", "TBMW00052"));
     m_list->addItems(rows);
     for (int i = 0; i < m_list->count(); ++i)
         m_list->item(i)->setToolTip(m_list->item(i)->text());
