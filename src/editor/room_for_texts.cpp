@@ -101,7 +101,11 @@ int fitChildren(QWidget *parent, const QHash<QString, int> &columns)
         int width = c.before.width();
         if (c.widget->findChild<QWidget *>() && !qobject_cast<QAbstractButton *>(c.widget))
             width = fitChildren(c.widget, columns);
-        width = std::max(width, textWidth(c.widget));
+        // A label that grows keeps a little space before what follows it
+        // (the field it names).
+        const int text = textWidth(c.widget);
+        if (text > width)
+            width = text + (qobject_cast<QLabel *>(c.widget) ? 4 : 0);
         const QString column = c.widget->property("textColumn").toString();
         if (!column.isEmpty())
             width = std::max(width, columns.value(column));
