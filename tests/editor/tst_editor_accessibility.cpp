@@ -183,6 +183,61 @@ private slots:
         QCOMPARE(boxes.seen.size(), 0);
     }
 
+    // Text set from outside passes the fields' rules as typed text does: a
+    // comma or a line break becomes a blank, a character the toolbar file
+    // cannot hold is left out, and a text too long for the definition is
+    // cut to what fits. So what the field shows is what the save writes.
+    void textsSetFromOutsideKeepTheFieldsRules_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved"); // button 0 in the file
+        QTest::newRow("comma in the group") << "Group" << "8,9" << "8 9" << "8 9,H=/A,Alpha bubble,Alpha help";
+        QTest::newRow("comma in the value") << "ReturnValue" << "a,b" << "a b" << "1,H=a b,Alpha bubble,Alpha help";
+        QTest::newRow("line break in the full help") << "FullHelp" << "two\nlines" << "two lines"
+                                                     << "1,H=/A,Alpha bubble,two lines";
+        QTest::newRow("outside the code page") << "BubbleHelp" << QStringLiteral("caf\u0101 \u20ac") << QStringLiteral("caf \u20ac")
+                                               << QStringLiteral("1,H=/A,caf \u20ac,Alpha help");
+        QTest::newRow("a symbol alone") << "Group" << QStringLiteral("\u2603") << "" << ",H=/A,Alpha bubble,Alpha help";
+        QTest::newRow("beyond the plane") << "FullHelp" << QStringLiteral("a\U0001F600b") << "ab"
+                                          << "1,H=/A,Alpha bubble,ab";
+        const QString fits = QString(254 - QStringLiteral("1,H=/A,,Alpha help").size(), u'x');
+        QTest::newRow("too long") << "BubbleHelp" << QString(300, u'x') << fits
+                                  << QStringLiteral("1,H=/A,") + fits + QStringLiteral(",Alpha help");
+    }
+    void textsSetFromOutsideKeepTheFieldsRules()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, set);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        EditorWorld world;
+        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"),
+                             {QStringLiteral("1,H=/A,Alpha bubble,Alpha help"), QStringLiteral("2,H=/B,Bravo bubble,")}));
+        QVERIFY(world.writeSettings());
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        auto *edit = control<QLineEdit>(form, field.toLatin1().constData());
+        QAccessibleInterface *a = of(edit);
+        // Both ways a screen reader sets a text: the editable text, and the
+        // value.
+        a->editableTextInterface()->replaceText(0, a->textInterface()->characterCount(), set);
+        QCOMPARE(edit->text(), shown);
+        a->setText(QAccessible::Value, set);
+        QCOMPARE(edit->text(), shown);
+        BoxAnswerer confirmation({QStringLiteral("OK")});
+        click(control<QPushButton>(form, "Command1"));
+        QCOMPARE(confirmation.seen.size(), 1);
+        ToolbarArrays stored;
+        ReadToolbarFile(def, stored);
+        QCOMPARE(stored.ButtonDefinitions.value(0), saved);
+        BoxAnswerer boxes;
+        form->close();
+        QCOMPARE(boxes.seen.size(), 0);
+    }
+
     // Nothing a screen reader lists is hidden or outside the window: the
     // Exit button that Enter presses is not in the tree; the tool-set items
     // read as their visible names.

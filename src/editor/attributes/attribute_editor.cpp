@@ -9,6 +9,7 @@
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_document.h"
 #include "messages/message_pool.h"
+#include "platform/ansi_codec.h"
 #include "startup/startup_values.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
@@ -54,14 +55,33 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
     return l;
 }
 
-// A line break or a comma put into a field becomes a blank where it stands
-// (the keys cannot type a comma into the group or the value, but a paste, an
-// input method or a screen reader can set any text); the cursor stays where
-// the user left it. True when the field got the cleaned text, which ran its
-// change handler again.
+// A field's text as a definition can carry it: a line break or a comma
+// becomes a blank where it stands, and a character the file's code page
+// cannot hold is left out. The keys cannot type these into the fields (the
+// validator refuses them), but an input method or a screen reader can set
+// any text.
+QString storableFieldText(const QString &text)
+{
+    QString clean = WithBlanksForBreaks(text, true);
+    if (!isAnsiRepresentable(clean)) {
+        QString kept;
+        for (qsizetype i = 0; i < clean.size(); ++i) {
+            // A character beyond the first plane is two halves, neither of
+            // which the code page holds.
+            if (isAnsiRepresentable(QStringView(clean).sliced(i, 1)))
+                kept += clean[i];
+        }
+        clean = kept;
+    }
+    return clean;
+}
+
+// Puts the storable form of its text back into a field; the cursor stays
+// where the user left it. True when the field got another text, which ran
+// its change handler again.
 bool putBackWithBlanks(QLineEdit *field)
 {
-    const QString clean = WithBlanksForBreaks(field->text(), true);
+    const QString clean = storableFieldText(field->text());
     if (clean == field->text())
         return false;
     const int cursor = field->cursorPosition();
@@ -362,7 +382,7 @@ void AttributeEditor::onValueChanged()
 // stands. The shown button takes the text at once.
 void AttributeEditor::onHelpChanged(QLineEdit *field, ButtonPart part)
 {
-    const QString clean = WithBlanksForBreaks(field->text(), true);
+    const QString clean = storableFieldText(field->text());
     if (clean != field->text()) {
         m_trimmedParts |= partBit(part);
         putBackWithBlanks(field);
