@@ -238,6 +238,41 @@ private slots:
         QCOMPARE(boxes.seen.size(), 0);
     }
 
+    // A screen reader's press of a picture button that opens a dialog (the
+    // exit's save question, the file dialog) returns at once, as a press of
+    // a push button does; the dialog comes after it. A press that waited for
+    // the dialog to be answered would leave the screen reader without a
+    // reply (AT-SPI gives up after 25 s) while the user must answer it.
+    void pressingAPictureButtonReturnsBeforeItsDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("exit with an edit") << "ExitCommand" << "No";
+        QTest::newRow("picture file") << "GetImageButton" << "Cancel";
+        QTest::newRow("help on image sources") << "Command3D1" << "OK";
+    }
+    void pressingAPictureButtonReturnsBeforeItsDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, answer);
+        EditorWorld world;
+        QVERIFY(writeToolbar(world.fallbackFolder() + QStringLiteral("/a.def"), QStringLiteral("Alpha"),
+                             {QStringLiteral("1,H=/A,Alpha bubble,")}));
+        QVERIFY(world.writeSettings());
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        typeInto(control<QLineEdit>(form, "BubbleHelp"), QStringLiteral("Edited"));
+        QAccessibleInterface *a = of(form->findChild<QWidget *>(button));
+        QVERIFY(a);
+        QCOMPARE(int(a->role()), int(QAccessible::Button));
+        BoxAnswerer boxes({answer});
+        bool dialogSeen = false;
+        boxes.whenShown = [&] { dialogSeen = true; };
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY2(!dialogSeen, "the press waited for the dialog");
+        QTRY_VERIFY(dialogSeen);
+    }
+
     // Nothing a screen reader lists is hidden or outside the window: the
     // Exit button that Enter presses is not in the tree; the tool-set items
     // read as their visible names.
