@@ -273,6 +273,45 @@ private slots:
         QTRY_VERIFY(dialogSeen);
     }
 
+    // A row chosen through its item's action (the only one an item offers,
+    // which selects it) is chosen as a click chooses it: the toolbar list
+    // shows that toolbar, the tool-set list that set, and the remove list
+    // removes that toolbar.
+    void listRowsChosenThroughTheirItems()
+    {
+        EditorWorld world;
+        QVERIFY(writeToolbar(world.fallbackFolder() + QStringLiteral("/a.def"), QStringLiteral("Alpha"),
+                             {QStringLiteral("1,H=/A,Alpha bubble,")}));
+        const QString bravo = world.fallbackFolder() + QStringLiteral("/b.def");
+        QVERIFY(writeToolbar(bravo, QStringLiteral("Bravo"), {QStringLiteral("2,H=/B,Bravo bubble,")}));
+        QVERIFY(world.writeSettings());
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        const auto toggle = [&](const char *list, int row) {
+            QAccessibleInterface *item = of(form->findChild<QWidget *>(QString::fromLatin1(list)))->child(row);
+            QVERIFY(item);
+            item->actionInterface()->doAction(item->actionInterface()->actionNames().first());
+        };
+        toggle("ToolBarList", 1);
+        QCOMPARE(control<QLineEdit>(form, "ToolBarDescription")->text(), bravo);
+        QCOMPARE(control<QLineEdit>(form, "BubbleHelp")->text(), QStringLiteral("Bravo bubble"));
+
+        auto *sets = control<QListWidget>(form, "FileList");
+        QVERIFY(sets->count() > 1);
+        toggle("FileList", 1);
+        QCOMPARE(sets->currentRow(), 1);
+
+        click(control<QPushButton>(form, "removebutton"));
+        auto *removeList = control<QListWidget>(form, "removebox");
+        QVERIFY(removeList->isVisible());
+        const int bravoRow = int(removeList->row(removeList->findItems(QStringLiteral("Bravo"), Qt::MatchContains).value(0)));
+        QVERIFY(bravoRow > 0);
+        BoxAnswerer boxes({QStringLiteral("Yes"), QStringLiteral("OK")});
+        toggle("removebox", bravoRow);
+        QTRY_VERIFY(!QFile::exists(bravo));
+        QVERIFY(QFile::exists(world.fallbackFolder() + QStringLiteral("/b.del")));
+    }
+
     // Nothing a screen reader lists is hidden or outside the window: the
     // Exit button that Enter presses is not in the tree; the tool-set items
     // read as their visible names.

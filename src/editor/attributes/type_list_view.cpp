@@ -3,12 +3,10 @@
 
 #include "editor/attributes/type_list_view.h"
 
+#include "editor/selection_is_current.h"
+
 TypeListView::TypeListView(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem *> selected = selectedItems();
-        if (selected.size() == 1 && row(selected.first()) != currentRow())
-            setCurrentRow(row(selected.first()));
-    });
+    MakeSelectionCurrent(this);
 }

@@ -3,9 +3,11 @@
 
 #include "editor/sources/tool_sources.h"
 
+
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_document.h"
 #include "editor/picture_button.h"
+#include "editor/selection_is_current.h"
 #include "editor/sources/available_tool_panel.h"
 #include "editor/transfer_payload.h"
 #include "editor/sources/image_round_trips.h"
@@ -109,6 +111,7 @@ void ToolSources::buildControls()
     m_FileList->setTextElideMode(Qt::ElideNone);
     m_FileList->setToolTip(QStringLiteral("Button sources"));
     m_FileList->setAccessibleName(tr("Button sources", "TBMM00035"));
+    MakeSelectionCurrent(m_FileList);
     m_AvailableToolPanel = new AvailableToolPanel(this);
     m_AvailableToolPanel->setObjectName(QStringLiteral("AvailableToolPanel"));
     m_AvailableToolPanel->move(186, 18);
