@@ -5,7 +5,6 @@
 #include "editor/tool_bar_form.h"
 #include "messages/message_pool.h"
 #include "profiles/profile_file.h"
-#include "messages/screen_translation.h"
 #include "messages/screen_translators.h"
 #include "startup/archive_command.h"
 #include "startup/command_line.h"
