@@ -162,6 +162,10 @@ private slots:
         QVERIFY(!actions.isEmpty());
         video->actionInterface()->doAction(actions.first());
         QVERIFY(video->state().selected);
+        // Its toggle again leaves it chosen: a type list always has one.
+        video->actionInterface()->doAction(actions.first());
+        QTRY_VERIFY(video->state().selected);
+        QCOMPARE(control<QListWidget>(form, "TypeList")->currentItem()->text(), QStringLiteral("Video"));
 
         for (const char *box : {"ShowOption", "HelpOption"}) {
             QAccessibleInterface *option = field(box);
