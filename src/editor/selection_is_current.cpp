@@ -17,7 +17,7 @@ namespace {
 // handler may move it back: a switch refused) and selects the row under the
 // mouse after it; that selection follows the current row once the press is
 // handled. A selection made on its own (a screen reader's action) makes its
-// row current; the current row, once chosen, stays selected.
+// row current; the current row stays selected.
 class SelectionFollower : public QObject
 {
 public:
@@ -41,10 +41,9 @@ private:
     void check()
     {
         const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
-        // The chosen row cannot be unchosen (a screen reader's toggle of it,
-        // a Ctrl+click): it stays selected. (Looked at once the action is
-        // done: a screen reader's choice of another row clears the selection
-        // first.)
+        // The chosen row cannot be unchosen (a Ctrl+click on it): it stays
+        // selected. (Looked at once the event is done: a screen reader's
+        // choice of another row clears the selection first.)
         if (selected.isEmpty()) {
             QTimer::singleShot(0, this, [view = QPointer<QAbstractItemView>(m_view)] {
                 if (view && view->currentIndex().isValid() && !view->selectionModel()->hasSelection())

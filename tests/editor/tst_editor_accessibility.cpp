@@ -162,10 +162,13 @@ private slots:
         QVERIFY(!actions.isEmpty());
         video->actionInterface()->doAction(actions.first());
         QVERIFY(video->state().selected);
-        // Its toggle again leaves it chosen: a type list always has one.
-        video->actionInterface()->doAction(actions.first());
+        // Nothing unchooses it, a Ctrl+click on it neither: a type list
+        // always shows the one chosen.
+        auto *typeList = control<QListWidget>(form, "TypeList");
+        QTest::mouseClick(typeList->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          typeList->visualItemRect(typeList->currentItem()).center());
         QTRY_VERIFY(video->state().selected);
-        QCOMPARE(control<QListWidget>(form, "TypeList")->currentItem()->text(), QStringLiteral("Video"));
+        QCOMPARE(typeList->currentItem()->text(), QStringLiteral("Video"));
 
         for (const char *box : {"ShowOption", "HelpOption"}) {
             QAccessibleInterface *option = field(box);
