@@ -246,6 +246,27 @@ void ToolBarForm::Load()
 void ToolBarForm::translate()
 {
     TranslateEditor(this, m_values);
+    // The names a screen reader speaks that are the suite's own texts take
+    // the pool's text with them (the parts ask for them when they are built;
+    // asked again here, they follow the pool the window is translated with).
+    struct SpokenName
+    {
+        const char *control;
+        const char *messageId;
+        const char *english;
+    };
+    static const SpokenName spokenNames[] = {
+        {"ToolBarDescription", "TBMM00031", "Toolbar FileName"}, {"ToolBarList", "TBMM00032", "Toolbar Description"},
+        {"Dir1", "TBMM00033", "Toolbar folders"},                {"SelectedImage", "TBMM00034", "Selected button image"},
+        {"FileList", "TBMM00035", "Button sources"},             {"SingleFileImage", "TBMM00036", "Single File Image"},
+        {"SingleFileName", "TBMM00037", "Single File Name"},     {"Command3D3", "TBMM00039", "Play ZulIntro Wav file"},
+        {"Picture1", "TBMM00044", "Show Option"},                {"HelpPicture", "TBMM00045", "Help Option"},
+        {"TrashPicture", "TBMM00046", "Delete Button"},          {"ExitCommand", "TBMM00047", "Exit Ostrel"},
+        {"BubbleHelp", "TBMM00008", "Bubble Help"},              {"FullHelp", "TBMM00009", "Full Help"},
+    };
+    for (const SpokenName &n : spokenNames)
+        if (auto *w = findChild<QWidget *>(QLatin1String(n.control)))
+            w->setAccessibleName(GetMessageText(m_values, QLatin1String(n.messageId), QString::fromLatin1(n.english)));
     const QSize before = size();
     GrowForTexts(this);
     if (size() != before)

@@ -311,6 +311,38 @@ private slots:
         QVERIFY(form->width() > englishSize.width());
         form->close();
     }
+
+    // A window translated with a pool speaks the pool's names where they are
+    // the suite's texts, also when it was built before the pool's
+    // translator was installed.
+    void spokenNamesFollowTheTranslation()
+    {
+        EditorWorld world;
+        QVERIFY(writeToolbar(world.fallbackFolder() + QStringLiteral("/a.def"), QStringLiteral("Alpha"), buttons));
+        QVERIFY(writePool(world.dataPath() + QStringLiteral("/messagepool/mp-XX.ini"),
+                          {{QStringLiteral("TBMM00031"), QStringLiteral("Dateiname der Symbolleiste")},
+                           {QStringLiteral("TBMM00046"), QStringLiteral("Schaltfl\u00e4che l\u00f6schen")},
+                           {QStringLiteral("TBMM00008"), QStringLiteral("Sprechblasenhilfe")}}));
+        QVERIFY(world.writeSettings(QString(), QStringLiteral("XX")));
+        StartupValues values;
+        ToolbarArrays arrays;
+        QVERIFY(ReadStartupValues(values));
+        QVERIFY(values.MessagePoolFound);
+        LoadActiveToolbar(values, arrays, -1);
+        ToolBarForm form(values, arrays);
+        form.show();
+        form.translate();
+        const auto spoken = [&](const char *name) {
+            return QAccessible::queryAccessibleInterface(form.findChild<QWidget *>(QLatin1String(name)))
+                ->text(QAccessible::Name);
+        };
+        QCOMPARE(spoken("ToolBarDescription"), QStringLiteral("Dateiname der Symbolleiste"));
+        QCOMPARE(spoken("TrashPicture"), QStringLiteral("Schaltfl\u00e4che l\u00f6schen"));
+        QCOMPARE(spoken("BubbleHelp"), QStringLiteral("Sprechblasenhilfe"));
+        QCOMPARE(spoken("FullHelp"), QStringLiteral("Full Help"));
+        BoxAnswerer boxes;
+        form.close();
+    }
 };
 
 QTEST_MAIN(TestEditorTranslation)
