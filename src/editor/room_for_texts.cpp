@@ -89,9 +89,10 @@ int fitChildren(QWidget *parent, const QHash<QString, int> &columns)
     QList<Child> children;
     for (QObject *o : parent->children()) {
         auto *w = qobject_cast<QWidget *>(o);
-        // A control hidden for good (a note shown only now and then, a
-        // value kept out of sight) takes no room.
-        if (!w || w->isWindow() || w->isHidden() || w->objectName().startsWith(QLatin1String("qt_")))
+        // A control hidden for good (a value kept out of sight) takes no
+        // room; a note shown now and then does, when it says so.
+        if (!w || w->isWindow() || (w->isHidden() && !w->property("roomWhenHidden").toBool())
+            || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
         children.append({w, w->geometry()});
     }

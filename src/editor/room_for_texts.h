@@ -11,6 +11,9 @@ class QWidget;
 // and what stands to its right moves over by as much, so that nothing is
 // cut or covered; the frames around it and the window grow with it.
 //
+// A control hidden until it has something to say (a note) takes its room
+// when its "roomWhenHidden" property is set, with the text it will show.
+//
 // Controls given the same "textColumn" property (a column of command
 // buttons) take the width the widest of them needs, so the column stays
 // straight.

@@ -269,6 +269,7 @@ private slots:
                 texts.insert(QLatin1String(row.messageId), shown);
         }
         texts.insert(QStringLiteral("TBMD00501"), QStringLiteral("Check Folder..."));
+        texts.insert(QStringLiteral("TBMM00903"), QStringLiteral("Full: a definition holds at most %1 characters."));
         QMap<QString, QRect> englishPlaces;
         const QList<QWidget *> englishControls = controlsOf(english);
         for (QWidget *w : englishControls)
@@ -309,6 +310,13 @@ private slots:
             }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY(form->width() > englishSize.width());
+        // The note that comes when a field is full has its room too.
+        pasteInto(control<QLineEdit>(form, "BubbleHelp"), QString(300, u'x'));
+        auto *note = control<QLabel>(form, "LengthNote");
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), pseudo(QStringLiteral("Full: a definition holds at most %1 characters.")).arg(254));
+        QCOMPARE(MissingTextWidth(note), 0);
+        QVERIFY(QRect(QPoint(0, 0), form->size()).contains(QRect(note->mapTo(form, QPoint(0, 0)), note->size())));
         form->close();
     }
 

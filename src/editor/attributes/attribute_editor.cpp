@@ -183,6 +183,8 @@ void AttributeEditor::buildControls()
     m_LengthNote = new QLabel(this);
     m_LengthNote->setObjectName(QStringLiteral("LengthNote"));
     m_LengthNote->setGeometry(238, 122, 410, 18);
+    m_LengthNote->setText(lengthNoteText());
+    m_LengthNote->setProperty("roomWhenHidden", true);
     m_LengthNote->hide();
 
     for (QLineEdit *field : {m_Group, m_ReturnValue, m_BubbleHelp, m_FullHelp}) {
@@ -479,15 +481,20 @@ void AttributeEditor::commit()
     m_document->undoStack()->push(new EditDefinitionCommand(model, k, definition, ButtonPart::Whole));
 }
 
+QString AttributeEditor::lengthNoteText() const
+{
+    return GetMessageText(m_values, QStringLiteral("TBMM00903"),
+                          QStringLiteral("Full: a definition holds at most %1 characters."))
+        .arg(MaxValueLength);
+}
+
 // The note under the fields that says why they take no more characters:
 // shown when a field refused text at the limit, gone once the definition is
 // shorter again or another button is shown.
 void AttributeEditor::showLengthNote(bool full)
 {
     if (full) {
-        m_LengthNote->setText(GetMessageText(m_values, QStringLiteral("TBMM00903"),
-                                             QStringLiteral("Full: a definition holds at most %1 characters."))
-                                  .arg(MaxValueLength));
+        m_LengthNote->setText(lengthNoteText());
         m_LengthNote->show();
     } else {
         m_LengthNote->hide();

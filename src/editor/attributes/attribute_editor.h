@@ -68,6 +68,7 @@ private:
     QString shownTag() const;
     QString definitionFromFields(const QLineEdit *changed = nullptr, const QString &candidate = QString()) const;
     void showLengthNote(bool full);
+    QString lengthNoteText() const;
     static int partBit(ButtonPart part);
 
     ToolbarDocument *m_document;
