@@ -17,7 +17,6 @@ class AttributeEditor;
 class DiskNote;
 class ButtonPanel;
 class FolderReportDialog;
-class QProgressDialog;
 class QPushButton;
 class QToolButton;
 class QUndoStack;
@@ -105,8 +104,6 @@ private:
     // The user's answer when a save found the files changed or removed by
     // another program: true (with what to expect now) to replace them.
     bool confirmOverDisk(const PairDigests &found, std::optional<PairDigests> *expect);
-    // The lock wait of the window's commands: a note after a second, Cancel.
-    LockWait windowLockWait();
 
     void buildControls();
     void connectParts();
@@ -131,6 +128,4 @@ private:
     QPushButton *m_CheckFolderButton = nullptr;
     QPointer<FolderReportDialog> m_report;
     DiskNote *m_DiskNote = nullptr;
-    // Shown while a command waits for the folder's lock.
-    QPointer<QProgressDialog> m_lockWaitBox;
 };

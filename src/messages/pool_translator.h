@@ -9,8 +9,8 @@
 // The program's own screen texts through Qt's translation chain. A text
 // written with its message id as the disambiguation,
 //
-//     tr("Tool %1", "TBMW00011")
-//     QCoreApplication::translate("Reason", "It is not a regular file.", "TBMW00301")
+//     tr("Tool %1", "TBMW00200")
+//     QCoreApplication::translate("Reason", "It is not a regular file.", "TBMW00300")
 //
 // is looked up in the message pool like every other message (the same
 // section, the same 254-character limit); a text the pool does not hold, or
@@ -27,7 +27,7 @@ public:
                       int n = -1) const override;
     bool isEmpty() const override;
 
-    // True for four upper-case letters and five digits ("TBMW00011").
+    // True for four upper-case letters and five digits ("TBMW00200").
     static bool isMessageId(const char *text);
 
 private:
