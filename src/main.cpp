@@ -5,7 +5,7 @@
 #include "editor/tool_bar_form.h"
 #include "messages/message_pool.h"
 #include "profiles/profile_file.h"
-#include "messages/screen_translation.h"
+#include "messages/screen_translators.h"
 #include "startup/archive_command.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
@@ -123,6 +123,10 @@ int main(int argc, char *argv[])
                                                             "nor HOME names an absolute folder.")));
         return 1;
     }
+    // Qt's own dialogs speak the configured language; the window's own
+    // texts come from the message pool.
+    const ScreenTranslators translators(values);
+    StartupStep("translations");
     // A file that cannot be shown gets a message over the usual start.
     QString fileMessage;
     if (!request.ToolbarFile.isEmpty()) {
@@ -162,7 +166,7 @@ int main(int argc, char *argv[])
     form.show();
     StartupStep("window shown");
     if (values.MessagePoolFound)
-        TranslateEditor(&form, values);
+        form.translate();
     if (!fileMessage.isEmpty()) {
         // Not modal and not waited for: the editor is usable beside it.
         auto *box = new QMessageBox(QMessageBox::Warning, form.windowTitle(), fileMessage, QMessageBox::Ok, &form);

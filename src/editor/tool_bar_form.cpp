@@ -18,6 +18,7 @@
 #include "editor/lock_wait_note.h"
 #include "editor/report/folder_report_dialog.h"
 #include "editor/report/report_texts.h"
+#include "editor/room_for_texts.h"
 #include "editor/sources/tool_sources.h"
 #include "editor/storable_check.h"
 #include "editor/text_paste_guard.h"
@@ -124,6 +125,8 @@ void ToolBarForm::buildControls()
     m_Command1 = new QPushButton(QStringLiteral("Save Toolbar"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->setGeometry(464, 8, 118, 22);
+    // One column with the chooser's commands, as wide as its widest caption.
+    m_Command1->setProperty("textColumn", QStringLiteral("commands"));
     m_Command1->raise();
 
     m_options = new ToolbarOptions(m_document, this);
@@ -134,6 +137,8 @@ void ToolBarForm::buildControls()
     m_ExitCommand = PictureButton(this, "ExitCommand", QStringLiteral("exit"), QStringLiteral("Exit Ostrel"),
                                   QSize(36, 36));
     m_ExitCommand->move(634, 88);
+    m_Command3D3->setAccessibleName(tr("Play ZulIntro Wav file", "TBMM00039"));
+    m_ExitCommand->setAccessibleName(tr("Exit Ostrel", "TBMM00047"));
 
     m_panel = new ButtonPanel(m_document, m_values, this);
     m_panel->move(8, 134);
@@ -229,9 +234,43 @@ void ToolBarForm::Load()
     TranslateForm(this);
     m_chooser->showStartToolbar();
     StartupStep("buttons on the panel");
+    GrowForTexts(this);
     CenterForm(this);
     m_sources->start();
     StartupStep("tool sources listed");
+}
+
+// The pool's captions and tooltips (the suite's own ids), then room for
+// them: a longer translation widens its control and the window rather than
+// being cut. The window stays centred where it grew.
+void ToolBarForm::translate()
+{
+    TranslateEditor(this, m_values);
+    // The names a screen reader speaks that are the suite's own texts take
+    // the pool's text with them (the parts ask for them when they are built;
+    // asked again here, they follow the pool the window is translated with).
+    struct SpokenName
+    {
+        const char *control;
+        const char *messageId;
+        const char *english;
+    };
+    static const SpokenName spokenNames[] = {
+        {"ToolBarDescription", "TBMM00031", "Toolbar FileName"}, {"ToolBarList", "TBMM00032", "Toolbar Description"},
+        {"Dir1", "TBMM00033", "Toolbar folders"},                {"SelectedImage", "TBMM00034", "Selected button image"},
+        {"FileList", "TBMM00035", "Button sources"},             {"SingleFileImage", "TBMM00036", "Single File Image"},
+        {"SingleFileName", "TBMM00037", "Single File Name"},     {"Command3D3", "TBMM00039", "Play ZulIntro Wav file"},
+        {"Picture1", "TBMM00044", "Show Option"},                {"HelpPicture", "TBMM00045", "Help Option"},
+        {"TrashPicture", "TBMM00046", "Delete Button"},          {"ExitCommand", "TBMM00047", "Exit Ostrel"},
+        {"BubbleHelp", "TBMM00008", "Bubble Help"},              {"FullHelp", "TBMM00009", "Full Help"},
+    };
+    for (const SpokenName &n : spokenNames)
+        if (auto *w = findChild<QWidget *>(QLatin1String(n.control)))
+            w->setAccessibleName(GetMessageText(m_values, QLatin1String(n.messageId), QString::fromLatin1(n.english)));
+    const QSize before = size();
+    GrowForTexts(this);
+    if (size() != before)
+        move(pos() - QPoint((width() - before.width()) / 2, 0));
 }
 
 void ToolBarForm::closeEvent(QCloseEvent *event)

@@ -54,6 +54,10 @@ public:
     QString directoryPath() const;
     bool imagesEdited() const;
     void takeSingleImageFile(const QString &path);
+    // Puts the message pool's texts into the window's captions and tooltips
+    // (once, after the window is shown, when a pool was found) and gives
+    // them the room they need.
+    void translate();
     // The report of the listed folder's check, while it is open.
     FolderReportDialog *folderReport() const;
 

@@ -11,6 +11,7 @@
 #include "startup/startup_values.h"
 #include "toolbars/toolbar_archive.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,7 +27,8 @@ QString AskArchiveToWrite(QWidget *window, const StartupValues &values, const QS
                            QFileInfo(target).path());
         dialog.setObjectName(QStringLiteral("ExportDialog"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(QStringLiteral("Toolbars (*.kortb)"));
+        dialog.setNameFilter(QCoreApplication::translate("ArchiveDialogs", "Toolbars", "TBMW00053")
+                             + QStringLiteral(" (*.kortb)"));
         dialog.setDefaultSuffix(QStringLiteral("kortb"));
         // The question about an existing file is asked below, about the
         // file that is written (the name typed may get its suffix first).
@@ -108,7 +110,7 @@ QString AskArchiveToImport(QWidget *window, const StartupValues &values, const Q
 {
     return QFileDialog::getOpenFileName(
         window, GetMessageText(values, QStringLiteral("TBMM00916"), QStringLiteral("Import Toolbar")), folder,
-        QStringLiteral("Toolbars (*.kortb)"));
+        QCoreApplication::translate("ArchiveDialogs", "Toolbars", "TBMW00053") + QStringLiteral(" (*.kortb)"));
 }
 
 ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, const QString &archivePath,

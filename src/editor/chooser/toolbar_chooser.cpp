@@ -60,7 +60,7 @@ void ToolbarChooser::buildControls()
     m_Dir1 = new DirectoryList(this);
     m_Dir1->setGeometry(0, 0, 210, 118);
     m_Dir1->setToolTip(QString());
-    m_Dir1->setAccessibleName(QStringLiteral("Toolbar folders"));
+    m_Dir1->setAccessibleName(tr("Toolbar folders", "TBMM00033"));
 
     m_ToolBarList = new ToolbarList(m_document, m_values, m_arrays.ToolbarPaths, this);
     m_ToolBarList->setGeometry(218, 0, 230, 92);
@@ -69,7 +69,7 @@ void ToolbarChooser::buildControls()
     m_ToolBarDescription->setObjectName(QStringLiteral("ToolBarDescription"));
     m_ToolBarDescription->setGeometry(218, 96, 230, 22);
     m_ToolBarDescription->setToolTip(QStringLiteral("Toolbar FileName"));
-    m_ToolBarDescription->setAccessibleName(QStringLiteral("Toolbar FileName"));
+    m_ToolBarDescription->setAccessibleName(tr("Toolbar FileName", "TBMM00031"));
     // The file-name box takes any path the file system can hold.
 
     // The file commands, under the window's Save button.
@@ -77,6 +77,7 @@ void ToolbarChooser::buildControls()
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(456, top, 118, 22);
+        b->setProperty("textColumn", QStringLiteral("commands"));
         return b;
     };
     m_Command2 = command("Command2", QStringLiteral("Create Toolbar"), 24);
@@ -84,9 +85,9 @@ void ToolbarChooser::buildControls()
     m_undobutton = command("undobutton", QStringLiteral("Undo Remove"), 72);
     m_CancelCommand = command("CancelCommand", QStringLiteral("Restore"), 96);
     m_CancelCommand->setToolTip(QStringLiteral(" Restore, cancel edits"));
-    m_removeChoice = new DropDownChoice(m_removebutton, "removebox", QStringLiteral("Toolbar to remove"),
+    m_removeChoice = new DropDownChoice(m_removebutton, "removebox", tr("Toolbar to remove", "TBMW00050"),
                                         parentWidget());
-    m_undoChoice = new DropDownChoice(m_undobutton, "undobox", QStringLiteral("Removed toolbar to restore"),
+    m_undoChoice = new DropDownChoice(m_undobutton, "undobox", tr("Removed toolbar to restore", "TBMW00051"),
                                       parentWidget());
     setTabOrder(m_ToolBarList, m_ToolBarDescription);
 }
@@ -748,5 +749,5 @@ void ToolbarChooser::onToolBarListDoubleClick()
         return;
     ToolbarHeaderTexts header = m_document->model()->header();
     header.DESC = answer;
-    m_document->edit(new EditHeaderCommand(m_document->model(), header, tr("Description")));
+    m_document->edit(new EditHeaderCommand(m_document->model(), header, tr("Description", "TBMW00020")));
 }

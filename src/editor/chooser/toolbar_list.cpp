@@ -3,8 +3,10 @@
 
 #include "editor/chooser/toolbar_list.h"
 
+
 #include "editor/chooser/description_filler.h"
 #include "editor/model/toolbar_document.h"
+#include "editor/selection_is_current.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"
 #include "startup/startup_values.h"
@@ -50,7 +52,8 @@ ToolbarList::ToolbarList(ToolbarDocument *document, StartupValues &values, QStri
     setUniformItemSizes(true);
     setItemDelegate(new RoomyRows(this));
     setToolTip(QStringLiteral("Toolbar Description"));
-    setAccessibleName(toolTip());
+    setAccessibleName(tr("Toolbar Description", "TBMM00032"));
+    MakeSelectionCurrent(this);
     m_descriptions = new DescriptionFiller(this, [this](int row) { describeEntry(row); }, this);
     connect(m_document->model(), &ToolbarModel::headerChanged, this, &ToolbarList::showShownDescription);
     addCommands();
