@@ -8,6 +8,7 @@
 #include "doctor/toolbar_check.h"
 #include "notify/toolbar_manager.h"
 #include "platform/file_group.h"
+#include "toolbars/toolbar_history.h"
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
 #include "profiles/profile_document.h"
@@ -289,6 +290,9 @@ void ToolbarRepair::write(bool leftoversInTheWay)
         files.append({m_stripPath, EncodeBmp24(m_strip)});
     if (m_definition != r.bytes)
         files.append({r.resolvedPath, m_definition});
+    // What the repair replaces goes to the history first; a history that
+    // cannot be written never stops the repair.
+    KeepReplacedVersion(r.resolvedPath, r.bytes, m_stripBefore, QStringLiteral("repair"));
     const FileGroupWrite written = ReplaceFilesTogether(files);
     if (!written.written) {
         failAll(written.failedFile + QStringLiteral(": ") + written.error);

@@ -8,6 +8,7 @@
 #include "platform/file_names.h"
 #include "startup/startup.h"
 #include "toolbars/toolbar_file.h"
+#include "toolbars/toolbar_history.h"
 #include "toolbars/toolbar_strip.h"
 
 SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QString &targetPath,
@@ -31,6 +32,10 @@ SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QSt
         result.failedFile = targetPath;
         result.error = error;
     } else {
+        // The pair about to be replaced is kept first, whoever wrote it; a
+        // history that cannot be written is a note, never a failed save.
+        const HistoryKeep kept = KeepFilesAboutToBeReplaced({stripPath, definitionPath}, QStringLiteral("save"));
+        result.historyNote = kept.error;
         const FileGroupWrite written = ReplaceFilesTogether({{stripPath, strip}, {definitionPath, definition}});
         if (!written.written) {
             result.failedFile = written.failedFile;

@@ -16,6 +16,9 @@ struct SaveResult
     bool notified = false;     // the toolbar manager was told
     QString failedFile;        // the file that could not be written
     QString error;             // why, for the user
+    // Why the pair this save replaced could not be kept in the history
+    // (the save went on all the same); empty when it was kept.
+    QString historyNote;
 };
 
 // Makes the bytes of the strip to save; false with a reason when it cannot.
