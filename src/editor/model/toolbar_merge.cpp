@@ -7,6 +7,8 @@
 #include "editor/model/toolbar_merge.h"
 
 #include "toolbars/split_off_field.h"
+#include "toolbars/toolbar_file.h"
+#include "toolbars/toolbar_strip.h"
 
 #include <QHash>
 
@@ -311,6 +313,14 @@ std::vector<std::vector<int>> slotsOf(const Matching &matching, const std::vecto
 enum class Place { Gone, Base, Mine, Theirs };
 
 } // namespace
+
+ToolbarVersion ToolbarVersionOfFiles(const QString &definitionPath)
+{
+    ToolbarArrays arrays;
+    ReadToolbarFile(definitionPath, arrays);
+    CopyWorkArrays(arrays);
+    return {arrays.EditHeader, ButtonsOfToolbar(arrays, StripPathOfDefinition(definitionPath))};
+}
 
 double ButtonSimilarity(const ToolbarButton &a, const ToolbarButton &b)
 {

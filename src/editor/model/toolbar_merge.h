@@ -34,6 +34,10 @@ struct ToolbarVersion
     QList<ToolbarButton> buttons;
 };
 
+// A toolbar as its files hold it now: the definition file (read as the
+// editor reads it) and the strip beside it.
+ToolbarVersion ToolbarVersionOfFiles(const QString &definitionPath);
+
 enum class MergeSide { Mine, Theirs };
 
 // A part both sides changed differently, or a button one side deleted and
