@@ -292,6 +292,8 @@ void ToolbarRepair::write(bool leftoversInTheWay)
         files.append({r.resolvedPath, m_definition});
     // What the repair replaces goes to the history first; a history that
     // cannot be written never stops the repair.
+    // A repair may replace one file of the pair: the pair as it was is
+    // kept, from what was read and found unchanged just above.
     KeepReplacedVersion(r.resolvedPath, r.bytes, m_stripBefore, QStringLiteral("repair"));
     const FileGroupWrite written = ReplaceFilesTogether(files);
     if (!written.written) {

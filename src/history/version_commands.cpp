@@ -57,23 +57,20 @@ bool writePair(const QString &definitionPath, const QByteArray &definition, cons
                const QString &replacedBy, QString *error)
 {
     QList<std::pair<QString, QByteArray>> files;
-    QStringList paths;
-    if (strip) {
-        const QString stripPath = resolveCasePath(StripPathOfDefinition(definitionPath));
-        files.append({stripPath, *strip});
-        paths << stripPath;
-    }
+    if (strip)
+        files.append({resolveCasePath(StripPathOfDefinition(definitionPath)), *strip});
     files.append({definitionPath, definition});
-    paths << definitionPath;
-    const HistoryKeep kept = KeepFilesAboutToBeReplaced(paths, replacedBy);
-    if (!kept.error.isEmpty())
-        fail(VersionCommandDone, QStringLiteral("note: the version replaced could not be kept in the history: %1")
-                                     .arg(kept.error));
-    const FileGroupWrite written = ReplaceFilesTogether(files);
+    HistoryKeep kept;
+    ReplaceOptions options;
+    options.beforeReplace = HistoryHook(replacedBy, &kept);
+    const FileGroupWrite written = ReplaceFilesTogether(files, options);
     if (!written.written) {
         *error = written.failedFile + QStringLiteral(": ") + written.error;
         return false;
     }
+    if (!kept.error.isEmpty())
+        fail(VersionCommandDone, QStringLiteral("note: the version replaced could not be kept in the history: %1")
+                                     .arg(kept.error));
     // Like a save: the toolbar manager picks up the host's active toolbar.
     StartupValues values;
     if (ReadStartupValues(values) && definitionPath == values.ActiveToolbarPath)

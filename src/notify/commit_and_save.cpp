@@ -12,7 +12,7 @@
 #include "toolbars/toolbar_strip.h"
 
 SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QString &targetPath,
-                         int selectedListIndex, const StripBytes &stripBytes)
+                         int selectedListIndex, const StripBytes &stripBytes, const SaveExpectation &expectation)
 {
     SaveResult result;
     arrays.ToolbarHeader = arrays.EditHeader;
@@ -32,16 +32,27 @@ SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QSt
         result.failedFile = targetPath;
         result.error = error;
     } else {
+        ReplaceOptions options;
+        options.wait = expectation.wait;
+        if (expectation.base)
+            options.expected = {expectation.base->strip, expectation.base->definition};
         // The pair about to be replaced is kept first, whoever wrote it; a
         // history that cannot be written is a note, never a failed save.
-        const HistoryKeep kept = KeepFilesAboutToBeReplaced({stripPath, definitionPath}, QStringLiteral("save"));
-        result.historyNote = kept.error;
-        const FileGroupWrite written = ReplaceFilesTogether({{stripPath, strip}, {definitionPath, definition}});
+        HistoryKeep kept;
+        options.beforeReplace = HistoryHook(QStringLiteral("save"), &kept);
+        const FileGroupWrite written =
+            ReplaceFilesTogether({{stripPath, strip}, {definitionPath, definition}}, options);
         if (!written.written) {
             result.failedFile = written.failedFile;
             result.error = written.error;
+            result.conflict = written.conflict;
+            result.lockTimedOut = written.lockTimedOut;
+            if (written.conflict)
+                result.found = {written.found.value(1), written.found.value(0)};
         } else {
             result.saved = true;
+            result.historyNote = kept.error;
+            result.written = {BytesDigest(definition), BytesDigest(strip)};
             if (targetPath == values.ActiveToolbarPath)
                 result.notified = NotifyToolbarManager();
         }

@@ -366,11 +366,11 @@ QList<GoneToolbar> GoneToolbars(const QString &folder)
     return gone;
 }
 
-HistoryKeep KeepReplacedTargets(const QList<ReplacedTarget> &targets, const QString &replacedBy)
+HistoryKeep KeepReplacedFiles(const QList<ReplacedFile> &targets, const QString &replacedBy)
 {
-    const ReplacedTarget *definition = nullptr;
-    const ReplacedTarget *strip = nullptr;
-    for (const ReplacedTarget &t : targets) {
+    const ReplacedFile *definition = nullptr;
+    const ReplacedFile *strip = nullptr;
+    for (const ReplacedFile &t : targets) {
         if (t.path.endsWith(QLatin1String(".def"), Qt::CaseInsensitive))
             definition = &t;
         else if (t.path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
@@ -381,13 +381,7 @@ HistoryKeep KeepReplacedTargets(const QList<ReplacedTarget> &targets, const QStr
     return KeepReplacedVersion(definition->path, definition->bytes, strip ? strip->bytes : std::nullopt, replacedBy);
 }
 
-HistoryKeep KeepFilesAboutToBeReplaced(const QStringList &paths, const QString &replacedBy)
+std::function<void(const QList<ReplacedFile> &)> HistoryHook(const QString &replacedBy, HistoryKeep *keep)
 {
-    QList<ReplacedTarget> targets;
-    for (const QString &path : paths) {
-        bool ok = false;
-        const QByteArray bytes = readSmallFile(path, &ok);
-        targets.append({path, ok ? std::optional<QByteArray>(bytes) : std::nullopt});
-    }
-    return KeepReplacedTargets(targets, replacedBy);
+    return [replacedBy, keep](const QList<ReplacedFile> &targets) { *keep = KeepReplacedFiles(targets, replacedBy); };
 }

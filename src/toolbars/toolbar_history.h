@@ -8,6 +8,10 @@
 #include <QList>
 #include <QString>
 
+#include "platform/file_group.h"
+
+#include <functional>
+
 #include <optional>
 
 // The history of a toolbar's saved versions: every command that replaces a
@@ -89,16 +93,13 @@ struct GoneToolbar
 };
 QList<GoneToolbar> GoneToolbars(const QString &folder);
 
-// The history kept around one replacement of a toolbar's files: hand it
-// what the targets held, just before they are replaced. Files other than
-// a definition (.def) and its strip are not toolbars, and are not kept.
-struct ReplacedTarget
-{
-    QString path;
-    std::optional<QByteArray> bytes;
-};
-HistoryKeep KeepReplacedTargets(const QList<ReplacedTarget> &targets, const QString &replacedBy);
+// The history kept around one replacement of a toolbar's files: what the
+// targets held just before they were replaced (ReplaceFilesTogether's
+// beforeReplace gives them, under the folder's lock). Files other than a
+// definition (.def) and its strip are not toolbars, and are not kept.
+HistoryKeep KeepReplacedFiles(const QList<ReplacedFile> &targets, const QString &replacedBy);
 
-// KeepReplacedTargets for files about to be replaced, read from disk now (a
-// file that is not there, or no regular file, held nothing).
-HistoryKeep KeepFilesAboutToBeReplaced(const QStringList &paths, const QString &replacedBy);
+// The hook for ReplaceOptions::beforeReplace that keeps what a replacement
+// replaces; *keep receives how that went (it must outlive the replacement).
+// Every command that replaces a toolbar's files passes it.
+std::function<void(const QList<ReplacedFile> &)> HistoryHook(const QString &replacedBy, HistoryKeep *keep);
