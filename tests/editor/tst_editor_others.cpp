@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("warning"));
         QCOMPARE(e.boxes.seen[0].text,
                  QStringLiteral("This toolbar was changed on disk by another program since it was loaded."));
-        QCOMPARE(e.boxes.seen[0].buttons, (QStringList{"Overwrite", "Reload", "Cancel"}));
+        QCOMPARE(e.boxes.seen[0].buttons.join(u','), QStringLiteral("Overwrite,Reload,Merge,Cancel"));
         if (answer == u"Overwrite") {
             ToolbarArrays stored;
             ReadToolbarFile(e.file(QStringLiteral("a.def")), stored);

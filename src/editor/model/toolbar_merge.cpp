@@ -544,3 +544,32 @@ SettledMerge SettleMerge(const ToolbarMerge &merge, const QList<MergeSide> &choi
     }
     return settled;
 }
+
+QList<ToolbarDifference> CompareToolbars(const ToolbarVersion &first, const ToolbarVersion &second)
+{
+    using Kind = ToolbarDifference::Kind;
+    QList<ToolbarDifference> differences;
+    if (first.header.DESC != second.header.DESC)
+        differences.append({Kind::Description});
+    if (first.header.VISIBLE != second.header.VISIBLE)
+        differences.append({Kind::Visible});
+    if (first.header.HELP != second.header.HELP)
+        differences.append({Kind::Help});
+    const QList<Key> firstKeys = keysOf(first.buttons);
+    const QList<Key> secondKeys = keysOf(second.buttons);
+    const Matching matching = matchSide(first, firstKeys, second, secondKeys, false);
+    const std::vector<bool> kept = keptInOrder(matching, first.buttons.size());
+    for (int k = 0; k < first.buttons.size(); ++k) {
+        const int s = matching.baseToSide[size_t(k)];
+        if (s < 0)
+            differences.append({Kind::OnlyInFirst, k, -1});
+        else if (!(first.buttons[k] == second.buttons[s]))
+            differences.append({Kind::Changed, k, s});
+        else if (!kept[size_t(k)])
+            differences.append({Kind::Moved, k, s});
+    }
+    for (int s = 0; s < second.buttons.size(); ++s)
+        if (matching.sideToBase[size_t(s)] < 0)
+            differences.append({Kind::OnlyInSecond, -1, s});
+    return differences;
+}

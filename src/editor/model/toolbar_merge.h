@@ -95,6 +95,20 @@ struct SettledMerge
 };
 SettledMerge SettleMerge(const ToolbarMerge &merge, const QList<MergeSide> &choices);
 
+// One difference between two versions of a toolbar.
+struct ToolbarDifference
+{
+    enum class Kind { Description, Visible, Help, Changed, Moved, OnlyInFirst, OnlyInSecond };
+    Kind kind;
+    int first = -1;  // the button's place in the first version, -1 for none
+    int second = -1; // ... in the second
+};
+
+// Which parts and buttons differ between two versions (buttons matched as
+// the merge matches them), in the first version's order, then what only
+// the second has.
+QList<ToolbarDifference> CompareToolbars(const ToolbarVersion &first, const ToolbarVersion &second);
+
 // How alike two buttons are, from 0 (nothing in common) to 1 (equal): the
 // share of equal parts, the picture counting as much as two of the four
 // definition parts.
