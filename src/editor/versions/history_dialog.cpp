@@ -95,6 +95,7 @@ HistoryDialog::HistoryDialog(const StartupValues &values, ToolbarDocument *docum
     m_differences = new QPlainTextEdit;
     m_differences->setObjectName(QStringLiteral("Differences"));
     m_differences->setReadOnly(true);
+    m_differences->setTabChangesFocus(true);
     m_differences->setAccessibleName(text(values, "TBMD00713", "How the chosen version differs from the shown toolbar"));
     layout->addWidget(m_differences, 1);
 
