@@ -11,15 +11,21 @@
 #include "toolbars/toolbar_file.h"
 
 #include <QCryptographicHash>
+
+#include <zlib.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <numeric>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -33,9 +39,12 @@ constexpr qint64 kMaxKeptFile = 64 * 1024 * 1024;
 
 QString userName()
 {
-    if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return qEnvironmentVariable("USER");
+    static const QString name = [] {
+        if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_name)
+            return QString::fromLocal8Bit(pw->pw_name);
+        return qEnvironmentVariable("USER");
+    }();
+    return name;
 }
 
 QString cleanAbsolute(const QString &path)
@@ -57,22 +66,24 @@ QString toolbarFolder(const QString &history, const QString &definitionPath)
     return history + u'/' + name + u'-' + QString::fromLatin1(key);
 }
 
+// The pair's digest: a CRC-32 and an Adler-32 run over both files and
+// their lengths, in hex. Not for secrets, only to tell pairs apart (and a
+// kept file changed on disk): a save waits for it, and MD5 or SHA would
+// cost it several times more.
 QByteArray pairDigest(const QByteArray &definition, const std::optional<QByteArray> &strip)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData("def ");
-    hash.addData(QByteArray::number(definition.size()));
-    hash.addData(" ");
-    hash.addData(definition);
-    if (strip) {
-        hash.addData(" bmp ");
-        hash.addData(QByteArray::number(strip->size()));
-        hash.addData(" ");
-        hash.addData(*strip);
-    } else {
-        hash.addData(" no bmp");
+    const QByteArray lengths = QByteArray::number(definition.size()) + '/'
+                               + (strip ? QByteArray::number(strip->size()) : QByteArray("none"));
+    uLong crc = crc32(0L, Z_NULL, 0);
+    uLong adler = adler32(0L, Z_NULL, 0);
+    for (const QByteArray *part : {&lengths, &definition, strip ? &*strip : nullptr}) {
+        if (!part)
+            continue;
+        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(part->constData()), size_t(part->size()));
+        adler = adler32_z(adler, reinterpret_cast<const Bytef *>(part->constData()), size_t(part->size()));
     }
-    return hash.result().toHex();
+    return QByteArray::number(quint32(crc), 16).rightJustified(8, '0')
+           + QByteArray::number(quint32(adler), 16).rightJustified(8, '0') + '-' + lengths;
 }
 
 // A file written beside its place and renamed into it, so that a reader
@@ -80,25 +91,35 @@ QByteArray pairDigest(const QByteArray &definition, const std::optional<QByteArr
 // version in a crash, a save must not wait for it).
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    const QString temporary = QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName()
-                              + u'.' + QString::number(getpid()) + QStringLiteral(".tmp");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        file.close();
-        QFile::remove(temporary);
-        return false;
-    }
-    file.close();
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+    static const QByteArray pid = QByteArray::number(getpid());
+    const QByteArray target = QFile::encodeName(path);
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray temporary = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' + pid + ".tmp";
+    const auto failed = [&](bool written) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temporary);
+        if (written)
+            ::unlink(temporary.constData());
         return false;
+    };
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return failed(false);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            const int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return failed(true);
+        }
+        done += n;
     }
+    if (::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
+        return failed(true);
     return true;
 }
 
@@ -117,45 +138,103 @@ QString oneLine(QString text)
     return text;
 }
 
-QByteArray versionText(const QDateTime &time, const QString &replacedBy, const QString &digest, bool strip)
+// A version's file: a header of "key=value" lines, a blank line, then the
+// definition's bytes and the strip's, their lengths given in the header.
+QByteArray versionFile(const QDateTime &time, const QString &replacedBy, const QString &digest,
+                       const QByteArray &definition, const std::optional<QByteArray> &strip)
 {
-    return "time=" + time.toUTC().toString(Qt::ISODateWithMs).toUtf8() + "\nreplaced-by="
-           + oneLine(replacedBy).toUtf8() + "\nuser=" + oneLine(userName()).toUtf8() + "\ndigest=" + digest.toUtf8()
-           + "\nstrip=" + (strip ? "yes" : "no") + "\n";
+    QByteArray bytes = "palix-version=1\ntime=" + time.toUTC().toString(Qt::ISODateWithMs).toUtf8()
+                       + "\nreplaced-by=" + oneLine(replacedBy).toUtf8() + "\nuser=" + oneLine(userName()).toUtf8()
+                       + "\ndigest=" + digest.toUtf8() + "\ndefinition=" + QByteArray::number(definition.size())
+                       + "\nstrip=" + (strip ? QByteArray::number(strip->size()) : QByteArray("none")) + "\n\n";
+    bytes.reserve(bytes.size() + definition.size() + (strip ? strip->size() : 0));
+    bytes += definition;
+    if (strip)
+        bytes += *strip;
+    return bytes;
 }
 
-std::optional<HistoryVersion> readVersion(const QString &folder, const QString &id, const QString &definitionPath)
+// What a version's file holds, its lengths checked against its size.
+struct VersionFile
 {
-    bool ok = false;
-    const QByteArray text = readSmallFile(folder + u'/' + id + kVersionSuffix, &ok);
-    if (!ok)
+    HistoryVersion version;
+    qsizetype dataStart = 0;
+    qsizetype definitionLength = 0;
+    qsizetype stripLength = 0;
+};
+
+std::optional<VersionFile> parseVersionFile(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf("\n\n");
+    if (!bytes.startsWith("palix-version=1\n") || end < 0)
         return std::nullopt;
-    HistoryVersion v;
-    v.id = id;
-    v.definitionPath = definitionPath;
-    v.definitionCopy = folder + u'/' + id + QStringLiteral(".def");
-    bool strip = false;
-    for (const QByteArray &line : text.split('\n')) {
+    VersionFile f;
+    bool lengthsRead = false;
+    bool stripRead = false;
+    for (const QByteArray &line : bytes.left(end).split('\n')) {
         const qsizetype eq = line.indexOf('=');
         if (eq < 0)
             continue;
         const QByteArray key = line.left(eq);
-        const QString value = QString::fromUtf8(line.mid(eq + 1));
-        if (key == "time")
-            v.time = QDateTime::fromString(value, Qt::ISODateWithMs).toUTC();
-        else if (key == "replaced-by")
-            v.replacedBy = value;
-        else if (key == "user")
-            v.user = value;
-        else if (key == "digest")
-            v.digest = value;
-        else if (key == "strip")
-            strip = value == QLatin1String("yes");
+        const QByteArray value = line.mid(eq + 1);
+        if (key == "time") {
+            f.version.time = QDateTime::fromString(QString::fromUtf8(value), Qt::ISODateWithMs).toUTC();
+        } else if (key == "replaced-by") {
+            f.version.replacedBy = QString::fromUtf8(value);
+        } else if (key == "user") {
+            f.version.user = QString::fromUtf8(value);
+        } else if (key == "digest") {
+            f.version.digest = QString::fromUtf8(value);
+        } else if (key == "definition") {
+            f.definitionLength = value.toLongLong(&lengthsRead);
+        } else if (key == "strip") {
+            f.version.hasStrip = value != "none";
+            stripRead = true;
+            if (f.version.hasStrip)
+                f.stripLength = value.toLongLong(&stripRead);
+        }
     }
-    if (!v.time.isValid() || !QFileInfo(v.definitionCopy).isFile())
+    f.dataStart = end + 2;
+    if (!f.version.time.isValid() || !lengthsRead || !stripRead || f.definitionLength < 0 || f.stripLength < 0
+        || f.dataStart + f.definitionLength + f.stripLength != bytes.size())
         return std::nullopt;
-    if (strip)
-        v.stripCopy = folder + u'/' + id + QStringLiteral(".bmp");
+    return f;
+}
+
+// A record's name: the time the version was replaced (UTC, so that names
+// sort as times do), then its id. The save's path reads the folder's names
+// only, never the files.
+const QString kStampFormat = QStringLiteral("yyyyMMdd-HHmmss-zzz");
+
+QString recordName(const QDateTime &time, const QString &id)
+{
+    return time.toUTC().toString(kStampFormat) + u'_' + id + kVersionSuffix;
+}
+
+// The time stamp and id a record's name gives (the stamps compare as the
+// times do, with no time-zone work); an empty stamp for a name that is no
+// record.
+std::pair<QString, QString> recordOf(const QString &name)
+{
+    static const qsizetype stampLength = kStampFormat.size();
+    if (!name.endsWith(kVersionSuffix) || name.size() <= stampLength + 1 + kVersionSuffix.size()
+        || name.at(stampLength) != u'_' || !name.at(0).isDigit())
+        return {};
+    return {name.left(stampLength), name.mid(stampLength + 1).chopped(kVersionSuffix.size())};
+}
+
+std::optional<HistoryVersion> readVersion(const QString &folder, const QString &record, const QString &definitionPath)
+{
+    const auto [stamp, id] = recordOf(record);
+    bool ok = false;
+    const QByteArray bytes = !stamp.isEmpty() ? readSmallFile(folder + u'/' + record, &ok) : QByteArray();
+    const std::optional<VersionFile> f = ok ? parseVersionFile(bytes) : std::nullopt;
+    if (!f)
+        return std::nullopt;
+    HistoryVersion v = f->version;
+    v.id = id;
+    v.definitionPath = definitionPath;
+    v.file = folder + u'/' + record;
     return v;
 }
 
@@ -168,51 +247,57 @@ QString sourceOf(const QString &folder)
     return QString::fromUtf8(text.mid(11)).section(u'\n', 0, 0);
 }
 
+// The names in a toolbar's folder, as the folder lists them: no file is
+// looked at (a save passes here, and QDir would look at each).
+QStringList namesIn(const QString &folder, bool *listed = nullptr)
+{
+    QStringList names;
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (listed)
+        *listed = dir != nullptr;
+    if (!dir)
+        return names;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
+        names << QFile::decodeName(entry->d_name);
+    }
+    closedir(dir);
+    return names;
+}
+
 QList<HistoryVersion> versionsIn(const QString &folder, const QString &definitionPath)
 {
     QList<HistoryVersion> versions;
-    const QStringList names = QDir(folder).entryList({u'*' + kVersionSuffix}, QDir::Files | QDir::Hidden);
-    for (const QString &name : names) {
-        const QString id = name.chopped(kVersionSuffix.size());
-        if (id.startsWith(u'.'))
-            continue;
-        if (const auto v = readVersion(folder, id, definitionPath))
+    for (const QString &name : namesIn(folder))
+        if (const auto v = readVersion(folder, name, definitionPath))
             versions.append(*v);
-    }
     std::sort(versions.begin(), versions.end(), [](const HistoryVersion &a, const HistoryVersion &b) {
         return a.time != b.time ? a.time > b.time : a.id < b.id;
     });
     return versions;
 }
 
-void removeVersion(const QString &folder, const QString &id)
+// At most MaxHistoryVersions, none older than HistoryDays, by the names of
+// the files alone; and what a keep cut short left (a temporary file older
+// than an hour: not one that another program is writing now).
+void cutToBounds(const QString &folder, const QStringList &names, const QDateTime &now)
 {
-    // The record first: a version without it is not listed.
-    QFile::remove(folder + u'/' + id + kVersionSuffix);
-    QFile::remove(folder + u'/' + id + QStringLiteral(".def"));
-    QFile::remove(folder + u'/' + id + QStringLiteral(".bmp"));
-}
-
-// At most MaxHistoryVersions, none older than HistoryDays; and the files of
-// keeps that never completed (no record, older than an hour: not one that
-// another program is writing now).
-void cutToBounds(const QString &folder, const QString &definitionPath, const QDateTime &now)
-{
-    const QList<HistoryVersion> versions = versionsIn(folder, definitionPath);
-    const QDateTime oldest = now.addDays(-HistoryDays);
-    QStringList kept;
-    for (qsizetype i = 0; i < versions.size(); ++i) {
-        if (i >= MaxHistoryVersions || versions[i].time < oldest)
-            removeVersion(folder, versions[i].id);
-        else
-            kept << versions[i].id;
-    }
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo &file : files) {
-        const QString name = file.fileName();
-        if (name == kSourceFile || kept.contains(file.completeBaseName()))
+    QStringList records;
+    for (const QString &name : names)
+        if (!recordOf(name).first.isEmpty())
+            records.append(name);
+    // Newest first: the names start with their time.
+    std::sort(records.begin(), records.end(), std::greater<>());
+    const QString oldest = now.addDays(-HistoryDays).toUTC().toString(kStampFormat);
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (i >= MaxHistoryVersions || recordOf(records[i]).first < oldest)
+            QFile::remove(folder + u'/' + records[i]);
+    for (const QString &name : names) {
+        if (!name.startsWith(u'.') || !name.endsWith(QLatin1String(".tmp")))
             continue;
-        if (file.lastModified().toUTC() < now.addSecs(-3600))
+        const QFileInfo file(folder + u'/' + name);
+        if (file.lastModified().toMSecsSinceEpoch() < now.toMSecsSinceEpoch() - 3600 * 1000)
             QFile::remove(file.filePath());
     }
 }
@@ -244,35 +329,45 @@ HistoryKeep KeepReplacedVersion(const QString &definitionPath, const std::option
         return keep;
     }
     const QString folder = toolbarFolder(history, definitionPath);
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+    // The folder's names tell whether it is there (a save passes here: no
+    // more is looked at than that).
+    bool listed = false;
+    QStringList names = namesIn(folder, &listed);
+    if (!listed && (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())) {
         keep.error = QStringLiteral("%1 cannot be made").arg(folder);
         return keep;
     }
     const QString source = cleanAbsolute(definitionPath);
-    if (sourceOf(folder) != source
+    if (!names.contains(kSourceFile)
         && !writeFile(folder + u'/' + kSourceFile, "definition=" + source.toUtf8() + "\n", &keep.error)) {
         keep.error = folder + QStringLiteral(": ") + keep.error;
         return keep;
     }
     const QString digest = QString::fromLatin1(pairDigest(*oldDefinition, oldStrip));
     const QString id = digest.left(kIdLength);
-    const QString base = folder + u'/' + id;
-    keep.duplicate = readVersion(folder, id, source).has_value();
-    // A pair kept before is kept once: only its record changes (the later
-    // time, what replaced it this time).
-    const bool written =
-        (keep.duplicate || writeFile(base + QStringLiteral(".def"), *oldDefinition, &keep.error))
-        && (keep.duplicate || !oldStrip || writeFile(base + QStringLiteral(".bmp"), *oldStrip, &keep.error))
-        && writeFile(base + kVersionSuffix, versionText(now, replacedBy, digest, oldStrip.has_value()), &keep.error);
-    if (!written) {
-        if (!keep.duplicate)
-            removeVersion(folder, id);
+    // A pair kept before is kept once: its file is written anew (the later
+    // time, what replaced it this time) and the earlier one goes.
+    QStringList earlier;
+    for (const QString &name : std::as_const(names))
+        if (recordOf(name).second == id)
+            earlier << name;
+    const QString record = recordName(now, id);
+    if (!writeFile(folder + u'/' + record, versionFile(now, replacedBy, digest, *oldDefinition, oldStrip),
+                   &keep.error)) {
         keep.error = folder + QStringLiteral(": ") + keep.error;
-        keep.duplicate = false;
         return keep;
     }
+    keep.duplicate = !earlier.isEmpty();
+    for (const QString &name : std::as_const(earlier)) {
+        if (name != record) {
+            QFile::remove(folder + u'/' + name);
+            names.removeOne(name);
+        }
+    }
+    if (!names.contains(record))
+        names << record;
     keep.kept = true;
-    cutToBounds(folder, source, now);
+    cutToBounds(folder, names, now);
     return keep;
 }
 
@@ -312,20 +407,17 @@ bool ReadVersionFiles(const HistoryVersion &version, QByteArray *definition, std
                       QString *error)
 {
     bool ok = false;
-    *definition = readSmallFile(version.definitionCopy, &ok);
-    if (!ok) {
-        *error = QStringLiteral("%1 cannot be read").arg(version.definitionCopy);
+    const QByteArray bytes = readSmallFile(version.file, &ok);
+    const std::optional<VersionFile> f = ok ? parseVersionFile(bytes) : std::nullopt;
+    if (!f) {
+        *error = QStringLiteral("%1 cannot be read").arg(version.file);
         return false;
     }
+    *definition = bytes.mid(f->dataStart, f->definitionLength);
     strip->reset();
-    if (!version.stripCopy.isEmpty()) {
-        *strip = readSmallFile(version.stripCopy, &ok);
-        if (!ok) {
-            *error = QStringLiteral("%1 cannot be read").arg(version.stripCopy);
-            return false;
-        }
-    }
-    if (QString::fromLatin1(pairDigest(*definition, *strip)) != version.digest) {
+    if (f->version.hasStrip)
+        *strip = bytes.mid(f->dataStart + f->definitionLength, f->stripLength);
+    if (QString::fromLatin1(pairDigest(*definition, *strip)) != f->version.digest) {
         *error = QStringLiteral("the kept files of version %1 were changed").arg(version.id);
         return false;
     }
@@ -334,11 +426,14 @@ bool ReadVersionFiles(const HistoryVersion &version, QByteArray *definition, std
 
 VersionSummary SummaryOfVersion(const HistoryVersion &version)
 {
-    bool ok = false;
-    const QByteArray bytes = readSmallFile(version.definitionCopy, &ok);
+    QByteArray bytes;
+    std::optional<QByteArray> strip;
+    QString error;
+    VersionSummary summary;
+    if (!ReadVersionFiles(version, &bytes, &strip, &error))
+        return summary;
     ToolbarArrays arrays;
     ReadToolbarDocument(ProfileDocument::fromBytes(bytes), arrays);
-    VersionSummary summary;
     summary.description = arrays.ToolbarHeader.DESC;
     summary.buttons = std::min<int>(ButtonCount(arrays.ToolbarHeader.NUM), int(arrays.ButtonDefinitions.size()));
     return summary;

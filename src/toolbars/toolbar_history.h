@@ -19,12 +19,13 @@
 // history is the user's own, under $XDG_STATE_HOME/palix/history/ (default
 // ~/.local/state/), never in the toolbar folder, which the host suite
 // shares. Each toolbar has a folder there, named after its definition file
-// and a digest of its path, that holds a file naming where it came from and,
-// per version, its definition (ID.def), its strip (ID.bmp, when there was
-// one) and what is known of it (ID.version: the time it was replaced, what
-// replaced it, who, and the digest of the pair). A version's ID is the start
-// of its digest, so a pair kept twice is kept once (the later time counts).
-// A toolbar keeps at most 50 versions and none older than 90 days.
+// and a digest of its path, that holds a file naming where it came from and
+// one file per version, TIME_ID.version: what is known of it (the time it
+// was replaced, what replaced it, who, the digest of the pair) followed by
+// the definition's and the strip's bytes. A version's ID is the start of its
+// digest, so a pair kept twice is kept once (the later time counts). A
+// toolbar keeps at most 50 versions and none older than 90 days. A keep
+// writes one file and reads no other: a save waits for it.
 //
 // Keeping a version never stops the command that replaces the files: a full
 // disk or a state folder that cannot be written gives a note, nothing more.
@@ -46,8 +47,8 @@ struct HistoryVersion
     QString user;           // who replaced it
     QString digest;         // the pair's digest (hex)
     QString definitionPath; // the toolbar it was kept from
-    QString definitionCopy; // the kept definition file
-    QString stripCopy;      // the kept strip, empty when there was none
+    QString file;           // the version's file in the history
+    bool hasStrip = false;  // a strip was kept with the definition
 };
 
 struct HistoryKeep

@@ -98,8 +98,12 @@ private slots:
         QVERIFY(error.contains(QStringLiteral("no version zz")));
         QCOMPARE(QDir(m_toolbars).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
-        // Kept files changed behind its back are not given as the version.
-        writeBytes(versions[1].definitionCopy, "tampered");
+        // A kept file changed behind its back is not given as the version.
+        QByteArray tampered = readBytes(versions[1].file);
+        tampered[tampered.size() - 1] = 'X';
+        writeBytes(versions[1].file, tampered);
+        QVERIFY(!ReadVersionFiles(versions[1], &definition, &keptStrip, &error));
+        writeBytes(versions[1].file, tampered.left(tampered.size() - 1));
         QVERIFY(!ReadVersionFiles(versions[1], &definition, &keptStrip, &error));
     }
 
@@ -122,9 +126,9 @@ private slots:
         QCOMPARE(versions.size(), MaxHistoryVersions);
         QCOMPARE(versions.first().time, kNow.addSecs(10 * MaxHistoryVersions));
         QCOMPARE(versions.last().time, kNow.addSecs(10));
-        // The files of the dropped version went with it.
-        const QDir folder = QFileInfo(versions.first().definitionCopy).dir();
-        QCOMPARE(folder.entryList({QStringLiteral("*.def")}, QDir::Files).size(), MaxHistoryVersions);
+        // The file of the dropped version went with it.
+        const QDir folder = QFileInfo(versions.first().file).dir();
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).size(), MaxHistoryVersions + 1); // and "source"
 
         const QDateTime later = kNow.addDays(HistoryDays).addSecs(10 * 25 + 5);
         QVERIFY(KeepReplacedVersion(toolbar(), definitionBytes(99), std::nullopt, QStringLiteral("save"), later).kept);
@@ -174,8 +178,8 @@ private slots:
         QVERIFY(!keep.kept);
         QVERIFY2(keep.error.contains(QStringLiteral("No space left on device")), qPrintable(keep.error));
         QCOMPARE(ToolbarVersions(toolbar()).size(), 1);
-        const QDir folder = QFileInfo(ToolbarVersions(toolbar()).first().definitionCopy).dir();
-        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).size(), 4); // source, .def, .bmp, .version
+        const QDir folder = QFileInfo(ToolbarVersions(toolbar()).first().file).dir();
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).size(), 2); // source and the version
 
         QVERIFY(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_state})
                 == 0);

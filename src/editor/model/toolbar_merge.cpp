@@ -6,6 +6,8 @@
 
 #include "editor/model/toolbar_merge.h"
 
+#include "profiles/profile_document.h"
+#include "toolbars/bmp_file.h"
 #include "toolbars/split_off_field.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
@@ -320,6 +322,20 @@ ToolbarVersion ToolbarVersionOfFiles(const QString &definitionPath)
     ReadToolbarFile(definitionPath, arrays);
     CopyWorkArrays(arrays);
     return {arrays.EditHeader, ButtonsOfToolbar(arrays, StripPathOfDefinition(definitionPath))};
+}
+
+ToolbarVersion ToolbarVersionOfBytes(const QByteArray &definition, const std::optional<QByteArray> &strip)
+{
+    ToolbarArrays arrays;
+    ReadToolbarDocument(ProfileDocument::fromBytes(definition), arrays);
+    CopyWorkArrays(arrays);
+    const QImage image = strip ? DecodeBmp(*strip) : QImage();
+    ToolbarVersion version{arrays.EditHeader, {}};
+    const int n = std::min<int>(ButtonCount(arrays.EditHeader.NUM), int(arrays.EditButtons.size()));
+    for (int i = 0; i < n; ++i)
+        version.buttons.append(
+            {arrays.EditButtons[i], image.isNull() ? DefaultButtonImage() : ButtonImageOfStrip(image, i)});
+    return version;
 }
 
 double ButtonSimilarity(const ToolbarButton &a, const ToolbarButton &b)

@@ -37,6 +37,8 @@ struct ToolbarVersion
 // A toolbar as its files hold it now: the definition file (read as the
 // editor reads it) and the strip beside it.
 ToolbarVersion ToolbarVersionOfFiles(const QString &definitionPath);
+// The same from a definition's and a strip's bytes (a kept version).
+ToolbarVersion ToolbarVersionOfBytes(const QByteArray &definition, const std::optional<QByteArray> &strip);
 
 enum class MergeSide { Mine, Theirs };
 

@@ -49,6 +49,16 @@ QPixmap stripPicture(const ToolbarVersion &version)
     return QPixmap::fromImage(row);
 }
 
+// A kept version as a toolbar; one whose files cannot be read has none.
+ToolbarVersion versionOf(const HistoryVersion &v)
+{
+    QByteArray definition;
+    std::optional<QByteArray> strip;
+    QString error;
+    return ReadVersionFiles(v, &definition, &strip, &error) ? ToolbarVersionOfBytes(definition, strip)
+                                                             : ToolbarVersion();
+}
+
 QString bubbleOf(const ToolbarVersion &v, int i)
 {
     return v.buttons[i].definition;
@@ -87,7 +97,7 @@ HistoryDialog::HistoryDialog(const StartupValues &values, ToolbarDocument *docum
                                 .arg(summary.buttons)
                                 .arg(summary.description);
         auto *item = new QListWidgetItem(row, m_list);
-        item->setIcon(QIcon(stripPicture(ToolbarVersionOfFiles(v.definitionCopy))));
+        item->setIcon(QIcon(stripPicture(versionOf(v))));
         item->setData(Qt::AccessibleTextRole, row);
     }
     layout->addWidget(m_list, 2);
@@ -135,7 +145,7 @@ void HistoryDialog::compareChosen()
     if (!v)
         return;
     using Kind = ToolbarDifference::Kind;
-    const ToolbarVersion version = ToolbarVersionOfFiles(v->definitionCopy);
+    const ToolbarVersion version = versionOf(*v);
     const ToolbarVersion shown = m_document->shownVersion();
     QStringList lines;
     for (const ToolbarDifference &d : CompareToolbars(version, shown)) {
@@ -191,7 +201,7 @@ void HistoryDialog::restoreChosen()
                              text(m_values, "TBMX00950", "The version %1 cannot be restored: %2").arg(v->id, error));
         return;
     }
-    const ToolbarVersion version = ToolbarVersionOfFiles(v->definitionCopy);
+    const ToolbarVersion version = ToolbarVersionOfBytes(definition, strip);
     auto *command = new ReplaceToolbarCommand(m_document->model(), version.header, version.buttons);
     command->setText(tr("Restore a kept version"));
     m_document->edit(command);
