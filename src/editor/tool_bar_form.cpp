@@ -372,7 +372,12 @@ DiskAnswer ToolBarForm::askAboutDisk()
     ToolbarArrays read;
     PairDigests digests;
     const ToolbarVersion theirs = m_chooser->readShownFiles(&read, &digests);
-    const bool clean = MergeToolbars(m_document->base(), m_document->shownVersion(), theirs).conflicts.isEmpty();
+    // A toolbar emptied on disk (a writer that truncates first leaves one
+    // for a moment) would merge into the loss of every button left alone
+    // here: Merge stays on offer, but is no default then.
+    const bool emptied = theirs.buttons.isEmpty() && !m_document->base().buttons.isEmpty();
+    const bool clean = !emptied
+                       && MergeToolbars(m_document->base(), m_document->shownVersion(), theirs).conflicts.isEmpty();
     return AskAboutChangedFiles(this, m_values, clean);
 }
 

@@ -114,6 +114,36 @@ private slots:
         QVERIFY(!QFileInfo::exists(world.path("clash.bmp")));
     }
 
+    // Odd versions: theirs with a strip that cannot be read keeps the
+    // pictures (an unreadable strip is no change of them), one with
+    // duplicate keys merges what the reader reads (the first of each), and
+    // an empty file is a toolbar without buttons: what mine changed of the
+    // buttons it lost is a conflict, and nothing is written.
+    void oddVersions()
+    {
+        World world;
+        const QByteArray base = definition("Tools", {"1,H=/A,Bubble A,", "1,H=/B,Bubble B,"});
+        world.write("base.def", base, strip({1, 2}));
+        world.write("mine.def", definition("Tools", {"1,H=/A,Mine,", "1,H=/B,Bubble B,"}), strip({1, 2}));
+        world.write("theirs.def", definition("Tools", {"1,H=/A,Bubble A,", "1,H=/B,Theirs,"}), "not a bitmap");
+        QCOMPARE(world.palix({"--merge", "base.def", "mine.def", "theirs.def", "out.def"}).exitCode, 0);
+        QCOMPARE(readBytes(world.path("out.def")), definition("Tools", {"1,H=/A,Mine,", "1,H=/B,Theirs,"}));
+        QCOMPARE(readBytes(world.path("out.bmp")), strip({1, 2}));
+
+        world.write("dup.def",
+                    "[TOOLBAR]\r\nNUM=2\r\nDESC=Dup\r\nDESC=Second\r\nVISIBLE=-1\r\nHELP=-1\r\n0=1,H=/A,Bubble A,"
+                    "\r\n0=1,H=/X,Bubble X,\r\n1=1,H=/B,Bubble B,\r\n",
+                    strip({1, 2}));
+        QCOMPARE(world.palix({"--merge", "base.def", "mine.def", "dup.def", "dup-out.def"}).exitCode, 0);
+        QCOMPARE(readBytes(world.path("dup-out.def")), definition("Dup", {"1,H=/A,Mine,", "1,H=/B,Bubble B,"}));
+
+        world.write("empty.def", "", "");
+        const Run empty = world.palix({"--merge", "base.def", "mine.def", "empty.def", "empty-out.def"});
+        QCOMPARE(empty.exitCode, 1);
+        QVERIFY2(empty.err.contains("button 1: mine \"1,H=/A,Mine,\", theirs (deleted)"), empty.err.constData());
+        QVERIFY(!QFileInfo::exists(world.path("empty-out.def")));
+    }
+
     void usageAndBadFiles_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -11,6 +11,7 @@
 #include "editor_harness.h"
 #include "editor/model/toolbar_document.h"
 #include "editor/model/toolbar_model.h"
+#include "editor/sources/available_tool_panel.h"
 #include "editor/versions/conflict_dialog.h"
 #include "editor/versions/history_dialog.h"
 #include "toolbars/toolbar_file.h"
@@ -253,6 +254,33 @@ private slots:
         QVERIFY(crisp);
         QCOMPARE(definitions(e.form), (QStringList{kept, alphaButtons[1], "3,H=/A3,Also second's,"}));
         QCOMPARE(e.boxes->unexpected, 0);
+    }
+
+    // A toolbar another program emptied (a file of no bytes, as a writer
+    // that truncates first leaves it) merges into one without the buttons
+    // mine left alone: Merge is offered, never as the default.
+    void emptiedFileIsNoDefaultMerge()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        QWidget *tool = control<AvailableToolPanel>(e.form, "AvailableToolPanel")->imgBtn(0);
+        tool->setFocus();
+        QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier); // a tool added at the end
+        QCOMPARE(e.form->model()->count(), 4);
+        QVERIFY(writeBytes(e.aDef(), QByteArray()));
+        QString defaultButton;
+        e.boxes->whenShown = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->defaultButton() && box->objectName() == u"DiskChangedBox")
+                defaultButton = withoutMnemonic(box->defaultButton()->text());
+        };
+        e.boxes->expect({QStringLiteral("Merge")});
+        pressSave(e.form);
+        QCOMPARE(defaultButton, QStringLiteral("Cancel"));
+        QCOMPARE(e.form->model()->count(), 1); // what the merge gives, for the user to look at
+        e.form->undoStack()->undo();
+        QCOMPARE(e.form->model()->count(), 4);
+        QCOMPARE(readBytes(e.aDef()), QByteArray());
     }
 
     // Cancelled in the conflict dialog, nothing changes: the edits stay,

@@ -41,12 +41,12 @@ size_t imageHash(const QImage &image)
     return h;
 }
 
-QList<Key> keysOf(const QList<ToolbarButton> &buttons)
+QList<Key> keysOf(const QList<ToolbarButton> &buttons, bool withImages = true)
 {
     QList<Key> keys;
     keys.reserve(buttons.size());
     for (const ToolbarButton &b : buttons)
-        keys.append({qHash(b.definition), imageHash(b.image)});
+        keys.append({qHash(b.definition), withImages ? imageHash(b.image) : 0});
     return keys;
 }
 
@@ -321,7 +321,9 @@ ToolbarVersion ToolbarVersionOfFiles(const QString &definitionPath)
     ToolbarArrays arrays;
     ReadToolbarFile(definitionPath, arrays);
     CopyWorkArrays(arrays);
-    return {arrays.EditHeader, ButtonsOfToolbar(arrays, StripPathOfDefinition(definitionPath))};
+    ToolbarVersion version{arrays.EditHeader, ButtonsOfToolbar(arrays, StripPathOfDefinition(definitionPath))};
+    version.picturesUnread = ReadStrip(StripPathOfDefinition(definitionPath)).isNull();
+    return version;
 }
 
 ToolbarVersion ToolbarVersionOfBytes(const QByteArray &definition, const std::optional<QByteArray> &strip)
@@ -331,6 +333,7 @@ ToolbarVersion ToolbarVersionOfBytes(const QByteArray &definition, const std::op
     CopyWorkArrays(arrays);
     const QImage image = strip ? DecodeBmp(*strip) : QImage();
     ToolbarVersion version{arrays.EditHeader, {}};
+    version.picturesUnread = image.isNull();
     const int n = std::min<int>(ButtonCount(arrays.EditHeader.NUM), int(arrays.EditButtons.size()));
     for (int i = 0; i < n; ++i)
         version.buttons.append(
@@ -380,11 +383,15 @@ ToolbarMerge MergeToolbars(const ToolbarVersion &base, const ToolbarVersion &min
     bool byId = !base.buttons.isEmpty();
     for (const ToolbarButton &b : base.buttons)
         byId = byId && b.id != 0;
+    // A side whose pictures could not be read is matched by its
+    // definitions alone, and its pictures count as the base's.
     const QList<Key> baseKeys = keysOf(base.buttons);
-    const QList<Key> mineKeys = keysOf(mine.buttons);
-    const QList<Key> theirsKeys = keysOf(theirs.buttons);
-    const Matching m = matchSide(base, baseKeys, mine, mineKeys, byId);
-    const Matching t = matchSide(base, baseKeys, theirs, theirsKeys, false);
+    const QList<Key> mineKeys = keysOf(mine.buttons, !mine.picturesUnread);
+    const QList<Key> theirsKeys = keysOf(theirs.buttons, !theirs.picturesUnread);
+    const Matching m = matchSide(base, mine.picturesUnread ? keysOf(base.buttons, false) : baseKeys, mine, mineKeys,
+                                 byId);
+    const Matching t =
+        matchSide(base, theirs.picturesUnread ? keysOf(base.buttons, false) : baseKeys, theirs, theirsKeys, false);
     const qsizetype n = base.buttons.size();
     const std::vector<bool> mineKept = keptInOrder(m, n);
     const std::vector<bool> theirsKept = keptInOrder(t, n);
@@ -409,8 +416,10 @@ ToolbarMerge MergeToolbars(const ToolbarVersion &base, const ToolbarVersion &min
         if (mi < 0 || ti < 0) {
             // Deleted on one side: gone, unless the other side changed it.
             const bool mineGone = mi < 0;
-            const ToolbarButton &kept = mineGone ? theirs.buttons[ti] : mine.buttons[mi];
-            if ((mineGone ? theirsKeys[ti] : mineKeys[mi]) == baseKeys[k] && kept == b)
+            ToolbarButton kept = mineGone ? theirs.buttons[ti] : mine.buttons[mi];
+            if ((mineGone ? theirs : mine).picturesUnread)
+                kept.image = b.image;
+            if (kept == b)
                 continue;
             c.kind = mineGone ? MergeConflict::Kind::DeletedByMine : MergeConflict::Kind::DeletedByTheirs;
             (mineGone ? c.theirs : c.mine) = kept;
@@ -425,8 +434,12 @@ ToolbarMerge MergeToolbars(const ToolbarVersion &base, const ToolbarVersion &min
             conflictOf[size_t(k)] = c;
             continue;
         }
-        const ToolbarButton &mb = mine.buttons[mi];
-        const ToolbarButton &tb = theirs.buttons[ti];
+        ToolbarButton mb = mine.buttons[mi];
+        ToolbarButton tb = theirs.buttons[ti];
+        if (mine.picturesUnread)
+            mb.image = b.image;
+        if (theirs.picturesUnread)
+            tb.image = b.image;
         place[size_t(k)] = moved;
         ToolbarButton mineChoice{QString(), QImage(), mb.id};
         ToolbarButton theirsChoice{QString(), QImage(), mb.id};
@@ -443,7 +456,7 @@ ToolbarMerge MergeToolbars(const ToolbarVersion &base, const ToolbarVersion &min
             mineChoice.definition = joined(rm);
             theirsChoice.definition = joined(rt);
         }
-        const bool imageSame = mineKeys[mi].image == theirsKeys[ti].image && mb.image == tb.image;
+        const bool imageSame = mb.image == tb.image;
         if (imageSame) {
             mineChoice.image = theirsChoice.image = mb.image;
         } else {

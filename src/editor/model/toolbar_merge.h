@@ -32,6 +32,10 @@ struct ToolbarVersion
 {
     ToolbarHeaderTexts header;
     QList<ToolbarButton> buttons;
+    // Its strip could not be read (missing, or no bitmap): its buttons have
+    // the DefaultImage, which says nothing of the pictures, so a merge
+    // takes them for unchanged.
+    bool picturesUnread = false;
 };
 
 // A toolbar as its files hold it now: the definition file (read as the
