@@ -272,8 +272,9 @@ QList<HistoryVersion> versionsIn(const QString &folder, const QString &definitio
     for (const QString &name : namesIn(folder))
         if (const auto v = readVersion(folder, name, definitionPath))
             versions.append(*v);
+    // Newest first, as the files' names order them.
     std::sort(versions.begin(), versions.end(), [](const HistoryVersion &a, const HistoryVersion &b) {
-        return a.time != b.time ? a.time > b.time : a.id < b.id;
+        return QFileInfo(a.file).fileName() > QFileInfo(b.file).fileName();
     });
     return versions;
 }
@@ -351,8 +352,19 @@ HistoryKeep KeepReplacedVersion(const QString &definitionPath, const std::option
     for (const QString &name : std::as_const(names))
         if (recordOf(name).second == id)
             earlier << name;
-    const QString record = recordName(now, id);
-    if (!writeFile(folder + u'/' + record, versionFile(now, replacedBy, digest, *oldDefinition, oldStrip),
+    // Versions keep the order they were kept in, also several within one
+    // millisecond: a time not after the latest kept is taken one past it.
+    QDateTime time = now.toUTC();
+    QString latest;
+    for (const QString &name : std::as_const(names))
+        latest = std::max(latest, recordOf(name).first);
+    if (!latest.isEmpty() && latest >= time.toString(kStampFormat)) {
+        QDateTime last = QDateTime::fromString(latest, kStampFormat);
+        last.setTimeSpec(Qt::UTC);
+        time = QDateTime(last.date(), last.time(), Qt::UTC).addMSecs(1);
+    }
+    const QString record = recordName(time, id);
+    if (!writeFile(folder + u'/' + record, versionFile(time, replacedBy, digest, *oldDefinition, oldStrip),
                    &keep.error)) {
         keep.error = folder + QStringLiteral(": ") + keep.error;
         return keep;

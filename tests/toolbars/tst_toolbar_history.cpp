@@ -6,6 +6,7 @@
 // toolbars that are gone, and keeps that cannot be made (a state folder that
 // is a file, a full disk, a read-only one) failing with a reason only.
 
+#include "platform/file_group.h"
 #include "toolbars/toolbar_history.h"
 
 #include "small_disk.h"
@@ -136,6 +137,51 @@ private slots:
         QCOMPARE(recent.size(), MaxHistoryVersions - 25 + 1);
         for (const HistoryVersion &v : recent)
             QVERIFY(v.time >= later.addDays(-HistoryDays));
+    }
+
+    // 51 saves in a row through the replacement's hook, as fast as they
+    // come (many in one millisecond): the 50 latest pairs replaced are
+    // kept, newest first, and the first is the one gone.
+    void fiftyOneSaves()
+    {
+        const QString def = toolbar();
+        const QString bmp = toolbar(QStringLiteral("tools.bmp"));
+        QVERIFY(ReplaceFilesTogether({{bmp, "strip 0"}, {def, definitionBytes(0)}}).written);
+        for (int i = 1; i <= MaxHistoryVersions + 1; ++i) {
+            HistoryKeep kept;
+            ReplaceOptions options;
+            options.beforeReplace = HistoryHook(QStringLiteral("save"), &kept);
+            QVERIFY(ReplaceFilesTogether({{bmp, "strip " + QByteArray::number(i)}, {def, definitionBytes(i)}}, options)
+                        .written);
+            QVERIFY2(kept.kept, qPrintable(kept.error));
+        }
+        const QList<HistoryVersion> versions = ToolbarVersions(def);
+        QCOMPARE(versions.size(), MaxHistoryVersions);
+        for (int i = 0; i < versions.size(); ++i) {
+            QByteArray definition;
+            std::optional<QByteArray> strip;
+            QString error;
+            QVERIFY(ReadVersionFiles(versions[i], &definition, &strip, &error));
+            QCOMPARE(definition, definitionBytes(MaxHistoryVersions - i));
+            QCOMPARE(*strip, "strip " + QByteArray::number(MaxHistoryVersions - i));
+        }
+    }
+
+    // Keeps within one millisecond (a folder on a fast disk) still keep
+    // their order: the latest are kept and listed first.
+    void keepsInOneMillisecond()
+    {
+        for (int i = 0; i <= MaxHistoryVersions; ++i)
+            QVERIFY(KeepReplacedVersion(toolbar(), definitionBytes(i), std::nullopt, QStringLiteral("save"), kNow).kept);
+        const QList<HistoryVersion> versions = ToolbarVersions(toolbar());
+        QCOMPARE(versions.size(), MaxHistoryVersions);
+        for (int i = 0; i < versions.size(); ++i) {
+            QByteArray definition;
+            std::optional<QByteArray> strip;
+            QString error;
+            QVERIFY(ReadVersionFiles(versions[i], &definition, &strip, &error));
+            QCOMPARE(definition, definitionBytes(MaxHistoryVersions - i));
+        }
     }
 
     // A removed toolbar's versions stay, and its folder lists it as gone.
