@@ -97,7 +97,11 @@ HistoryDialog::HistoryDialog(const StartupValues &values, ToolbarDocument *docum
                                 .arg(summary.buttons)
                                 .arg(summary.description);
         auto *item = new QListWidgetItem(row, m_list);
-        item->setIcon(QIcon(stripPicture(versionOf(v))));
+        // The pictures as they are, also on the chosen row.
+        const QPixmap pictures = stripPicture(versionOf(v));
+        QIcon icon(pictures);
+        icon.addPixmap(pictures, QIcon::Selected);
+        item->setIcon(icon);
         item->setData(Qt::AccessibleTextRole, row);
     }
     layout->addWidget(m_list, 2);
@@ -155,8 +159,10 @@ void HistoryDialog::compareChosen()
                          .arg(version.header.DESC, shown.header.DESC);
             break;
         case Kind::Visible:
+            lines << text(m_values, "TBMM00969", "Whether the toolbar is shown (VISIBLE) differs.");
+            break;
         case Kind::Help:
-            lines << text(m_values, "TBMM00969", "The toolbar's options differ.");
+            lines << text(m_values, "TBMM00977", "Whether the full help is shown (HELP) differs.");
             break;
         case Kind::Changed:
             lines << text(m_values, "TBMM00970", "Button %1 differs: %2 in the version, %3 shown as button %4.")
