@@ -283,6 +283,25 @@ private slots:
         QCOMPARE(readBytes(e.aDef()), QByteArray());
     }
 
+    // Another program leaves a strip that is no bitmap beside its changed
+    // definition: the merge takes theirs' definition and keeps the pictures.
+    void unreadableStripKeepsThePictures()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        const QList<QImage> pictures{e.form->model()->button(0).image, e.form->model()->button(1).image,
+                                     e.form->model()->button(2).image};
+        typeBubble(e.form, 0, QStringLiteral("Mine"));
+        QVERIFY(writeToolbar(e.aDef(), QStringLiteral("Alpha"),
+                             {alphaButtons[0], QStringLiteral("2,H=/A2,Theirs,"), alphaButtons[2]}));
+        QVERIFY(writeBytes(e.file(QStringLiteral("a.bmp")), "not a bitmap"));
+        e.boxes->expect({QStringLiteral("Merge")});
+        pressSave(e.form);
+        QCOMPARE(definitions(e.form), (QStringList{"1,H=/A1,Mine,", "2,H=/A2,Theirs,", alphaButtons[2]}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(e.form->model()->button(i).image, pictures[i]);
+    }
+
     // Cancelled in the conflict dialog, nothing changes: the edits stay,
     // and nothing is written.
     void conflictCancelled()

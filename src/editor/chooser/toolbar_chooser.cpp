@@ -351,7 +351,10 @@ ToolbarVersion ToolbarChooser::readShownFiles(ToolbarArrays *read, PairDigests *
     *digests = ShownFilesWatch::digestsAt(shownPath);
     ReadToolbarFile(shownPath, *read);
     CopyWorkArrays(*read);
-    return {read->EditHeader, ButtonsOfToolbar(*read, StripPathOfDefinition(shownPath))};
+    ToolbarVersion version{read->EditHeader, ButtonsOfToolbar(*read, StripPathOfDefinition(shownPath))};
+    // A strip that is no bitmap says nothing of the pictures.
+    version.picturesUnread = ReadStrip(StripPathOfDefinition(shownPath)).isNull();
+    return version;
 }
 
 void ToolbarChooser::takeMerge(const ToolbarVersion &theirs, const ToolbarArrays &read, const PairDigests &digests,
