@@ -5,6 +5,7 @@
 
 #include "messages/message_pool.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -55,15 +56,20 @@ bool ConfirmWritingRemovedFiles(QWidget *window, const StartupValues &values)
            == QMessageBox::Ok;
 }
 
-DiskNote::DiskNote(QWidget *parent) : QLabel(parent)
+DiskNote::DiskNote(QWidget *parent) : QLabel(parent), m_hide(new QTimer(this))
 {
     setObjectName(QStringLiteral("DiskNote"));
     setAutoFillBackground(true);
     setFrameShape(QFrame::Box);
+    setWordWrap(true);
+    setMargin(2);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(255, 255, 225));
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
+    m_hide->setSingleShot(true);
+    m_hide->setInterval(8000);
+    connect(m_hide, &QTimer::timeout, this, &QLabel::hide);
     hide();
 }
 
@@ -78,18 +84,25 @@ void DiskNote::showHistoryNote(const StartupValues &values, const QString &why)
     showNote(GetMessageText(values, QStringLiteral("TBMM00951"),
                             QStringLiteral("The toolbar was saved, but the version it replaced could not be kept in "
                                            "the history: %1"))
-                 .arg(why),
-             true);
+                 .arg(why));
 }
 
-void DiskNote::showNote(const QString &note, bool long_)
+void DiskNote::showNote(const QString &text)
 {
-    setText(note);
-    setWordWrap(long_);
-    setMaximumWidth(long_ ? std::max(200, parentWidget()->width() - 24) : QWIDGETSIZE_MAX);
-    adjustSize();
-    move(12, 236 - height());
+    setText(text);
+    setAccessibleName(text);
+    // One line where it fits, else wrapped within the panel's width; its
+    // foot stays over the foot of the panel.
+    const int widest = parentWidget() ? parentWidget()->width() - 24 : 640;
+    int longest = 0;
+    for (const QString &line : text.split(u'\n'))
+        longest = std::max(longest, fontMetrics().horizontalAdvance(line));
+    const int width = std::min(widest, longest + 2 * (margin() + frameWidth()) + 4);
+    resize(width, heightForWidth(width));
+    move(12, std::max(4, 236 - height()));
     show();
     raise();
-    QTimer::singleShot(8000, this, &QLabel::hide);
+    m_hide->start();
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }

@@ -20,8 +20,13 @@ DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values, bo
 // The files are gone: true when the user lets a save write them again.
 bool ConfirmWritingRemovedFiles(QWidget *window, const StartupValues &values);
 
-// A short note, over the foot of the panel for a few seconds, that the shown
-// toolbar was read again from its files (it asks nothing, so it is no box).
+class QTimer;
+
+// A short note over the foot of the panel for a few seconds: that the shown
+// toolbar was read again from its files, or why a paste or drop was refused
+// (it asks nothing, so it is no box). A long or translated text wraps
+// within the window's width; a new note replaces the one shown and gets
+// its own few seconds.
 class DiskNote : public QLabel
 {
     Q_OBJECT
@@ -31,7 +36,8 @@ public:
     // A save went on though the version it replaced could not be kept in
     // the history (a full disk, a state folder that cannot be written).
     void showHistoryNote(const StartupValues &values, const QString &why);
+    void showNote(const QString &text);
 
 private:
-    void showNote(const QString &note, bool long_ = false);
+    QTimer *m_hide;
 };

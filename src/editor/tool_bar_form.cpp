@@ -19,6 +19,7 @@
 #include "editor/report/report_texts.h"
 #include "editor/sources/tool_sources.h"
 #include "editor/storable_check.h"
+#include "editor/text_paste_guard.h"
 #include "editor/versions/conflict_dialog.h"
 #include "editor/versions/history_dialog.h"
 #include "editor/window_keys.h"
@@ -56,6 +57,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     buildControls();
     StartupStep("controls built");
     m_keys = new WindowKeys(this, undoStack());
+    new TextPasteGuard(this, m_values, undoStack());
     connectParts();
     Load();
 }
@@ -196,6 +198,7 @@ void ToolBarForm::connectParts()
     });
     connect(m_chooser, &ToolbarChooser::reloadedFromDisk, this, [this] { m_DiskNote->showReadAgain(m_values); });
     connect(m_chooser, &ToolbarChooser::historyRequested, this, &ToolBarForm::openHistory);
+    connect(m_panel, &ButtonPanel::refused, m_DiskNote, &DiskNote::showNote);
     connect(m_chooser, &ToolbarChooser::restored, this, [this] {
         m_sources->focusList();
         m_panel->focusButton(0);
@@ -239,8 +242,9 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
     if (!m_closing) {
         m_closing = true;
         // A save the user asked for that failed keeps the window open on
-        // the same toolbar with every edit in place.
-        if (m_document->isOpen() && !mayLeave()) {
+        // the same toolbar with every edit in place; so does a No to
+        // closing while an image editor still edits a button's picture.
+        if (!mayCloseOverImageEditor() || (m_document->isOpen() && !mayLeave())) {
             m_closing = false;
             event->ignore();
             return;
@@ -252,6 +256,22 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
     if (m_report)
         m_report->close();
     m_keys->stop();
+}
+
+// What an outside image editor saves after the window has gone comes back
+// nowhere: the user is asked first, and No keeps the window open.
+bool ToolBarForm::mayCloseOverImageEditor()
+{
+    if (!m_sources->editorHasButtonOpen())
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("PALIX"),
+                    GetMessageText(m_values, QStringLiteral("TBMM00940"),
+                                   QStringLiteral("The image editor still has a picture of this toolbar open. "
+                                                  "Close anyway?")),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("ImageEditorOpenBox"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 // With edits the files do not have, and files another program changed
@@ -336,7 +356,7 @@ bool ToolBarForm::hasUnsavedEdits()
     if (m_attributes->changed())
         return true;
     collectEditCopy();
-    return ToolbarDiffers(m_arrays) || m_document->imagesEdited();
+    return (ToolbarDiffers(m_arrays) && !m_document->asLoaded()) || m_document->imagesEdited();
 }
 
 // A save never replaces files another program changed or removed since
@@ -442,7 +462,7 @@ bool ToolBarForm::save()
 // emptied, the prompt still comes, and a Yes then says that a name is needed.
 bool ToolBarForm::CheckForChanges()
 {
-    if (ToolbarDiffers(m_arrays) || m_document->imagesEdited())
+    if ((ToolbarDiffers(m_arrays) && !m_document->asLoaded()) || m_document->imagesEdited())
         return Cmess();
     return true;
 }

@@ -693,6 +693,7 @@ void ToolbarChooser::onCreateClick()
     m_arrays.ToolbarHeader.DESC.clear();
     const ToolbarHeaderTexts header{QStringLiteral("0"), description, QStringLiteral("0"), QStringLiteral("0")};
     m_document->model()->setHeader(header);
+    m_document->forgetLoaded();
     m_arrays.EditHeader = header;
     // The new toolbar starts its own history. Its base is what its first
     // save wrote, or still no files at all.

@@ -5,6 +5,7 @@
 
 #include "editor/model/toolbar_commands.h"
 
+#include "toolbars/button_definition.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QUndoStack>
@@ -21,6 +22,19 @@ void ToolbarDocument::load(const ToolbarHeaderTexts &header, const QList<Toolbar
     m_storedImages = m_model->stripImages();
     m_base = shownVersion();
     m_undo->clear();
+    noteLoaded();
+}
+
+void ToolbarDocument::noteLoaded()
+{
+    m_loadedHeader = m_model->header();
+    m_loadedTags = m_model->panelTags();
+    m_loadedValid = true;
+}
+
+bool ToolbarDocument::asLoaded() const
+{
+    return m_loadedValid && m_model->header() == m_loadedHeader && m_model->panelTags() == m_loadedTags;
 }
 
 void ToolbarDocument::edit(QUndoCommand *command)
@@ -45,6 +59,7 @@ void ToolbarDocument::markSaved()
     m_storedImages = m_model->stripImages();
     m_base = shownVersion();
     m_undo->setClean();
+    noteLoaded();
 }
 
 void ToolbarDocument::merge(const ToolbarVersion &theirs, const SettledMerge &merged)
@@ -60,6 +75,14 @@ void ToolbarDocument::merge(const ToolbarVersion &theirs, const SettledMerge &me
         if (t >= 0 && t < m_base.buttons.size())
             m_base.buttons[t].id = m_model->button(i).id;
     }
+    // ... and they are what counts as loaded.
+    m_loadedHeader = theirs.header;
+    m_loadedTags.clear();
+    for (int i = 0; i < theirs.buttons.size(); ++i)
+        m_loadedTags.append(theirs.buttons[i].definition + PositionSuffix(i));
+    if (m_loadedTags.isEmpty())
+        m_loadedTags.append(QString());
+    m_loadedValid = true;
     m_storedImages.clear();
     for (const ToolbarButton &b : theirs.buttons)
         m_storedImages.append(b.image);
