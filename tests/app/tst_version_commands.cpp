@@ -10,6 +10,7 @@
 
 #include "test_support.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QtTest>
 
@@ -129,6 +130,19 @@ private slots:
         QCOMPARE(world.palix({"--merge", "base.def", "mine.def", "theirs.def", "out.def"}).exitCode, 0);
         QCOMPARE(readBytes(world.path("out.def")), definition("Tools", {"1,H=/A,Mine,", "1,H=/B,Theirs,"}));
         QCOMPARE(readBytes(world.path("out.bmp")), strip({1, 2}));
+
+        // A strip of another size: narrower than its buttons (the cells
+        // beyond its edge say nothing of the pictures), and taller.
+        world.write("narrow.def", definition("Tools", {"1,H=/A,Bubble A,", "1,H=/B,Narrow,"}), strip({1}));
+        QCOMPARE(world.palix({"--merge", "base.def", "mine.def", "narrow.def", "narrow-out.def"}).exitCode, 0);
+        QCOMPARE(readBytes(world.path("narrow-out.def")), definition("Tools", {"1,H=/A,Mine,", "1,H=/B,Narrow,"}));
+        QCOMPARE(readBytes(world.path("narrow-out.bmp")), strip({1, 2}));
+        QImage tall(2 * 18 + 1, 40, QImage::Format_RGB32);
+        tall.fill(Qt::white);
+        QPainter(&tall).drawImage(0, 0, QImage::fromData(strip({1, 5})));
+        world.write("tall.def", base, EncodeBmp24(tall));
+        QCOMPARE(world.palix({"--merge", "base.def", "mine.def", "tall.def", "tall-out.def"}).exitCode, 0);
+        QCOMPARE(readBytes(world.path("tall-out.bmp")), strip({1, 5}));
 
         world.write("dup.def",
                     "[TOOLBAR]\r\nNUM=2\r\nDESC=Dup\r\nDESC=Second\r\nVISIBLE=-1\r\nHELP=-1\r\n0=1,H=/A,Bubble A,"

@@ -353,7 +353,7 @@ ToolbarVersion ToolbarChooser::readShownFiles(ToolbarArrays *read, PairDigests *
     CopyWorkArrays(*read);
     ToolbarVersion version{read->EditHeader, ButtonsOfToolbar(*read, StripPathOfDefinition(shownPath))};
     // A strip that is no bitmap says nothing of the pictures.
-    version.picturesUnread = ReadStrip(StripPathOfDefinition(shownPath)).isNull();
+    version.unreadFrom = FirstUnreadPicture(ReadStrip(StripPathOfDefinition(shownPath)), int(version.buttons.size()));
     return version;
 }
 

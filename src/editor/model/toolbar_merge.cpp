@@ -322,7 +322,8 @@ ToolbarVersion ToolbarVersionOfFiles(const QString &definitionPath)
     ReadToolbarFile(definitionPath, arrays);
     CopyWorkArrays(arrays);
     ToolbarVersion version{arrays.EditHeader, ButtonsOfToolbar(arrays, StripPathOfDefinition(definitionPath))};
-    version.picturesUnread = ReadStrip(StripPathOfDefinition(definitionPath)).isNull();
+    version.unreadFrom = FirstUnreadPicture(ReadStrip(StripPathOfDefinition(definitionPath)),
+                                            int(version.buttons.size()));
     return version;
 }
 
@@ -333,12 +334,20 @@ ToolbarVersion ToolbarVersionOfBytes(const QByteArray &definition, const std::op
     CopyWorkArrays(arrays);
     const QImage image = strip ? DecodeBmp(*strip) : QImage();
     ToolbarVersion version{arrays.EditHeader, {}};
-    version.picturesUnread = image.isNull();
     const int n = std::min<int>(ButtonCount(arrays.EditHeader.NUM), int(arrays.EditButtons.size()));
+    version.unreadFrom = FirstUnreadPicture(image, n);
     for (int i = 0; i < n; ++i)
         version.buttons.append(
             {arrays.EditButtons[i], image.isNull() ? DefaultButtonImage() : ButtonImageOfStrip(image, i)});
     return version;
+}
+
+int FirstUnreadPicture(const QImage &strip, int buttons)
+{
+    if (strip.isNull() || strip.height() < ButtonImageHeight)
+        return 0;
+    const int cells = strip.width() / ButtonImageWidth;
+    return cells >= buttons ? -1 : cells;
 }
 
 double ButtonSimilarity(const ToolbarButton &a, const ToolbarButton &b)
@@ -386,12 +395,12 @@ ToolbarMerge MergeToolbars(const ToolbarVersion &base, const ToolbarVersion &min
     // A side whose pictures could not be read is matched by its
     // definitions alone, and its pictures count as the base's.
     const QList<Key> baseKeys = keysOf(base.buttons);
-    const QList<Key> mineKeys = keysOf(mine.buttons, !mine.picturesUnread);
-    const QList<Key> theirsKeys = keysOf(theirs.buttons, !theirs.picturesUnread);
-    const Matching m = matchSide(base, mine.picturesUnread ? keysOf(base.buttons, false) : baseKeys, mine, mineKeys,
-                                 byId);
-    const Matching t =
-        matchSide(base, theirs.picturesUnread ? keysOf(base.buttons, false) : baseKeys, theirs, theirsKeys, false);
+    const bool mineUnread = mine.unreadFrom >= 0;
+    const bool theirsUnread = theirs.unreadFrom >= 0;
+    const QList<Key> mineKeys = keysOf(mine.buttons, !mineUnread);
+    const QList<Key> theirsKeys = keysOf(theirs.buttons, !theirsUnread);
+    const Matching m = matchSide(base, mineUnread ? keysOf(base.buttons, false) : baseKeys, mine, mineKeys, byId);
+    const Matching t = matchSide(base, theirsUnread ? keysOf(base.buttons, false) : baseKeys, theirs, theirsKeys, false);
     const qsizetype n = base.buttons.size();
     const std::vector<bool> mineKept = keptInOrder(m, n);
     const std::vector<bool> theirsKept = keptInOrder(t, n);
@@ -417,7 +426,7 @@ ToolbarMerge MergeToolbars(const ToolbarVersion &base, const ToolbarVersion &min
             // Deleted on one side: gone, unless the other side changed it.
             const bool mineGone = mi < 0;
             ToolbarButton kept = mineGone ? theirs.buttons[ti] : mine.buttons[mi];
-            if ((mineGone ? theirs : mine).picturesUnread)
+            if ((mineGone ? theirs : mine).pictureUnread(mineGone ? ti : mi))
                 kept.image = b.image;
             if (kept == b)
                 continue;
@@ -436,9 +445,9 @@ ToolbarMerge MergeToolbars(const ToolbarVersion &base, const ToolbarVersion &min
         }
         ToolbarButton mb = mine.buttons[mi];
         ToolbarButton tb = theirs.buttons[ti];
-        if (mine.picturesUnread)
+        if (mine.pictureUnread(mi))
             mb.image = b.image;
-        if (theirs.picturesUnread)
+        if (theirs.pictureUnread(ti))
             tb.image = b.image;
         place[size_t(k)] = moved;
         ToolbarButton mineChoice{QString(), QImage(), mb.id};

@@ -32,11 +32,20 @@ struct ToolbarVersion
 {
     ToolbarHeaderTexts header;
     QList<ToolbarButton> buttons;
-    // Its strip could not be read (missing, or no bitmap): its buttons have
-    // the DefaultImage, which says nothing of the pictures, so a merge
-    // takes them for unchanged.
-    bool picturesUnread = false;
+    // The buttons from this one on have no picture of their own: the strip
+    // could not be read (0: missing, or no bitmap, and they have the
+    // DefaultImage) or ends before their cells (they are white). That says
+    // nothing of the pictures, so a merge takes them for unchanged, and
+    // matches this version's buttons by their definitions alone. -1: every
+    // picture was read.
+    int unreadFrom = -1;
+    bool pictureUnread(int i) const { return unreadFrom >= 0 && i >= unreadFrom; }
 };
+
+// The first button whose picture a strip does not hold (see
+// ToolbarVersion::unreadFrom): 0 for a null strip or one lower than a
+// picture, -1 when it holds all `buttons`.
+int FirstUnreadPicture(const QImage &strip, int buttons);
 
 // A toolbar as its files hold it now: the definition file (read as the
 // editor reads it) and the strip beside it.
