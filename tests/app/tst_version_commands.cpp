@@ -158,6 +158,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(world.path("empty-out.def")));
     }
 
+    // A repair replaces a toolbar's strip: the pair it replaced is kept,
+    // and comes back whole.
+    void repairKeepsWhatItReplaces()
+    {
+        World world;
+        const QByteArray definitionBytes = definition("Rep", {"1,H=/A,a,", "1,H=/B,b,"});
+        const QByteArray narrow = strip({1}); // one cell for two buttons
+        world.write("rep.def", definitionBytes, narrow);
+        QCOMPARE(world.palix({"--check", "--repair", "rep.def"}).exitCode, 0);
+        QVERIFY(readBytes(world.path("rep.bmp")) != narrow);
+        const Run history = world.palix({"--history", "rep.def"});
+        QVERIFY2(history.out.contains("(replaced by repair,"), history.out.constData());
+        QCOMPARE(world.palix({"--restore", "rep.def", QString::fromUtf8(history.out.left(12))}).exitCode, 0);
+        QCOMPARE(readBytes(world.path("rep.def")), definitionBytes);
+        QCOMPARE(readBytes(world.path("rep.bmp")), narrow);
+    }
+
     void usageAndBadFiles_data()
     {
         QTest::addColumn<QStringList>("arguments");
