@@ -15,6 +15,7 @@
 #include "editor/panel/button_panel.h"
 #include "editor/panel/tb_panel.h"
 #include "editor/picture_button.h"
+#include "editor/lock_wait_note.h"
 #include "editor/report/folder_report_dialog.h"
 #include "editor/report/report_texts.h"
 #include "editor/sources/tool_sources.h"
@@ -43,7 +44,6 @@
 #include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -426,31 +426,6 @@ void ToolBarForm::openHistory()
     dialog.exec();
 }
 
-LockWait ToolBarForm::windowLockWait()
-{
-    LockWait wait = UserLockWait();
-    wait.waiting = [this](int) {
-        if (!m_lockWaitBox) {
-            m_lockWaitBox = new QProgressDialog(this);
-            m_lockWaitBox->setObjectName(QStringLiteral("LockWaitBox"));
-            m_lockWaitBox->setWindowModality(Qt::WindowModal);
-            m_lockWaitBox->setRange(0, 0);
-            m_lockWaitBox->setMinimumDuration(0);
-            m_lockWaitBox->setWindowTitle(QStringLiteral("PALIX"));
-            m_lockWaitBox->setLabelText(
-                GetMessageText(m_values, QStringLiteral("TBMM00920"),
-                               QStringLiteral("Waiting for the folder %1: another program is changing its "
-                                              "toolbars."))
-                    .arg(QDir::toNativeSeparators(directoryPath())));
-            m_lockWaitBox->setAccessibleName(m_lockWaitBox->labelText());
-            m_lockWaitBox->show();
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !m_lockWaitBox->wasCanceled();
-    };
-    return wait;
-}
-
 bool ToolBarForm::save()
 {
     m_document->settle();
@@ -522,13 +497,14 @@ bool ToolBarForm::SaveToolbar(const std::optional<PairDigests> &accepted)
         return true;
     };
     for (;;) {
+        LockWaitNote waitNote(this, m_values, QFileInfo(m_chooser->savePath()).path());
         SaveExpectation expectation;
         expectation.base = expect;
-        expectation.wait = windowLockWait();
+        expectation.wait = waitNote.wait();
         const SaveResult result =
             CommitAndSave(m_values, m_arrays, m_chooser->savePath(), m_values.CurrentToolbarIndex, stripBytes,
                           expectation);
-        delete m_lockWaitBox;
+        waitNote.finish();
         if (result.conflict) {
             // A new toolbar's name taken by another window meanwhile: the
             // next free name is this one's.

@@ -19,7 +19,6 @@ class AttributeEditor;
 class DiskNote;
 class ButtonPanel;
 class FolderReportDialog;
-class QProgressDialog;
 class QPushButton;
 class QToolButton;
 class QUndoStack;
@@ -112,8 +111,6 @@ private:
     // Merge with what the files hold now: the merged toolbar is shown as
     // one undo step, unsaved. False when the user cancelled the conflicts.
     bool mergeWithDisk();
-    // The lock wait of the window's commands: a note after a second, Cancel.
-    LockWait windowLockWait();
 
     void buildControls();
     void connectParts();
@@ -138,6 +135,4 @@ private:
     QPushButton *m_CheckFolderButton = nullptr;
     QPointer<FolderReportDialog> m_report;
     DiskNote *m_DiskNote = nullptr;
-    // Shown while a command waits for the folder's lock.
-    QPointer<QProgressDialog> m_lockWaitBox;
 };
