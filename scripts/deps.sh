@@ -18,6 +18,7 @@ build_packages=(
   libglib2.0-dev
   help2man
   libzip-dev
+  zlib1g-dev
   fonts-dejavu-core
 )
 test_packages=(

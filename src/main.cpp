@@ -3,6 +3,7 @@
 
 #include "doctor/check_command.h"
 #include "editor/tool_bar_form.h"
+#include "history/version_commands.h"
 #include "messages/message_pool.h"
 #include "profiles/profile_file.h"
 #include "messages/screen_translators.h"
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
     StartupStep("main");
     QCommandLineParser parser;
     AddCommandLineOptions(parser);
+    AddVersionCommandOptions(parser);
     if (AsksForHelpOrVersion(argumentList(argc, argv))) {
         // Answered without a display; process() prints and exits.
         QCoreApplication core(argc, argv);
@@ -100,6 +102,14 @@ int main(int argc, char *argv[])
         setApplicationNames();
         parser.process(core);
         return RunArchiveCommand(parser);
+    }
+
+    if (AsksForVersionCommand(argumentList(argc, argv))) {
+        // --merge, --history and --restore work on files alone: no display.
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
+        parser.process(core);
+        return RunVersionCommand(parser);
     }
 
     QApplication app(argc, argv);

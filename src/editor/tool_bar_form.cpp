@@ -22,6 +22,8 @@
 #include "editor/sources/tool_sources.h"
 #include "editor/storable_check.h"
 #include "editor/text_paste_guard.h"
+#include "editor/versions/conflict_dialog.h"
+#include "editor/versions/history_dialog.h"
 #include "editor/window_keys.h"
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
@@ -200,6 +202,7 @@ void ToolBarForm::connectParts()
         m_panel->addNewButton(kind, index, atEnd ? -1 : model()->shown());
     });
     connect(m_chooser, &ToolbarChooser::reloadedFromDisk, this, [this] { m_DiskNote->showReadAgain(m_values); });
+    connect(m_chooser, &ToolbarChooser::historyRequested, this, &ToolBarForm::openHistory);
     connect(m_panel, &ButtonPanel::refused, m_DiskNote, &DiskNote::showNote);
     connect(m_chooser, &ToolbarChooser::restored, this, [this] {
         m_sources->focusList();
@@ -319,13 +322,19 @@ bool ToolBarForm::mayLeave()
     collectEditCopy();
     if (hasUnsavedEdits() && m_chooser->shownDiskChange() == ShownFilesWatch::Change::Changed) {
         const PairDigests asked = ShownFilesWatch::digestsAt(m_chooser->savePath());
-        switch (AskAboutChangedFiles(this, m_values)) {
+        switch (askAboutDisk()) {
         case DiskAnswer::Overwrite:
             return SaveToolbar(asked);
         case DiskAnswer::Reload:
             m_chooser->reloadShown(true);
             collectEditCopy();
             return true;
+        case DiskAnswer::Merge:
+            // The merged toolbar is unsaved: leaving offers to save it.
+            if (!mergeWithDisk())
+                return false;
+            collectEditCopy();
+            return CheckForChanges();
         case DiskAnswer::Cancel:
             return false;
         }
@@ -401,16 +410,59 @@ bool ToolBarForm::confirmOverDisk(const PairDigests &found, std::optional<PairDi
             return false;
         return true;
     }
-    switch (AskAboutChangedFiles(this, m_values)) {
+    switch (askAboutDisk()) {
     case DiskAnswer::Overwrite:
         return true;
     case DiskAnswer::Reload:
         m_chooser->reloadShown(true);
         return false;
+    case DiskAnswer::Merge:
+        // Shown for the user to look at; the next save writes it.
+        mergeWithDisk();
+        return false;
     case DiskAnswer::Cancel:
         return false;
     }
     return false;
+}
+
+DiskAnswer ToolBarForm::askAboutDisk()
+{
+    ToolbarArrays read;
+    PairDigests digests;
+    const ToolbarVersion theirs = m_chooser->readShownFiles(&read, &digests);
+    // A toolbar emptied on disk (a writer that truncates first leaves one
+    // for a moment) would merge into the loss of every button left alone
+    // here: Merge stays on offer, but is no default then.
+    const bool emptied = theirs.buttons.isEmpty() && !m_document->base().buttons.isEmpty();
+    const bool clean = !emptied
+                       && MergeToolbars(m_document->base(), m_document->shownVersion(), theirs).conflicts.isEmpty();
+    return AskAboutChangedFiles(this, m_values, clean);
+}
+
+bool ToolBarForm::mergeWithDisk()
+{
+    m_document->settle();
+    ToolbarArrays read;
+    PairDigests digests;
+    const ToolbarVersion theirs = m_chooser->readShownFiles(&read, &digests);
+    const ToolbarMerge merge = MergeToolbars(m_document->base(), m_document->shownVersion(), theirs);
+    QList<MergeSide> choices;
+    if (!merge.conflicts.isEmpty() && !SettleMergeConflicts(this, m_values, merge, &choices))
+        return false;
+    m_chooser->takeMerge(theirs, read, digests, SettleMerge(merge, choices));
+    return true;
+}
+
+void ToolBarForm::openHistory()
+{
+    if (!m_document->isOpen()) {
+        ShowNoToolbarShown(this, m_values);
+        return;
+    }
+    m_document->settle();
+    HistoryDialog dialog(m_values, m_document, m_chooser->shownToolbarPath(), this);
+    dialog.exec();
 }
 
 bool ToolBarForm::save()
@@ -516,6 +568,8 @@ bool ToolBarForm::SaveToolbar(const std::optional<PairDigests> &accepted)
         }
         m_document->markSaved();
         m_chooser->noteShownFiles(result.written);
+        if (!result.historyNote.isEmpty())
+            m_DiskNote->showHistoryNote(m_values, result.historyNote);
         return true;
     }
 }

@@ -43,6 +43,7 @@ ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values,
     connect(m_ToolBarList, &ToolbarList::renameRequested, this, &ToolbarChooser::onToolBarListDoubleClick);
     connect(m_ToolBarList, &ToolbarList::exportRequested, this, &ToolbarChooser::exportShown);
     connect(m_ToolBarList, &ToolbarList::importRequested, this, &ToolbarChooser::chooseArchiveToImport);
+    connect(m_ToolBarList, &ToolbarList::historyRequested, this, &ToolbarChooser::historyRequested);
     connect(m_removebutton, &QPushButton::clicked, this, &ToolbarChooser::onRemoveClick);
     connect(m_undobutton, &QPushButton::clicked, this, &ToolbarChooser::onUndoRemoveClick);
     connect(m_removeChoice, &DropDownChoice::chosen, this, &ToolbarChooser::onRemoveChoice);
@@ -339,6 +340,29 @@ void ToolbarChooser::reloadShown(bool keepHistory)
         m_document->show(std::min(std::max(shown, 0), m_document->model()->count() - 1));
     }
     noteShownFiles(read);
+}
+
+ToolbarVersion ToolbarChooser::readShownFiles(ToolbarArrays *read, PairDigests *digests) const
+{
+    const QString shownPath = m_shownFiles->shownPath();
+    *digests = ShownFilesWatch::digestsAt(shownPath);
+    ReadToolbarFile(shownPath, *read);
+    CopyWorkArrays(*read);
+    ToolbarVersion version{read->EditHeader, ButtonsOfToolbar(*read, StripPathOfDefinition(shownPath))};
+    // A strip that is no bitmap says nothing of the pictures.
+    version.unreadFrom = FirstUnreadPicture(ReadStrip(StripPathOfDefinition(shownPath)), int(version.buttons.size()));
+    return version;
+}
+
+void ToolbarChooser::takeMerge(const ToolbarVersion &theirs, const ToolbarArrays &read, const PairDigests &digests,
+                               const SettledMerge &merged)
+{
+    // The work arrays hold what the files hold; the edit copy follows the
+    // panel.
+    m_arrays.ToolbarHeader = read.ToolbarHeader;
+    m_arrays.ButtonDefinitions = read.ButtonDefinitions;
+    m_document->merge(theirs, merged);
+    noteShownFiles(digests);
 }
 
 // Something changed in the listed folder or the shown toolbar's files: the

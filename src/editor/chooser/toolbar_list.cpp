@@ -82,6 +82,7 @@ void ToolbarList::addCommands()
     key("RenameAction", QKeySequence(Qt::Key_F2), &ToolbarList::renameRequested);
     key("ExportAction", QKeySequence(Qt::CTRL | Qt::Key_E), &ToolbarList::exportRequested);
     key("ImportAction", QKeySequence(Qt::CTRL | Qt::Key_I), &ToolbarList::importRequested);
+    key("HistoryAction", QKeySequence(Qt::CTRL | Qt::Key_H), &ToolbarList::historyRequested);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QListWidget::customContextMenuRequested, this, &ToolbarList::showMenu);
 }
@@ -97,8 +98,15 @@ void ToolbarList::showMenu(QPoint position)
     QAction *importAction = menu.addAction(GetMessageText(m_values, QStringLiteral("TBMM00911"),
                                                           QStringLiteral("Import Toolbar...")),
                                            QKeySequence(Qt::CTRL | Qt::Key_I));
+    QAction *historyAction = menu.addAction(GetMessageText(m_values, QStringLiteral("TBMM00976"),
+                                                           QStringLiteral("History...")),
+                                            QKeySequence(Qt::CTRL | Qt::Key_H));
+    historyAction->setObjectName(QStringLiteral("HistoryMenuAction"));
+    historyAction->setEnabled(m_document->isOpen());
     QAction *chosen = menu.exec(viewport()->mapToGlobal(position));
-    if (chosen == exportAction)
+    if (chosen == historyAction)
+        emit historyRequested();
+    else if (chosen == exportAction)
         emit exportRequested();
     else if (chosen == importAction)
         emit importRequested();
