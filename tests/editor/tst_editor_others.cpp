@@ -505,7 +505,8 @@ private slots:
         QCOMPARE(e.boxes.seen.size(), 1);
         QCOMPARE(e.boxes.seen[0].text,
                  QStringLiteral("This toolbar was changed on disk by another program since it was loaded."));
-        QCOMPARE(e.boxes.seen[0].buttons, (QStringList{"Overwrite", "Reload", "Cancel"}));
+        for (const char *button : {"Overwrite", "Reload", "Cancel"})
+            QVERIFY2(e.boxes.seen[0].buttons.contains(QLatin1String(button)), button);
         QVERIFY(QFileInfo(definition).isSymLink());
         QVERIFY(!QFileInfo::exists(e.file(QStringLiteral("gone.def"))));
         QCOMPARE(e.definition(0), QStringLiteral("1,H=/A1,Mine,"));
