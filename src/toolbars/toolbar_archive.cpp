@@ -321,7 +321,7 @@ QString importPath(const QString &folder, const QString &fileName, const QString
         if (ToolbarNameFree(kept) && !ToolbarNameListed(kept, listed))
             return kept;
     }
-    return FreeToolbarPath(folder, listed);
+    return FreeNewToolbarPath(folder, listed);
 }
 
 } // namespace

@@ -113,7 +113,7 @@ struct ToolbarImport
 // Adds the toolbar of an archive to the folder under a free name: the
 // archive's own file name when it is usable and free (ToolbarNameFree, and
 // none of the listed paths: toolbars the caller shows without their files),
-// else the name Create gives a new toolbar (FreeToolbarPath). Both files are
+// else the name Create gives a new toolbar (FreeNewToolbarPath). Both files are
 // written together (ReplaceFilesTogether): a failure or a crash leaves
 // neither. The name is chosen and the files are written under the folder's
 // lock (waiting as `wait` allows), after an interrupted save of the folder

@@ -49,7 +49,7 @@ bool ToolbarNameListed(const QString &definitionPath, const QStringList &listed)
     });
 }
 
-QString FreeToolbarPath(const QString &folder, const QStringList &listed)
+QString FreeNewToolbarPath(const QString &folder, const QStringList &listed)
 {
     // The numbering sees each toolbar once, whether the folder, the caller
     // or both name it.

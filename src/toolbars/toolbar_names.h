@@ -27,4 +27,4 @@ bool ToolbarNameListed(const QString &definitionPath, const QStringList &listed)
 // others removed and a save writes back), "toolbarN.def" with N raised until
 // the name is free (ToolbarNameFree) and not listed (ToolbarNameListed).
 // Reads the folder as it is now; nothing is written.
-QString FreeToolbarPath(const QString &folder, const QStringList &listed = {});
+QString FreeNewToolbarPath(const QString &folder, const QStringList &listed = {});

@@ -67,7 +67,7 @@ private slots:
         for (const QString &name : listed)
             paths << dir.filePath(name);
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-        QCOMPARE(FreeToolbarPath(dir.path(), paths), dir.filePath(expected));
+        QCOMPARE(FreeNewToolbarPath(dir.path(), paths), dir.filePath(expected));
         QVERIFY(ToolbarNameFree(dir.filePath(expected)));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
     }

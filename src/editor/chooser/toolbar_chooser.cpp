@@ -300,7 +300,7 @@ bool ToolbarChooser::renameUnsavedNew()
     if (ToolbarNameFree(old))
         return false;
     // The listed toolbars (this one's old name among them) stay taken.
-    const QString path = FreeToolbarPath(QFileInfo(old).path(), m_arrays.ToolbarPaths);
+    const QString path = FreeNewToolbarPath(QFileInfo(old).path(), m_arrays.ToolbarPaths);
     m_ToolBarList->renameEntry(row, path, ToolbarListLabel(m_document->model()->header().DESC, path));
     m_ToolBarDescription->setText(path);
     noteShownFiles(PairDigests());
@@ -725,7 +725,7 @@ void ToolbarChooser::onCreateClick()
     // follows too: never a name with a file of the pair there (a stray
     // strip), nor one that Undo Remove would bring a toolbar back under,
     // whatever the letter case, nor a listed toolbar's.
-    const QString path = FreeToolbarPath(m_Dir1->path(), m_arrays.ToolbarPaths);
+    const QString path = FreeNewToolbarPath(m_Dir1->path(), m_arrays.ToolbarPaths);
     const int row = m_ToolBarList->appendEntry(path, ToolbarListLabel(description, path));
     m_ToolBarList->selectQuietly(row);
     m_ToolBarDescription->setText(path);
