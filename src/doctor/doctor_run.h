@@ -39,7 +39,12 @@ public:
     // and the companion use for programs and media files.
     QString resolveFilePath(const QString &name);
 
+    // How many toolbars the run has checked (for the summary).
+    void countToolbar() { ++m_toolbars; }
+    int toolbarsChecked() const { return m_toolbars; }
+
 private:
+    int m_toolbars = 0;
     StartupValues m_values;
     QHash<QString, QString> m_texts;
     QHash<QString, QString> m_places;

@@ -82,6 +82,8 @@ Problem activeToolbarMissing(DoctorRun &run)
 // Why the listing leaves a ".def" entry out.
 QString whySkipped(DoctorRun &run, const QString &folder, const QString &name)
 {
+    if (HoldsRawBytes(name))
+        return run.text(doctortext::NameNotUtf8);
     if (name.startsWith(u'.'))
         return run.text(doctortext::HiddenName);
     const QString path = folder + u'/' + name;
@@ -114,8 +116,21 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder, CheckProgress 
         return problems;
     }
 
-    const QStringList names = listMatchingFiles(resolved, QStringLiteral("*.def"));
     const QStringList entries = EntriesOf(resolved);
+    // A name that is not UTF-8 comes out of the listing with U+FFFD in place
+    // of its bytes, as a name no file has: it is reported as skipped (it
+    // cannot be opened), never as a toolbar that "does not exist".
+    QStringList names = listMatchingFiles(resolved, QStringLiteral("*.def"));
+    if (std::any_of(entries.cbegin(), entries.cend(), HoldsRawBytes)) {
+        const QSet<QString> exact(entries.cbegin(), entries.cend());
+        names.removeIf([&](const QString &name) { return name.contains(QChar::ReplacementCharacter) && !exact.contains(name); });
+    }
+    // Definitions that read one strip, by the strip they read.
+    QHash<QString, QStringList> byStrip;
+    for (const QString &name : std::as_const(names)) {
+        if (!IsCatalogueName(name))
+            byStrip[StripKey(JoinPath(resolved, name))].append(JoinPath(given, name));
+    }
     const QList<SaveLeftover> leftovers = SaveLeftoversAmong(resolved, entries);
     QList<bool> claimed(leftovers.size(), false);
     QHash<QString, QString> firstWithLabel;
@@ -137,7 +152,9 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder, CheckProgress 
                 claimed[i] = true;
             }
         }
-        const ToolbarCheck check = CheckToolbar(run, path, own);
+        QStringList sharers = byStrip.value(StripKey(JoinPath(resolved, name)));
+        sharers.removeAll(path);
+        const ToolbarCheck check = CheckToolbar(run, path, own, sharers);
         problems += check.problems;
         // The toolbar list shows labels only: two alike cannot be told apart.
         const auto first = firstWithLabel.constFind(check.listLabel);
@@ -151,6 +168,10 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder, CheckProgress 
         if (progress)
             progress->toolbarChecked({path, check.listLabel}, ++done, total);
     }
+    // A folder with nothing to check says so (a catalogue alone is
+    // something: the suite's toolbar folder holds one beside its folders).
+    if (total == 0 && names.isEmpty())
+        problems.append(run.problem(ProblemKind::FolderEmpty, given, 0, -1, {given}));
     // Leftovers of files that are no toolbar's (any more).
     for (qsizetype i = 0; i < leftovers.size(); ++i) {
         if (claimed[i])
@@ -232,7 +253,7 @@ QList<Problem> CheckCatalogue(DoctorRun &run, const QString &cataloguePath)
         if (tools < choice.toolCount)
             problems.append(run.problem(ProblemKind::ToolSetTooFewTools, cataloguePath, line, -1,
                                         {number, QString::number(choice.toolCount), name, QString::number(tools),
-                                         NumberRange(tools, choice.toolCount - 1)}));
+                                         NumberRange(tools + 1, choice.toolCount)}));
     }
     return problems;
 }
@@ -256,7 +277,7 @@ QList<Problem> CheckPath(DoctorRun &run, const QString &path)
         if (LeftoverBelongsTo(l, resolved))
             own.append(l);
     }
-    return CheckToolbar(run, path, own).problems;
+    return CheckToolbar(run, path, own, StripSharers(path)).problems;
 }
 
 QString ShownFolder(const StartupValues &values)

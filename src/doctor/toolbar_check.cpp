@@ -8,6 +8,7 @@
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
 #include "profiles/profile_document.h"
+#include "toolbars/bmp_file.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/picture_file.h"
 #include "toolbars/toolbar_file.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <dirent.h>
 
 #include <algorithm>
 
@@ -165,7 +168,7 @@ public:
     void checkSections();
     void checkHeader();
     void checkButton(int i, const QString &definition, int line);
-    void checkStrip();
+    void checkStrip(const QStringList &sharers);
 
 private:
     void add(ProblemKind kind, int line, int button, const QStringList &arguments)
@@ -274,7 +277,7 @@ void ToolbarChecker::checkHeader()
     const int highest = r.highestButtonKeyBelow(n);
     if (highest < n - 1)
         add(ProblemKind::NumBeyondKeys, numLine, highest + 1,
-            {QString::number(n), NumberRange(highest + 1, n - 1)});
+            {QString::number(n), ButtonsByKeys(m_run, highest + 1, n - 1)});
     for (int i = 0; i < highest;) {
         if (r.buttonKeys.count(i)) {
             ++i;
@@ -283,7 +286,7 @@ void ToolbarChecker::checkHeader()
         int last = i;
         while (last + 1 < highest && !r.buttonKeys.count(last + 1))
             ++last;
-        add(ProblemKind::KeyMissing, numLine, i, {NumberRange(i, last), QString::number(n)});
+        add(ProblemKind::KeyMissing, numLine, i, {ButtonsByKeys(m_run, i, last), QString::number(n)});
         i = last + 1;
     }
     // Keys beyond NUM are never shown. When NUM itself reads as nothing,
@@ -294,6 +297,10 @@ void ToolbarChecker::checkHeader()
                 {QString::number(k->first), QString::number(n)});
     }
 
+    // Without HELP the toolbar shows its help (the default is -1); without
+    // VISIBLE it is not shown, which is rarely what was meant.
+    if (!r.key(QStringLiteral("visible")))
+        add(ProblemKind::VisibleMissing, 0, -1, {});
     for (const auto &[lowered, name] : {std::pair{"visible", "VISIBLE"}, std::pair{"help", "HELP"}}) {
         const ProfileEntry *e = r.key(QLatin1String(lowered));
         if (e && e->value != QStringLiteral("-1") && e->value != QStringLiteral("0"))
@@ -309,7 +316,7 @@ void ToolbarChecker::checkHeader()
 
 void ToolbarChecker::checkButton(int i, const QString &definition, int line)
 {
-    const QString number = QString::number(i);
+    const QString number = ButtonOfKey(m_run, i);
     // The editor reads a definition with its position suffix after it.
     const ButtonAttributes a = ParseButtonDefinition(definition + PositionSuffix(i));
     const QString action = definition.section(u',', 1, 1);
@@ -345,10 +352,16 @@ void ToolbarChecker::checkButton(int i, const QString &definition, int line)
             add(ProblemKind::ProgramNotFound, line, i, {number, names.first()});
     } else if (isMediaAction(code[0]) && m_run.resolveFilePath(value).isEmpty()) {
         add(ProblemKind::MediaNotFound, line, i, {number, listNameOf(code[0]), value});
+    } else if (code[0] == u'T') {
+        static const QStringList functions{QStringLiteral("MAINTAIN"), QStringLiteral("HIDE"), QStringLiteral("SHOW"),
+                                           QStringLiteral("HELP"),     QStringLiteral("NOHELP"), QStringLiteral("MINIMIZE"),
+                                           QStringLiteral("RESTORE")};
+        if (!functions.contains(value, Qt::CaseInsensitive))
+            add(ProblemKind::FunctionUnknown, line, i, {number, value, functions.join(QStringLiteral(", "))});
     }
 }
 
-void ToolbarChecker::checkStrip()
+void ToolbarChecker::checkStrip(const QStringList &sharers)
 {
     const QString resolved = resolveCasePath(StripPathOfDefinition(r.resolvedPath));
     // Named as the definition was, with the strip's own letter case.
@@ -357,25 +370,40 @@ void ToolbarChecker::checkStrip()
     const auto add = [&](ProblemKind kind, int button, const QStringList &arguments) {
         m_out.append(m_run.problem(kind, file, 0, button, arguments));
     };
+    // Another definition reads this strip too: its pictures change with
+    // every save of this one, and the other way round. The problem is the
+    // definition's, so that each toolbar sharing the strip shows it.
+    for (const QString &other : sharers)
+        m_out.append(m_run.problem(ProblemKind::StripShared, r.definitionPath, 0, -1,
+                                   {QFileInfo(resolved).fileName(), other}));
     if (!QFileInfo::exists(resolved)) {
         add(ProblemKind::StripMissing, -1, {QFileInfo(resolved).fileName()});
         return;
     }
-    const QImage strip = ReadStrip(resolved);
+    const BmpDecoding read = ReadBmpFileWithReport(resolved);
+    const QImage &strip = read.image;
     if (strip.isNull()) {
         add(ProblemKind::StripUnreadable, -1, {WhyNotABitmap(m_run, resolved)});
         return;
     }
     const int n = r.buttonCount;
     const int cells = strip.width() / ButtonImageWidth;
+    if (read.cutShort()) {
+        const int first = FirstCellCutShort(read, n);
+        if (first < n)
+            add(ProblemKind::StripTruncated, first,
+                {QString::number(read.pixelBytesGiven), QString::number(read.pixelBytesNeeded),
+                 ButtonsByKeys(m_run, first, std::min(n, cells + (strip.width() % ButtonImageWidth ? 1 : 0)) - 1)});
+    }
     if (n > 0 && strip.width() < ButtonImageWidth * n)
         add(ProblemKind::StripTooNarrow, cells,
             {QString::number(strip.width()), QString::number(n), QString::number(ButtonImageWidth * n),
-             NumberRange(cells, n - 1)});
+             ButtonsByKeys(m_run, cells, n - 1)});
     if (n > 0 && strip.height() < ButtonImageHeight)
         add(ProblemKind::StripTooLow, -1, {QString::number(strip.height()), QString::number(ButtonImageHeight)});
-    if (cells > n)
-        add(ProblemKind::StripExtraCells, n, {QString::number(cells), QString::number(n), NumberRange(n, cells - 1)});
+    // A shared strip's other pictures may be the other toolbar's.
+    if (cells > n && sharers.isEmpty())
+        add(ProblemKind::StripExtraCells, n, {QString::number(cells), QString::number(n), NumberRange(n + 1, cells)});
 }
 
 } // namespace
@@ -445,10 +473,73 @@ ToolbarReading ReadToolbarForCheck(const QString &definitionPath)
     return r;
 }
 
+QString NameOfBytes(const QByteArray &bytes)
+{
+    QString name = QString::fromUtf8(bytes);
+    if (name.toUtf8() == bytes)
+        return name;
+    // Byte by byte: runs that are UTF-8 as they are, each other byte as a
+    // lone surrogate (0xDC00 + byte), which no UTF-8 name holds.
+    name.clear();
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const uchar c = uchar(bytes[i]);
+        const int length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (length > 0 && i + length <= bytes.size()) {
+            const QByteArray one = bytes.mid(i, length);
+            const QString decoded = QString::fromUtf8(one);
+            if (decoded.toUtf8() == one) {
+                name += decoded;
+                i += length;
+                continue;
+            }
+        }
+        name += QChar(char16_t(0xDC00 + c));
+        ++i;
+    }
+    return name;
+}
+
+bool HoldsRawBytes(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+            return true;
+    }
+    return false;
+}
+
+QByteArray BytesOfName(const QString &name)
+{
+    if (!HoldsRawBytes(name))
+        return name.toUtf8();
+    QByteArray bytes;
+    QString run;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) {
+            bytes += run.toUtf8();
+            run.clear();
+            bytes += char(c.unicode() - 0xDC00);
+        } else {
+            run += c;
+        }
+    }
+    return bytes + run.toUtf8();
+}
+
 QStringList EntriesOf(const QString &folder)
 {
-    QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    // Read as bytes: Qt's listing gives a name that is not UTF-8 with U+FFFD
+    // in place of its bytes, which no file is named.
+    QStringList names;
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray bytes(entry->d_name);
+            if (bytes != "." && bytes != "..")
+                names.append(NameOfBytes(bytes));
+        }
+        ::closedir(dir);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -483,12 +574,105 @@ bool LeftoverBelongsTo(const SaveLeftover &leftover, const QString &definitionPa
            || leftover.target.compare(strip, Qt::CaseInsensitive) == 0;
 }
 
+QString BmpRefusalText(DoctorRun &run, const BmpDecoding &read)
+{
+    namespace t = doctortext;
+    const auto fill = [&](const DoctorText &text, const QStringList &arguments) {
+        return FillPlaceholders(run.text(text), arguments);
+    };
+    switch (read.refusal) {
+    case BmpRefusal::None:
+    case BmpRefusal::NotABitmap:
+        break;
+    case BmpRefusal::HeaderCutShort:
+        return run.text(t::BmpHeaderCutShort);
+    case BmpRefusal::HeaderTooShort:
+        return fill(t::BmpHeaderTooShort, {QString::number(read.headerSize)});
+    case BmpRefusal::HeaderUnsupported:
+        return fill(t::BmpHeaderUnsupported, {QString::number(read.headerSize)});
+    case BmpRefusal::Os2Header:
+        return run.text(t::BmpOs2Header);
+    case BmpRefusal::PlanesNotOne:
+        return fill(t::BmpPlanes, {QString::number(read.planes)});
+    case BmpRefusal::DepthUnsupported:
+        return fill(t::BmpDepth, {QString::number(read.bitsPerPixel)});
+    case BmpRefusal::CompressionUnsupported:
+        return fill(t::BmpCompression, {QString::number(read.compression), QString::number(read.bitsPerPixel)});
+    case BmpRefusal::NoSize:
+        return fill(t::BmpNoSize, {QString::number(read.width), QString::number(read.height)});
+    case BmpRefusal::TooLarge:
+        return fill(t::BmpTooLarge, {QString::number(read.width), QString::number(read.height)});
+    case BmpRefusal::PixelsMissing:
+        return run.text(t::BmpPixelsMissing);
+    }
+    return {};
+}
+
 QString WhyNotABitmap(DoctorRun &run, const QString &path)
 {
+    bool readable = false;
+    const BmpDecoding read = ReadBmpFileWithReport(path, &readable);
+    if (readable) {
+        const QString why = BmpRefusalText(run, read);
+        if (!why.isEmpty())
+            return why;
+    }
     QString reason;
     if (!ReadPictureFile(path, &reason).isNull())
         reason = run.text(doctortext::NotABitmap);
     return reason;
+}
+
+int FirstCellCutShort(const BmpDecoding &read, int cells)
+{
+    if (!read.cutShort())
+        return cells;
+    int first = cells;
+    for (int y = 0; y < ButtonImageHeight && y < read.rowsGiven.size(); ++y)
+        first = std::min(first, read.rowsGiven[y] / ButtonImageWidth);
+    // A cell beyond the picture's right edge is too narrow, not cut short.
+    return first;
+}
+
+QString ButtonOfKey(DoctorRun &run, int key)
+{
+    return FillPlaceholders(run.text(doctortext::OneButton), {QString::number(key + 1), QString::number(key)});
+}
+
+QString ButtonsByKeys(DoctorRun &run, int firstKey, int lastKey)
+{
+    if (firstKey == lastKey)
+        return FillPlaceholders(run.text(doctortext::ButtonNamed), {QString::number(firstKey + 1), QString::number(firstKey)});
+    return FillPlaceholders(run.text(doctortext::ButtonsNamed),
+                            {QString::number(firstKey + 1), QString::number(lastKey + 1), QString::number(firstKey),
+                             QString::number(lastKey)});
+}
+
+QString StripKey(const QString &definitionPath)
+{
+    const QString strip = StripPathOfDefinition(resolveCasePath(definitionPath));
+    const QString resolved = resolveCasePath(strip);
+    if (QFileInfo::exists(resolved))
+        return QFileInfo(resolved).absoluteFilePath();
+    const QFileInfo info(strip);
+    return info.absolutePath() + u'/' + info.fileName().toLower();
+}
+
+QStringList StripSharers(const QString &definitionPath)
+{
+    QStringList sharers;
+    const QString folder = definitionPath.left(definitionPath.lastIndexOf(u'/') + 1);
+    const QString own = StripKey(definitionPath);
+    const QString self = QFileInfo(resolveCasePath(definitionPath)).fileName();
+    for (const QString &name : listMatchingFiles(resolveCasePath(folder.isEmpty() ? QStringLiteral(".") : folder),
+                                                 QStringLiteral("*.def"))) {
+        if (name == self || name.compare(QStringLiteral("toolset.def"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString other = folder + name;
+        if (StripKey(other) == own)
+            sharers.append(other);
+    }
+    return sharers;
 }
 
 QString NumberRange(int first, int last)
@@ -496,9 +680,11 @@ QString NumberRange(int first, int last)
     return first == last ? QString::number(first) : QString::number(first) + u'-' + QString::number(last);
 }
 
-ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const QList<SaveLeftover> &leftovers)
+ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const QList<SaveLeftover> &leftovers,
+                          const QStringList &sharers)
 {
     ToolbarCheck check;
+    run.countToolbar();
     QList<Problem> &out = check.problems;
 
     // A marker says the save got as far as complete new files; without one,
@@ -530,7 +716,7 @@ ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const Q
     } else {
         checker.checkSections();
         checker.checkHeader();
-        checker.checkStrip();
+        checker.checkStrip(sharers);
     }
     for (Problem &p : out)
         p.toolbar = definitionPath;
