@@ -10,6 +10,7 @@
 #include "toolbars/artwork.h"
 #include "toolbars/tool_set_catalogue.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -359,6 +360,8 @@ private slots:
         QVERIFY(writeRaw("bad\xff\xfe.def", def));
         QVERIFY(writeRaw("new\nline.def", def.replace("DESC=clean", "DESC=line")));
         QVERIFY(writeRaw("new\nline.bmp", bmp));
+        // Qt cannot remove a file it cannot name: the test does.
+        const auto removeRaw = qScopeGuard([&] { ::unlink((folder + "/bad\xff\xfe.def").constData()); });
         DoctorRun run{StartupValues()};
         const QList<Problem> problems = CheckFolder(run, dir.path());
         QCOMPARE(shortForms(problems), QStringList{"entry-skipped@0"});
