@@ -7,6 +7,7 @@
 #include "doctor/folder_check.h"
 #include "doctor/toolbar_check.h"
 #include "notify/toolbar_manager.h"
+#include "platform/file_digest.h"
 #include "platform/file_group.h"
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
@@ -337,9 +338,25 @@ void ToolbarRepair::write(bool leftoversInTheWay)
     QList<std::pair<QString, QByteArray>> files;
     if (m_stripChanged)
         files.append({m_stripPath, EncodeBmp24(m_strip)});
-    if (m_definition != r.bytes)
-        files.append({r.resolvedPath, m_definition});
-    const FileGroupWrite written = ReplaceFilesTogether(files);
+    // The definition goes too when unchanged (its own bytes back): every
+    // repair depends on it, and the look under the lock then covers it.
+    files.append({r.resolvedPath, m_definition});
+    // And again under the folder's lock, at the moment of replacing: what
+    // another program writes between this look and the write is kept too.
+    ReplaceOptions options;
+    for (const auto &[path, bytes] : std::as_const(files)) {
+        const std::optional<QByteArray> &before = path == m_stripPath ? m_stripBefore : std::optional(r.bytes);
+        options.expected.append(before ? std::optional(BytesDigest(*before)) : std::nullopt);
+    }
+    const FileGroupWrite written = ReplaceFilesTogether(files, options);
+    if (written.conflict) {
+        failAll(m_run.text(doctortext::ChangedMeanwhile));
+        return;
+    }
+    if (written.lockTimedOut) {
+        failAll(m_run.text(doctortext::SaveUnderWay));
+        return;
+    }
     if (!written.written) {
         failAll(written.failedFile + QStringLiteral(": ") + written.error);
         return;

@@ -8,6 +8,7 @@
 #include "doctor/folder_check.h"
 #include "doctor/toolbar_repair.h"
 #include "doctor_fixture.h"
+#include "platform/file_group.h"
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_strip.h"
 
@@ -210,6 +211,41 @@ private slots:
         QCOMPARE(outcome.failures[0].id, QStringLiteral("repair-failed"));
         QVERIFY2(outcome.failures[0].message.contains(said), qPrintable(outcome.failures[0].message));
         QCOMPARE(changedFiles(before, snapshot(dir.path())), QStringList());
+    }
+
+    // Another program writes one file of the pair, or both, while a repair
+    // writes them: its work stays and the repair says it wrote nothing.
+    void anotherProgramWritesMeanwhile_data()
+    {
+        QTest::addColumn<QStringList>("theirs"); // the files the other program writes
+        QTest::newRow("the strip") << QStringList{"strip-too-narrow.bmp"};
+        QTest::newRow("the definition") << QStringList{"strip-too-narrow.def"};
+        QTest::newRow("both") << QStringList{"strip-too-narrow.def", "strip-too-narrow.bmp"};
+    }
+    void anotherProgramWritesMeanwhile()
+    {
+        QFETCH(QStringList, theirs);
+        QTemporaryDir dir;
+        QVERIFY(copyToolbars(fixtureFolder(QStringLiteral("toolbars")), dir.path(), {QStringLiteral("strip-too-narrow")}));
+        const QByteArray other = EncodeBmp24(QImage(90, 23, QImage::Format_RGB32));
+        // After the repair's look at the disk, just before it replaces.
+        SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
+            if (stage != ReplaceStage::AfterLook)
+                return;
+            for (const QString &name : theirs)
+                QVERIFY(writeBytes(dir.filePath(name), name.endsWith(u".bmp") ? other : QByteArray("[TOOLBAR]\r\nNUM=0\r\n")));
+        });
+        DoctorRun run{StartupValues()};
+        const RepairOutcome outcome =
+            RepairToolbar(run, dir.filePath(QStringLiteral("strip-too-narrow.def")), {RepairKind::GrowStrip});
+        SetReplaceHookForTests({});
+        QCOMPARE(outcome.done.size(), 0);
+        QCOMPARE(outcome.failures.size(), 1);
+        QVERIFY2(outcome.failures[0].message.contains(QStringLiteral("changed while it was repaired")),
+                 qPrintable(outcome.failures[0].message));
+        for (const QString &name : theirs)
+            QCOMPARE(readBytes(dir.filePath(name)),
+                     name.endsWith(u".bmp") ? other : QByteArray("[TOOLBAR]\r\nNUM=0\r\n"));
     }
 
     // An interrupted save: finished when its marker says its new files were
