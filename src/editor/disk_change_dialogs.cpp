@@ -64,3 +64,14 @@ void DiskNote::showReadAgain(const StartupValues &values)
     raise();
     QTimer::singleShot(8000, this, &QLabel::hide);
 }
+
+void DiskNote::showStaying(const QString &text)
+{
+    setText(text);
+    setWordWrap(true);
+    setMaximumWidth(560);
+    adjustSize();
+    move(12, 236 - height());
+    show();
+    raise();
+}

@@ -26,4 +26,7 @@ class DiskNote : public QLabel
 public:
     explicit DiskNote(QWidget *parent);
     void showReadAgain(const StartupValues &values);
+    // A note that stays over the foot of the panel until it is hidden (a
+    // state of the shown toolbar, such as a strip cut short).
+    void showStaying(const QString &text);
 };
