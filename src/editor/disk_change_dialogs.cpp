@@ -69,8 +69,9 @@ void DiskNote::showStaying(const QString &text)
 {
     setText(text);
     setWordWrap(true);
-    setMaximumWidth(560);
-    adjustSize();
+    // As wide as the panel, as high as the text then needs.
+    const int width = 560;
+    resize(width, heightForWidth(width));
     move(12, 236 - height());
     show();
     raise();
