@@ -111,6 +111,5 @@ inline constexpr DoctorText OneToolbar{"TBMD00632", "%1 toolbar"};
 inline constexpr DoctorText Toolbars{"TBMD00633", "%1 toolbars"};
 inline constexpr DoctorText UnknownProblem{"TBMD00634", "There is no problem \"%1\". The problems are: %2."};
 inline constexpr DoctorText UnknownFormat{"TBMD00635", "There is no format \"%1\". The formats are: text, json, sarif."};
-inline constexpr DoctorText WhatToDo{"TBMD00636", "What to do:"};
 
 } // namespace doctortext
