@@ -25,8 +25,9 @@ enum class Format { Text, Json, Sarif };
 
 void printLine(const QString &line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
+    const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
 }
 
 void printError(const QString &text)

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 // The printed forms of problems and repairs: text lines, JSON lines, a
 // SARIF log, the summary, and the exit status.
 
@@ -30,6 +32,13 @@ bool isControl(char32_t c)
 
 QString printed(const QString &text, bool escapeBackslash)
 {
+    // Most texts need no escape: they are given back as they are.
+    const auto plain = [&](QChar c) {
+        const char16_t u = c.unicode();
+        return !(u >= 0xDC80 && u <= 0xDCFF) && !isControl(u) && !(u == u'\\' && escapeBackslash);
+    };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "doctor/problem.h"
+#include "platform/file_lookup_cache.h"
 #include "startup/startup_values.h"
 
 #include <QHash>
@@ -46,6 +47,10 @@ public:
 private:
     int m_toolbars = 0;
     StartupValues m_values;
-    QHash<QString, QString> m_texts;
+    // By the message id's address: the ids are literals that live as long
+    // as the program, and a lookup then needs no new string.
+    QHash<const char *, QString> m_texts;
+    QHash<int, QString> m_ids; // problem ids by kind
     QHash<QString, QString> m_places;
+    FileLookupCache m_lookup;
 };

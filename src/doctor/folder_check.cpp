@@ -127,9 +127,18 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder, CheckProgress 
     }
     // Definitions that read one strip, by the strip they read.
     QHash<QString, QStringList> byStrip;
+    QHash<QString, QString> stripOf;
+    const QSet<QString> present(entries.cbegin(), entries.cend());
+    const QString absolute = QFileInfo(resolved).absoluteFilePath();
     for (const QString &name : std::as_const(names)) {
-        if (!IsCatalogueName(name))
-            byStrip[StripKey(JoinPath(resolved, name))].append(JoinPath(given, name));
+        if (IsCatalogueName(name))
+            continue;
+        // A strip that is there as its definition names it is its own key
+        // (as StripKey finds it, without asking the disk again).
+        const QString strip = StripPathOfDefinition(name);
+        const QString key = present.contains(strip) ? absolute + u'/' + strip : StripKey(JoinPath(resolved, name));
+        stripOf.insert(name, key);
+        byStrip[key].append(JoinPath(given, name));
     }
     const QList<SaveLeftover> leftovers = SaveLeftoversAmong(resolved, entries);
     QList<bool> claimed(leftovers.size(), false);
@@ -152,9 +161,11 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder, CheckProgress 
                 claimed[i] = true;
             }
         }
-        QStringList sharers = byStrip.value(StripKey(JoinPath(resolved, name)));
+        QStringList sharers = byStrip.value(stripOf.value(name));
         sharers.removeAll(path);
-        const ToolbarCheck check = CheckToolbar(run, path, own, sharers);
+        const QString strip = StripPathOfDefinition(name);
+        const ToolbarCheck check = CheckToolbar(run, path, own, sharers, JoinPath(resolved, name),
+                                                present.contains(strip) ? JoinPath(resolved, strip) : QString());
         problems += check.problems;
         // The toolbar list shows labels only: two alike cannot be told apart.
         const auto first = firstWithLabel.constFind(check.listLabel);

@@ -52,6 +52,17 @@ bool isPlainDigits(QStringView text)
     return true;
 }
 
+// asciiLower, sharing the text itself when it holds no capital (button
+// keys never do): a check of a big folder lowers tens of thousands of keys.
+QString lowered(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c >= u'A' && c <= u'Z')
+            return profile::asciiLower(name);
+    }
+    return name;
+}
+
 QString baseNameOf(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -168,7 +179,7 @@ public:
     void checkSections();
     void checkHeader();
     void checkButton(int i, const QString &definition, int line);
-    void checkStrip(const QStringList &sharers);
+    void checkStrip(const QStringList &sharers, const QString &stripOnDisk);
 
 private:
     void add(ProblemKind kind, int line, int button, const QStringList &arguments)
@@ -213,7 +224,7 @@ void ToolbarChecker::checkSections()
     for (const ProfileEntry &e : r.lines.entries) {
         if (e.kind != ProfileEntry::Header)
             continue;
-        const QString name = profile::asciiLower(e.name);
+        const QString name = lowered(e.name);
         const auto first = firstSection.constFind(name);
         if (first == firstSection.cend())
             firstSection.insert(name, e.line);
@@ -222,7 +233,7 @@ void ToolbarChecker::checkSections()
     }
     for (int i = r.section + 1; i < r.sectionEnd; ++i) {
         const ProfileEntry &e = r.lines.entries[i];
-        const int first = r.keys.value(profile::asciiLower(e.name), i);
+        const int first = r.keys.value(lowered(e.name), i);
         if (first != i) {
             const auto number = buttonNumber(e.name);
             add(ProblemKind::KeyDuplicate, e.line, number ? *number : -1,
@@ -316,12 +327,20 @@ void ToolbarChecker::checkHeader()
 
 void ToolbarChecker::checkButton(int i, const QString &definition, int line)
 {
-    const QString number = ButtonOfKey(m_run, i);
+    // The button as messages name it, made only for a problem.
+    const auto number = [&] { return ButtonOfKey(m_run, i); };
     // The editor reads a definition with its position suffix after it.
-    const ButtonAttributes a = ParseButtonDefinition(definition + PositionSuffix(i));
-    const QString action = definition.section(u',', 1, 1);
+    // (The suffix is cut again at the first ":(": a definition without one
+    // reads the same without it.)
+    const ButtonAttributes a = definition.contains(QLatin1String(":(")) ? ParseButtonDefinition(definition + PositionSuffix(i))
+                                                                         : ParseButtonDefinition(definition);
+    // The action: the text between the first two commas.
+    const qsizetype first = definition.indexOf(u',');
+    const qsizetype second = first < 0 ? -1 : definition.indexOf(u',', first + 1);
+    const QStringView action = first < 0 ? QStringView()
+                                         : QStringView(definition).mid(first + 1, second < 0 ? -1 : second - first - 1);
     if (definition.count(u',') < 3 || !action.contains(u'=') || a.actionCode.isEmpty()) {
-        add(ProblemKind::DefinitionUnparsable, line, i, {number, definition});
+        add(ProblemKind::DefinitionUnparsable, line, i, {number(), definition});
         return;
     }
     static const QString codes = [] {
@@ -330,18 +349,18 @@ void ToolbarChecker::checkButton(int i, const QString &definition, int line)
     }();
     const QString code = a.actionCode;
     if (PositionOfTag(definition) >= 0)
-        add(ProblemKind::PositionSuffix, line, i, {number, definition.mid(definition.lastIndexOf(QStringLiteral(":(")))});
+        add(ProblemKind::PositionSuffix, line, i, {number(), definition.mid(definition.lastIndexOf(QStringLiteral(":(")))});
     const QString group = a.group.trimmed();
     if (!group.isEmpty() && !isPlainDigits(group))
-        add(ProblemKind::GroupNotANumber, line, i, {number, a.group});
+        add(ProblemKind::GroupNotANumber, line, i, {number(), a.group});
     if (code.size() != 1 || !codes.contains(code[0])) {
         add(ProblemKind::ActionUnknown, line, i,
-            {number, code, QString::fromUtf16(ActionTypes[ActionTypeIndex(code, codes)].listName)});
+            {number(), code, QString::fromUtf16(ActionTypes[ActionTypeIndex(code, codes)].listName)});
         return;
     }
     const QString value = a.returnValue.trimmed();
     if (value.isEmpty()) {
-        add(ProblemKind::ValueEmpty, line, i, {number, listNameOf(code[0])});
+        add(ProblemKind::ValueEmpty, line, i, {number(), listNameOf(code[0])});
         return;
     }
     if (code[0] == u'W') {
@@ -349,21 +368,21 @@ void ToolbarChecker::checkButton(int i, const QString &definition, int line)
         const bool found = std::any_of(names.cbegin(), names.cend(),
                                        [&](const QString &name) { return !m_run.resolveFilePath(name).isEmpty(); });
         if (!found)
-            add(ProblemKind::ProgramNotFound, line, i, {number, names.first()});
+            add(ProblemKind::ProgramNotFound, line, i, {number(), names.first()});
     } else if (isMediaAction(code[0]) && m_run.resolveFilePath(value).isEmpty()) {
-        add(ProblemKind::MediaNotFound, line, i, {number, listNameOf(code[0]), value});
+        add(ProblemKind::MediaNotFound, line, i, {number(), listNameOf(code[0]), value});
     } else if (code[0] == u'T') {
         static const QStringList functions{QStringLiteral("MAINTAIN"), QStringLiteral("HIDE"), QStringLiteral("SHOW"),
                                            QStringLiteral("HELP"),     QStringLiteral("NOHELP"), QStringLiteral("MINIMIZE"),
                                            QStringLiteral("RESTORE")};
         if (!functions.contains(value, Qt::CaseInsensitive))
-            add(ProblemKind::FunctionUnknown, line, i, {number, value, functions.join(QStringLiteral(", "))});
+            add(ProblemKind::FunctionUnknown, line, i, {number(), value, functions.join(QStringLiteral(", "))});
     }
 }
 
-void ToolbarChecker::checkStrip(const QStringList &sharers)
+void ToolbarChecker::checkStrip(const QStringList &sharers, const QString &stripOnDisk)
 {
-    const QString resolved = resolveCasePath(StripPathOfDefinition(r.resolvedPath));
+    const QString resolved = stripOnDisk.isEmpty() ? resolveCasePath(StripPathOfDefinition(r.resolvedPath)) : stripOnDisk;
     // Named as the definition was, with the strip's own letter case.
     const QString given = StripPathOfDefinition(r.definitionPath);
     const QString file = given.left(given.lastIndexOf(u'/') + 1) + QFileInfo(resolved).fileName();
@@ -376,31 +395,35 @@ void ToolbarChecker::checkStrip(const QStringList &sharers)
     for (const QString &other : sharers)
         m_out.append(m_run.problem(ProblemKind::StripShared, r.definitionPath, 0, -1,
                                    {QFileInfo(resolved).fileName(), other}));
-    if (!QFileInfo::exists(resolved)) {
+    // Read first: whether the file is there is asked only when it gave
+    // nothing.
+    bool readable = false;
+    // Its size and whether it is whole are what is asked: its pixels are
+    // not decoded (the reader's report is the same without them).
+    const BmpDecoding read = InspectBmpFile(resolved, &readable);
+    if (!readable && !QFileInfo::exists(resolved)) {
         add(ProblemKind::StripMissing, -1, {QFileInfo(resolved).fileName()});
         return;
     }
-    const BmpDecoding read = ReadBmpFileWithReport(resolved);
-    const QImage &strip = read.image;
-    if (strip.isNull()) {
+    if (read.refusal != BmpRefusal::None) {
         add(ProblemKind::StripUnreadable, -1, {WhyNotABitmap(m_run, resolved)});
         return;
     }
     const int n = r.buttonCount;
-    const int cells = strip.width() / ButtonImageWidth;
+    const int cells = int(read.width) / ButtonImageWidth;
     if (read.cutShort()) {
         const int first = FirstCellCutShort(read, n);
         if (first < n)
             add(ProblemKind::StripTruncated, first,
                 {QString::number(read.pixelBytesGiven), QString::number(read.pixelBytesNeeded),
-                 ButtonsByKeys(m_run, first, std::min(n, cells + (strip.width() % ButtonImageWidth ? 1 : 0)) - 1)});
+                 ButtonsByKeys(m_run, first, std::min(n, cells + (int(read.width) % ButtonImageWidth ? 1 : 0)) - 1)});
     }
-    if (n > 0 && strip.width() < ButtonImageWidth * n)
+    if (n > 0 && int(read.width) < ButtonImageWidth * n)
         add(ProblemKind::StripTooNarrow, cells,
-            {QString::number(strip.width()), QString::number(n), QString::number(ButtonImageWidth * n),
+            {QString::number(int(read.width)), QString::number(n), QString::number(ButtonImageWidth * n),
              ButtonsByKeys(m_run, cells, n - 1)});
-    if (n > 0 && strip.height() < ButtonImageHeight)
-        add(ProblemKind::StripTooLow, -1, {QString::number(strip.height()), QString::number(ButtonImageHeight)});
+    if (n > 0 && int(read.height) < ButtonImageHeight)
+        add(ProblemKind::StripTooLow, -1, {QString::number(int(read.height)), QString::number(ButtonImageHeight)});
     // A shared strip's other pictures may be the other toolbar's.
     if (cells > n && sharers.isEmpty())
         add(ProblemKind::StripExtraCells, n, {QString::number(cells), QString::number(n), NumberRange(n + 1, cells)});
@@ -422,27 +445,26 @@ int ToolbarReading::highestButtonKeyBelow(int bound) const
     return (--k)->first;
 }
 
-ToolbarReading ReadToolbarForCheck(const QString &definitionPath)
+ToolbarReading ReadToolbarForCheck(const QString &definitionPath, const QString &onDisk)
 {
     ToolbarReading r;
     r.definitionPath = definitionPath;
-    r.resolvedPath = resolveCasePath(definitionPath);
-    const QFileInfo info(r.resolvedPath);
-    if (!info.exists()) {
-        r.failure = ToolbarReading::Failure::Missing;
-        return r;
+    r.resolvedPath = onDisk.isEmpty() ? resolveCasePath(definitionPath) : onDisk;
+    // Opened first (a regular file only); why it could not be is asked
+    // only then.
+    RegularFile file(r.resolvedPath);
+    std::optional<QByteArray> bytes;
+    if (file.isOpen() && file.size() <= ProfileDocument::MaxFileSize) {
+        bytes = file.read(ProfileDocument::MaxFileSize + 1);
+        if (file.failed() || bytes->size() > ProfileDocument::MaxFileSize)
+            bytes.reset();
     }
-    if (!info.isFile()) {
-        r.failure = ToolbarReading::Failure::NotRegular;
-        return r;
-    }
-    if (info.size() > ProfileDocument::MaxFileSize) {
-        r.failure = ToolbarReading::Failure::TooLarge;
-        return r;
-    }
-    const auto bytes = ReadRegularFile(r.resolvedPath, ProfileDocument::MaxFileSize);
     if (!bytes) {
-        r.failure = ToolbarReading::Failure::Unreadable;
+        const QFileInfo info(r.resolvedPath);
+        r.failure = !info.exists()                               ? ToolbarReading::Failure::Missing
+                    : !info.isFile()                             ? ToolbarReading::Failure::NotRegular
+                    : info.size() > ProfileDocument::MaxFileSize ? ToolbarReading::Failure::TooLarge
+                                                                 : ToolbarReading::Failure::Unreadable;
         return r;
     }
     r.bytes = *bytes;
@@ -462,11 +484,12 @@ ToolbarReading ReadToolbarForCheck(const QString &definitionPath)
     r.sectionEnd = r.section + 1;
     while (r.sectionEnd < entries.size() && entries[r.sectionEnd].kind == ProfileEntry::Key)
         ++r.sectionEnd;
+    r.keys.reserve(r.sectionEnd - r.section);
     for (int i = r.section + 1; i < r.sectionEnd; ++i) {
-        const QString lowered = profile::asciiLower(entries[i].name);
-        if (r.keys.contains(lowered))
+        const QString name = lowered(entries[i].name);
+        if (r.keys.contains(name))
             continue;
-        r.keys.insert(lowered, i);
+        r.keys.insert(name, i);
         if (const auto number = buttonNumber(entries[i].name))
             r.buttonKeys.emplace(*number, i);
     }
@@ -681,7 +704,7 @@ QString NumberRange(int first, int last)
 }
 
 ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const QList<SaveLeftover> &leftovers,
-                          const QStringList &sharers)
+                          const QStringList &sharers, const QString &onDisk, const QString &stripOnDisk)
 {
     ToolbarCheck check;
     run.countToolbar();
@@ -697,7 +720,7 @@ ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const Q
             out.append(run.problem(ProblemKind::SaveLeftover, definitionPath, 0, -1, {l.fileName}));
     }
 
-    const ToolbarReading r = ReadToolbarForCheck(definitionPath);
+    const ToolbarReading r = ReadToolbarForCheck(definitionPath, onDisk);
     if (r.failure != ToolbarReading::Failure::None) {
         check.listLabel = baseNameOf(definitionPath);
         out.append(run.problem(ProblemKind::DefinitionUnreadable, definitionPath, 0, -1, {failureText(run, r.failure)}));
@@ -716,7 +739,7 @@ ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const Q
     } else {
         checker.checkSections();
         checker.checkHeader();
-        checker.checkStrip(sharers);
+        checker.checkStrip(sharers, stripOnDisk);
     }
     for (Problem &p : out)
         p.toolbar = definitionPath;

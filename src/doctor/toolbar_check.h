@@ -42,7 +42,9 @@ struct ToolbarReading
     int highestButtonKeyBelow(int bound) const;
 };
 
-ToolbarReading ReadToolbarForCheck(const QString &definitionPath);
+// onDisk, when given, is the file as it is spelled on disk (a folder's
+// listing gave it): its letter case is not looked up again.
+ToolbarReading ReadToolbarForCheck(const QString &definitionPath, const QString &onDisk = {});
 
 // What an interrupted save left beside the files it was replacing: a hidden
 // ".NAME.palix-new" file, or a ".NAME.palix-commit" marker (with marker true:
@@ -115,5 +117,8 @@ struct ToolbarCheck
 // and the leftovers given (those of its folder that belong to it); sharers
 // are the other definitions that read its strip (StripSharers). Nothing on
 // disk changes.
+// onDisk and stripOnDisk, when given, are the definition and its strip as
+// spelled on disk (a folder's listing gave them).
 ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const QList<SaveLeftover> &leftovers,
-                          const QStringList &sharers = {});
+                          const QStringList &sharers = {}, const QString &onDisk = {},
+                          const QString &stripOnDisk = {});

@@ -182,8 +182,8 @@ void ToolBarForm::noteStripCutShort()
     const QString definition = m_document->isOpen() ? m_chooser->shownToolbarPath() : QString();
     const int n = model()->count();
     const QString strip = definition.isEmpty() ? QString() : resolveCasePath(StripPathOfDefinition(definition));
-    const BmpDecoding read = strip.isEmpty() || n == 0 ? BmpDecoding() : ReadBmpFileWithReport(strip);
-    const int cells = std::min(n, int((read.image.width() + ButtonImageWidth - 1) / ButtonImageWidth));
+    const BmpDecoding read = strip.isEmpty() || n == 0 ? BmpDecoding() : InspectBmpFile(strip);
+    const int cells = std::min(n, int((read.width + ButtonImageWidth - 1) / ButtonImageWidth));
     const int first = FirstCellCutShort(read, cells);
     if (first >= cells) {
         m_StripNote->hide();

@@ -208,6 +208,10 @@ public:
     // The picture, or a null one when the file ends before its first
     // byte of pixels (refusal PixelsMissing). Fills the report's pixel
     // counts and rows.
+    // With paint false, an uncompressed picture is not decoded: only the
+    // report is made (what the file gives of each row).
+    bool paint = true;
+
     QImage decode(BmpDecoding &report)
     {
         qint64 offset = offsetField;
@@ -218,6 +222,12 @@ public:
             return {};
         }
 
+        const bool rle = compression == BiRle8 || compression == BiRle4;
+        if (!paint && !rle) {
+            // What the rows give is a matter of sizes alone.
+            decodeRows(offset, report);
+            return {};
+        }
         image = QImage(int(width), int(height), QImage::Format_RGB32);
         if (image.isNull())
             return {};
@@ -277,29 +287,31 @@ private:
 
     void decodeRows(qint64 offset, BmpDecoding &report)
     {
-        const int w = image.width();
+        const int w = int(width);
         const qint64 stride = this->stride();
         const auto *data = reinterpret_cast<const uchar *>(b.constData());
         // Bytes of a row's padding are no pixels: a file that ends in the
         // padding of its last row still gives every pixel.
         const qint64 pixelBytes = (qint64(w) * bpp + 7) / 8;
-        report.pixelBytesNeeded = stride * (image.height() - 1) + pixelBytes;
+        report.pixelBytesNeeded = stride * (height - 1) + pixelBytes;
         report.pixelBytesGiven = std::clamp<qint64>(b.size() - offset, 0, report.pixelBytesNeeded);
-        for (qint64 row = 0; row < image.height(); ++row) {
+        for (qint64 row = 0; row < height; ++row) {
             const qint64 start = offset + row * stride;
             if (start >= b.size()) {
-                for (qint64 rest = row; rest < image.height(); ++rest)
+                for (qint64 rest = row; rest < height; ++rest)
                     noteRowGiven(report, rest, 0);
                 break;
             }
             const qint64 available = std::min<qint64>(stride, b.size() - start);
-            const uchar *p = data + start;
-            QRgb *out = scanLine(row);
             // A row cut short paints the pixels it holds whole; the rest
             // stays white.
             const int n = int(std::min<qint64>(w, available * 8 / bpp));
             if (available < pixelBytes)
                 noteRowGiven(report, row, n);
+            if (!paint)
+                continue;
+            const uchar *p = data + start;
+            QRgb *out = scanLine(row);
             switch (bpp) {
             case 1:
                 for (int x = 0; x < n; ++x)
@@ -438,10 +450,13 @@ void put32(QByteArray &out, quint32 v)
 
 } // namespace
 
-BmpDecoding DecodeBmpWithReport(const QByteArray &bytes)
+namespace {
+
+BmpDecoding decodeWithReport(const QByteArray &bytes, bool paint)
 {
     BmpDecoding report;
     Decoder decoder(bytes);
+    decoder.paint = paint;
     const bool usable = decoder.readHeader();
     report.headerSize = decoder.headerSize;
     report.planes = decoder.planes;
@@ -452,12 +467,28 @@ BmpDecoding DecodeBmpWithReport(const QByteArray &bytes)
     if (usable)
         report.image = decoder.decode(report);
     report.refusal = decoder.refusal;
+    if (!paint) {
+        report.image = QImage(); // a picture RLE data needed for its report
+        return report;
+    }
     if (report.image.isNull()) {
         report.rowsGiven.clear();
         if (report.refusal == BmpRefusal::None)
             report.refusal = BmpRefusal::TooLarge; // no memory for it
     }
     return report;
+}
+
+} // namespace
+
+BmpDecoding DecodeBmpWithReport(const QByteArray &bytes)
+{
+    return decodeWithReport(bytes, true);
+}
+
+BmpDecoding InspectBmp(const QByteArray &bytes)
+{
+    return decodeWithReport(bytes, false);
 }
 
 QImage DecodeBmp(const QByteArray &bytes)
@@ -471,7 +502,9 @@ qint64 BmpBytesUsed(const QByteArray &head)
     return decoder.readHeader() ? std::min(decoder.bytesUsed(), MaxBmpFileBytes) : 0;
 }
 
-BmpDecoding ReadBmpFileWithReport(const QString &path, bool *readable)
+namespace {
+
+BmpDecoding readWithReport(const QString &path, bool *readable, bool paint)
 {
     RegularFile file(path);
     QByteArray bytes = file.read(BmpHeadBytes);
@@ -485,7 +518,19 @@ BmpDecoding ReadBmpFileWithReport(const QString &path, bool *readable)
         none.refusal = BmpRefusal::NotABitmap;
         return none;
     }
-    return DecodeBmpWithReport(bytes);
+    return decodeWithReport(bytes, paint);
+}
+
+} // namespace
+
+BmpDecoding ReadBmpFileWithReport(const QString &path, bool *readable)
+{
+    return readWithReport(path, readable, true);
+}
+
+BmpDecoding InspectBmpFile(const QString &path, bool *readable)
+{
+    return readWithReport(path, readable, false);
 }
 
 QImage ReadBmpFile(const QString &path)

@@ -75,6 +75,11 @@ struct BmpDecoding
 // refusal, when the bytes are not a BMP the Windows loader reads.
 BmpDecoding DecodeBmpWithReport(const QByteArray &bytes);
 
+// DecodeBmpWithReport's report without its picture (a null image): the
+// same refusal, size and pixel counts, found without decoding the pixels of
+// an uncompressed bitmap. For what only asks whether a file is whole.
+BmpDecoding InspectBmp(const QByteArray &bytes);
+
 // DecodeBmpWithReport's picture alone.
 QImage DecodeBmp(const QByteArray &bytes);
 
@@ -93,6 +98,8 @@ QImage ReadBmpFile(const QString &path);
 // ReadBmpFile with DecodeBmpWithReport's report; a file that cannot be read
 // at all is NotABitmap with a null image, and *readable (when given) false.
 BmpDecoding ReadBmpFileWithReport(const QString &path, bool *readable = nullptr);
+// The same with InspectBmp.
+BmpDecoding InspectBmpFile(const QString &path, bool *readable = nullptr);
 
 // A BMP file of a DIB as it sits in memory, on the clipboard or in a
 // metafile (a BMP file without its first 14 bytes): the file header put in

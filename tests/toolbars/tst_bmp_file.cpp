@@ -68,6 +68,15 @@ QByteArray rleHeaderWhiteRed(int bpp, qint32 w, qint32 h)
     return b;
 }
 
+// Whether an inspection says what the decoding says (all but the picture).
+bool sameReport(const BmpDecoding &a, const BmpDecoding &b)
+{
+    return a.refusal == b.refusal && a.width == b.width && a.height == b.height && a.headerSize == b.headerSize
+           && a.planes == b.planes && a.bitsPerPixel == b.bitsPerPixel && a.compression == b.compression
+           && a.pixelBytesNeeded == b.pixelBytesNeeded && a.pixelBytesGiven == b.pixelBytesGiven
+           && a.rowsGiven == b.rowsGiven;
+}
+
 } // namespace
 
 class TestBmpFile : public QObject
@@ -190,6 +199,7 @@ private slots:
         const BmpDecoding read = DecodeBmpWithReport(bytes);
         QVERIFY(read.image.isNull());
         QCOMPARE(int(read.refusal), refusal);
+        QVERIFY(sameReport(InspectBmp(bytes), read));
         QVERIFY(DecodeBmp(bytes).isNull());
     }
 
@@ -243,6 +253,8 @@ private slots:
         const BmpDecoding read = DecodeBmpWithReport(bytes);
         QVERIFY(!read.image.isNull());
         QCOMPARE(read.refusal, BmpRefusal::None);
+        QVERIFY(sameReport(InspectBmp(bytes), read));
+        QVERIFY(InspectBmp(bytes).image.isNull());
         QCOMPARE(read.cutShort(), cutShort);
         if (cutShort) {
             QCOMPARE(read.rowsGiven.size(), read.image.height());
@@ -263,8 +275,11 @@ private slots:
         for (const QString &name : files) {
             const QByteArray bytes = readBytes(fixture(QStringLiteral("bmp/") + name));
             for (int n = 0; n <= bytes.size(); ++n) {
-                const QImage image = DecodeBmp(bytes.left(n));
+                const BmpDecoding read = DecodeBmpWithReport(bytes.left(n));
+                const QImage &image = read.image;
                 QVERIFY2(image.isNull() || image.size() == QSize(7, 5), qPrintable(name));
+                // Whole or cut, the inspection says the same as the decoding.
+                QVERIFY2(sameReport(InspectBmp(bytes.left(n)), read), qPrintable(name + QString::number(n)));
             }
         }
         QRandomGenerator random(20240611);
