@@ -512,8 +512,8 @@ BmpDecoding readWithReport(const QString &path, bool *readable, bool paint)
     if (used > bytes.size())
         file.readOnto(bytes, used - bytes.size());
     if (readable)
-        *readable = !file.failed();
-    if (file.failed()) {
+        *readable = file.isOpen() && !file.failed();
+    if (!file.isOpen() || file.failed()) {
         BmpDecoding none;
         none.refusal = BmpRefusal::NotABitmap;
         return none;
