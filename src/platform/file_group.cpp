@@ -387,59 +387,40 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         result.conflict = true;
         return fail(files.first().given, QString());
     };
+    // A rename that fails on its own: the marker stays, and the next read of
+    // the folder puts the rest in place.
+    const auto stuck = [&](int i) {
+        result.failedFile = files[i].given;
+        result.error = lastError();
+        return result;
+    };
     for (int i = 0; i < files.size(); ++i) {
-        const bool checked = expected.value(i).has_value();
-        if (!checked) {
-            if (!renameOver(written[i], files[i].real)) {
-                // The marker stays: the next start puts the rest in place.
-                result.failedFile = files[i].given;
-                result.error = lastError();
-                return result;
-            }
+        if (!expected.value(i).has_value()) {
+            if (!renameOver(written[i], files[i].real))
+                return stuck(i);
             continue;
         }
         const std::optional<QByteArray> &want = *expected[i];
-        if (!want) {
-            // No file is expected there: it must still be free.
-            if (renameToFree(written[i], files[i].real))
-                continue;
-            if (errno == EEXIST)
-                return undoSwaps();
-            if (!swapUnsupported()) {
-                result.failedFile = files[i].given;
-                result.error = lastError();
-                return result;
-            }
-            if (differs(i))
-                return undoSwaps();
-            if (!renameOver(written[i], files[i].real)) {
-                result.failedFile = files[i].given;
-                result.error = lastError();
-                return result;
+        // No file expected there: it must still be free. A file expected:
+        // it is swapped out and compared.
+        const bool done = want ? exchange(written[i], files[i].real) : renameToFree(written[i], files[i].real);
+        if (done) {
+            if (want) {
+                swapped.append(i);
+                if (digestAt(written[i]) != *want)
+                    return undoSwaps();
             }
             continue;
         }
-        if (exchange(written[i], files[i].real)) {
-            swapped.append(i);
-            if (digestAt(written[i]) != *want)
-                return undoSwaps();
-            continue;
-        }
-        if (errno == ENOENT)
-            return undoSwaps(); // the target went meanwhile
-        if (!swapUnsupported()) {
-            result.failedFile = files[i].given;
-            result.error = lastError();
-            return result;
-        }
-        // No swap on this file system: one more look, then the rename.
+        if (errno == (want ? ENOENT : EEXIST))
+            return undoSwaps(); // the target went, or came, meanwhile
+        if (!swapUnsupported())
+            return stuck(i);
+        // No such rename on this file system: one more look, then the rename.
         if (differs(i))
             return undoSwaps();
-        if (!renameOver(written[i], files[i].real)) {
-            result.failedFile = files[i].given;
-            result.error = lastError();
-            return result;
-        }
+        if (!renameOver(written[i], files[i].real))
+            return stuck(i);
     }
     // The old files swapped out of their places go.
     for (const int i : std::as_const(swapped))
