@@ -691,6 +691,10 @@ QStringList StripSharers(const QString &definitionPath)
                                                  QStringLiteral("*.def"))) {
         if (name == self || name.compare(QStringLiteral("toolset.def"), Qt::CaseInsensitive) == 0)
             continue;
+        // Only a strip of the same name in another letter case can be the
+        // same file: the others are not looked at on disk.
+        if (StripPathOfDefinition(name).compare(StripPathOfDefinition(self), Qt::CaseInsensitive) != 0)
+            continue;
         const QString other = folder + name;
         if (StripKey(other) == own)
             sharers.append(other);

@@ -122,7 +122,7 @@ public:
                 m_cutShort = ButtonsByKeys(run, first, cells - 1);
             }
         }
-        m_sharers = StripSharers(r.definitionPath);
+
         int value = 0;
         m_numPlain = numIsUsable(r, &value);
     }
@@ -134,9 +134,9 @@ public:
     {
         if (!m_cutShort.isEmpty()) {
             fail(kind, m_stripName, FillPlaceholders(m_run.text(doctortext::StripCutShortNoWrite), {m_cutShort}));
-        } else if (!m_sharers.isEmpty()) {
+        } else if (const QStringList sharers = StripSharers(r.definitionPath); !sharers.isEmpty()) {
             fail(kind, m_stripName, FillPlaceholders(m_run.text(doctortext::StripSharedNoWrite),
-                                                     {QFileInfo(m_stripPath).fileName(), m_sharers.first()}));
+                                                     {QFileInfo(m_stripPath).fileName(), sharers.first()}));
         } else {
             return true;
         }
@@ -185,7 +185,6 @@ private:
     std::optional<QByteArray> m_stripBefore;
     QImage m_strip;
     QString m_cutShort;     // the buttons that lose pixels, when the file is cut short
-    QStringList m_sharers;  // the other definitions that read the strip
     bool m_stripChanged = false;
     QList<RepairDone> m_done;
     bool m_failed = false;
