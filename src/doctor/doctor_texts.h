@@ -89,9 +89,7 @@ inline constexpr DoctorText BmpNoSize{"TBMD00619", "Its header gives a size of %
 inline constexpr DoctorText BmpTooLarge{"TBMD00620", "It is %1 x %2 pixels, more than a strip can be."};
 inline constexpr DoctorText BmpPixelsMissing{"TBMD00621",
                                              "The file is cut short: it ends before the first byte of its pixels."};
-inline constexpr DoctorText NameNotUtf8{"TBMD00622",
-                                        "its name is not UTF-8 text, so PALIX cannot open it; rename it (the bytes "
-                                        "shown as \\xHH are not UTF-8)"};
+inline constexpr DoctorText NameNotUtf8{"TBMD00622", "its name is not UTF-8 text, so PALIX cannot open it; rename it"};
 
 // The command line.
 inline constexpr DoctorText UnknownRepair{"TBMD00302", "There is no repair \"%1\". The repairs are: %2."};

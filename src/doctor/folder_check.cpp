@@ -109,7 +109,10 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder, CheckProgress 
     const QString resolved = resolveCasePath(given);
     const QFileInfo info(resolved);
     if (!info.isDir() || !info.isReadable()) {
-        const DoctorText &why = !info.exists() ? doctortext::DoesNotExist
+        // A name given with bytes that are not UTF-8 reaches the program
+        // with U+FFFD in their place: no such file can be found.
+        const DoctorText &why = !info.exists() && given.contains(QChar::ReplacementCharacter) ? doctortext::NameNotUtf8
+                                : !info.exists() ? doctortext::DoesNotExist
                                 : info.isDir() ? doctortext::CannotBeRead
                                                : doctortext::NotAFolder;
         problems.append(run.problem(ProblemKind::PathUnusable, given, 0, -1, {given, run.text(why)}));
@@ -278,7 +281,8 @@ QList<Problem> CheckPath(DoctorRun &run, const QString &path)
     if (info.isFile() && IsCatalogueName(info.fileName()))
         return CheckCatalogue(run, path);
     if (!info.exists() || !info.isFile() || info.suffix().compare(QStringLiteral("def"), Qt::CaseInsensitive) != 0) {
-        const DoctorText &why = !info.exists() ? doctortext::DoesNotExist
+        const DoctorText &why = !info.exists() && path.contains(QChar::ReplacementCharacter) ? doctortext::NameNotUtf8
+                                : !info.exists() ? doctortext::DoesNotExist
                                 : !info.isFile() ? doctortext::NotRegularFile
                                                  : doctortext::NotDefinitionFile;
         return {run.problem(ProblemKind::PathUnusable, path, 0, -1, {path, run.text(why)})};

@@ -88,8 +88,8 @@ constexpr std::array<ProblemKindInfo, 45> kKinds = {{
     {EntrySkipped, "entry-skipped", Note, "TBMD00039", "%1 is not listed as a toolbar: %2."},
     {RepairFailed, "repair-failed", Error, "TBMD00040", "The repair %1 could not be made: %2"},
     {StripTruncated, "strip-truncated", Error, "TBMD00600",
-     "The strip is cut short: it gives %1 of the %2 bytes of pixels its header needs, so the pictures of %3 lose "
-     "pixels and show white there. A save of the toolbar would write that white into the file: restore the strip from a copy first."},
+     "The strip is cut short: the file ends after %1 bytes of pixels, where its header needs at least %2, so the "
+     "pictures of %3 lose pixels and show white there. A save of the toolbar would write that white into the file: restore the strip from a copy first."},
     {StripShared, "strip-shared", Error, "TBMD00601",
      "The strip %1 is also the strip of %2, whose name differs only in letter case: a save or repair of either "
      "changes the pictures of both. Rename one toolbar's two files."},

@@ -378,7 +378,7 @@ private:
             report.pixelBytesNeeded = report.pixelBytesGiven = end - offset;
             if (!fileEndsFirst || row >= h)
                 return;
-            ++report.pixelBytesNeeded; // at least its end mark is missing
+            report.pixelBytesNeeded += 2; // at least its end-of-bitmap code is missing
             for (int r = row; r < h; ++r) {
                 const int from = r == row ? x : 0;
                 noteRowGiven(report, r, from);

@@ -53,8 +53,9 @@ struct BmpDecoding
     quint32 compression = 0;
     qint64 width = 0;
     qint64 height = 0;
-    // Bytes of pixel data the header needs (for RLE: to its end-of-bitmap
-    // mark, as far as the data got) and the bytes the file gives of them.
+    // Bytes of pixel data the header needs (for RLE data cut short: at
+    // least what the file gives and its end-of-bitmap code) and the bytes
+    // the file gives of them.
     qint64 pixelBytesNeeded = 0;
     qint64 pixelBytesGiven = 0;
     // When the file ends before its pixels do: for each row of the picture,

@@ -280,12 +280,12 @@ private slots:
         QTest::newRow("whole") << def << bmp << QStringList{} << QString();
         // Bottom-up: a strip cut short loses its top rows, in every picture.
         QTest::newRow("strip cut to half") << def << bmp.left(bmp.size() / 2) << QStringList{"strip-truncated@0#0"}
-                                           << "gives 1905 of the 3861 bytes of pixels its header needs, so the "
-                                              "pictures of buttons 1-3 (keys 0-2) lose pixels";
+                                           << "the file ends after 1905 bytes of pixels, where its header needs at "
+                                              "least 3861, so the pictures of buttons 1-3 (keys 0-2) lose pixels";
         QTest::newRow("strip cut to 200 bytes") << def << bmp.left(200) << QStringList{"strip-truncated@0#0"}
                                                 << "buttons 1-3 (keys 0-2)";
         QTest::newRow("strip cut to its header and 60 bytes")
-            << def << bmp.left(54 + 60) << QStringList{"strip-truncated@0#0"} << "gives 60 of the 3861 bytes";
+            << def << bmp.left(54 + 60) << QStringList{"strip-truncated@0#0"} << "ends after 60 bytes of pixels";
         QTest::newRow("strip of its header alone") << def << bmp.left(54) << QStringList{"strip-unreadable@0"}
                                                    << "ends before the first byte of its pixels";
         QTest::newRow("52-byte header") << def << header(52) << QStringList{"strip-unreadable@0"}
@@ -392,6 +392,9 @@ private slots:
         QTest::newRow("missing definition") << "gone.def" << "does not exist";
         QTest::newRow("pipe") << "pipe.def" << "not a regular file";
         QTest::newRow("strip") << "a.bmp" << "not a toolbar definition file";
+        // What a shell passes of a name whose bytes are not UTF-8.
+        QTest::newRow("name not UTF-8") << QStringLiteral("bad\uFFFD.def") << "not UTF-8";
+        QTest::newRow("folder not UTF-8") << QStringLiteral("d\uFFFD") << "not UTF-8";
     }
     void unusablePaths()
     {
