@@ -299,6 +299,14 @@ private slots:
         run = palix({QStringLiteral("--check"), QStringLiteral("--json"), shown}, m_dataHome);
         QCOMPARE(QJsonDocument::fromJson(run.out.last().toUtf8())[QStringLiteral("file")].toString(),
                  shown + QStringLiteral("/bad\\xff\\xfe.def"));
+        // SARIF names it by a URI that keeps its bytes.
+        run = palix({QStringLiteral("--check"), QStringLiteral("--format=sarif"), shown}, m_dataHome);
+        const QJsonArray results = QJsonDocument::fromJson(run.out.join(u'\n').toUtf8())[QStringLiteral("runs")][0]
+                                       [QStringLiteral("results")].toArray();
+        QCOMPARE(results.last()[QStringLiteral("locations")][0][QStringLiteral("physicalLocation")]
+                     [QStringLiteral("artifactLocation")][QStringLiteral("uri")].toString(),
+                 QStringLiteral("file://") + QString::fromLatin1(QFile::encodeName(shown).toPercentEncoding("/"))
+                     + QStringLiteral("/bad%FF%FE.def"));
 
         const QString empty = m_dir.filePath(QStringLiteral("empty"));
         QVERIFY(QDir().mkpath(empty));
