@@ -20,7 +20,7 @@ build_packages=(
   fonts-dejavu-core
 )
 test_packages=(
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick x11-utils openbox
   dbus dbus-daemon
   python3 python3-pil
   appstream desktop-file-utils
@@ -36,6 +36,9 @@ benchmark_packages=(
   hyperfine
 )
 
+# openbox: a window manager for the test of the message box under one
+# (x11-utils: xprop, to read what the window manager made of a window).
+#
 # help2man makes the manual page from the built program's --help.
 # libzip-dev: the zip archive library that writes and reads one-file
 # toolbars (.kortb); the program links its libzip4.

@@ -329,35 +329,45 @@ void ToolbarRepair::write(bool leftoversInTheWay)
         failAll(m_run.text(doctortext::LeftoversFirst));
         return;
     }
-    // Another program may have saved meanwhile: its work is not overwritten.
+    // The look and the write are one step under the folder's lock: another
+    // program may have saved since the files were read, and its work is not
+    // overwritten. Each file written must still hold what was read (the
+    // replacement looks again as it swaps it in); the half not written is
+    // looked at under the lock.
+    const QString folder = QFileInfo(r.resolvedPath).path();
+    const std::unique_ptr<FolderLock> lock = m_run.lockFolder(folder);
+    if (!lock) {
+        failAll(m_run.text(doctortext::SaveUnderWay));
+        return;
+    }
     if (currentBytes(r.resolvedPath) != std::optional(r.bytes) || currentBytes(m_stripPath) != m_stripBefore) {
         failAll(m_run.text(doctortext::ChangedMeanwhile));
         return;
     }
     QList<std::pair<QString, QByteArray>> files;
-    if (m_stripChanged)
-        files.append({m_stripPath, EncodeBmp24(m_strip)});
-    // The definition goes too when unchanged (its own bytes back): every
-    // repair depends on it, and the look under the lock then covers it.
-    files.append({r.resolvedPath, m_definition});
-    // And again under the folder's lock, at the moment of replacing: what
-    // another program writes between this look and the write is kept too.
     ReplaceOptions options;
-    for (const auto &[path, bytes] : std::as_const(files)) {
-        const std::optional<QByteArray> &before = path == m_stripPath ? m_stripBefore : std::optional(r.bytes);
-        options.expected.append(before ? std::optional(BytesDigest(*before)) : std::nullopt);
+    if (m_stripChanged) {
+        files.append({m_stripPath, EncodeBmp24(m_strip)});
+        options.expected.append(m_stripBefore ? std::optional(BytesDigest(*m_stripBefore)) : std::nullopt);
     }
+    // The definition goes too when unchanged (its own bytes back): every
+    // repair depends on it, and the replacement's look as it swaps it in
+    // then covers a writer that takes no lock.
+    files.append({r.resolvedPath, m_definition});
+    options.expected.append(BytesDigest(r.bytes));
+    QStringList paths;
+    for (const auto &[path, bytes] : std::as_const(files))
+        paths.append(path);
+    options.lockHeld = ReplacedInFolder(paths, folder);
+    options.wait = m_run.lockWait();
     const FileGroupWrite written = ReplaceFilesTogether(files, options);
     if (written.conflict) {
         failAll(m_run.text(doctortext::ChangedMeanwhile));
         return;
     }
-    if (written.lockTimedOut) {
-        failAll(m_run.text(doctortext::SaveUnderWay));
-        return;
-    }
     if (!written.written) {
-        failAll(written.failedFile + QStringLiteral(": ") + written.error);
+        failAll(written.lockTimedOut ? m_run.text(doctortext::SaveUnderWay)
+                                     : written.failedFile + QStringLiteral(": ") + written.error);
         return;
     }
     m_outcome.done += m_done;
@@ -412,8 +422,12 @@ void recoverFolder(DoctorRun &run, const QString &given, const QString &resolved
         }
         note(owner.isEmpty() ? JoinPath(given, l.fileName) : owner, l.marker);
     }
-    RecoverInterruptedReplacements(resolved);
-    if (!SaveLeftoversIn(resolved).isEmpty()) {
+    // With the bounded wait of a command the user started: a save under way
+    // finishes within it, one that stopped holding the lock does not.
+    const std::unique_ptr<FolderLock> lock = run.lockFolder(resolved);
+    if (lock)
+        RecoverInterruptedReplacements(resolved, *lock);
+    if (!lock || !SaveLeftoversIn(resolved).isEmpty()) {
         for (const auto &[file, marker] : reported)
             outcome.failures.append(run.problem(ProblemKind::RepairFailed, file, 0, -1,
                                                 {QLatin1String(InfoOf(RepairKind::RecoverSave).name),

@@ -18,8 +18,13 @@ DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values);
 // The files are gone: true when the user lets a save write them again.
 bool ConfirmWritingRemovedFiles(QWidget *window, const StartupValues &values);
 
-// A short note, over the foot of the panel for a few seconds, that the shown
-// toolbar was read again from its files (it asks nothing, so it is no box).
+class QTimer;
+
+// A short note over the foot of the panel for a few seconds: that the shown
+// toolbar was read again from its files, or why a paste or drop was refused
+// (it asks nothing, so it is no box). A long or translated text wraps
+// within the window's width; a new note replaces the one shown and gets
+// its own few seconds.
 class DiskNote : public QLabel
 {
     Q_OBJECT
@@ -29,4 +34,8 @@ public:
     // A note that stays over the foot of the panel until it is hidden (a
     // state of the shown toolbar, such as a strip cut short).
     void showStaying(const QString &text);
+    void showNote(const QString &text);
+
+private:
+    QTimer *m_hide;
 };

@@ -20,6 +20,7 @@
 #include "editor/report/report_texts.h"
 #include "editor/sources/tool_sources.h"
 #include "editor/storable_check.h"
+#include "editor/text_paste_guard.h"
 #include "editor/window_keys.h"
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
@@ -56,6 +57,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     buildControls();
     StartupStep("controls built");
     m_keys = new WindowKeys(this, undoStack());
+    new TextPasteGuard(this, m_values, undoStack());
     connectParts();
     Load();
 }
@@ -224,6 +226,7 @@ void ToolBarForm::connectParts()
         if (first == 0 && last == -1)
             QTimer::singleShot(0, this, &ToolBarForm::noteStripCutShort);
     });
+    connect(m_panel, &ButtonPanel::refused, m_DiskNote, &DiskNote::showNote);
     connect(m_chooser, &ToolbarChooser::restored, this, [this] {
         m_sources->focusList();
         m_panel->focusButton(0);
@@ -267,8 +270,9 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
     if (!m_closing) {
         m_closing = true;
         // A save the user asked for that failed keeps the window open on
-        // the same toolbar with every edit in place.
-        if (m_document->isOpen() && !mayLeave()) {
+        // the same toolbar with every edit in place; so does a No to
+        // closing while an image editor still edits a button's picture.
+        if (!mayCloseOverImageEditor() || (m_document->isOpen() && !mayLeave())) {
             m_closing = false;
             event->ignore();
             return;
@@ -280,6 +284,22 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
     if (m_report)
         m_report->close();
     m_keys->stop();
+}
+
+// What an outside image editor saves after the window has gone comes back
+// nowhere: the user is asked first, and No keeps the window open.
+bool ToolBarForm::mayCloseOverImageEditor()
+{
+    if (!m_sources->editorHasButtonOpen())
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("PALIX"),
+                    GetMessageText(m_values, QStringLiteral("TBMM00940"),
+                                   QStringLiteral("The image editor still has a picture of this toolbar open. "
+                                                  "Close anyway?")),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("ImageEditorOpenBox"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 // With edits the files do not have, and files another program changed

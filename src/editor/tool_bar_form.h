@@ -97,6 +97,7 @@ private:
     QString editedToolbar() override;
     void filesRepaired() override;
     void openFolderReport();
+    bool mayCloseOverImageEditor();
     // The user's answer when a save found the files changed or removed by
     // another program: true (with what to expect now) to replace them.
     bool confirmOverDisk(const PairDigests &found, std::optional<PairDigests> *expect);

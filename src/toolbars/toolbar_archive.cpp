@@ -536,14 +536,14 @@ bool UsableToolbarFileName(const QString &fileName)
     return QFile::decodeName(encoded) == fileName && encoded.size() + 19 <= 255;
 }
 
-ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder)
+ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder, const LockWait &wait)
 {
     ToolbarImport result;
     const auto bytes = readOutsideFile(archivePath, MaxArchiveFileBytes, QStringLiteral("The archive"), &result.error);
-    return bytes ? ImportToolbarArchiveBytes(*bytes, folder) : result;
+    return bytes ? ImportToolbarArchiveBytes(*bytes, folder, wait) : result;
 }
 
-ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder)
+ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder, const LockWait &wait)
 {
     ToolbarImport result;
     const auto contents = ReadToolbarArchive(archive, &result.error);
@@ -555,18 +555,39 @@ ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString
                                                  : QStringLiteral("The folder %1 does not exist.").arg(target);
         return result;
     }
-    // What an earlier save left in the folder is finished or undone before
-    // the free names are chosen.
-    RecoverInterruptedReplacements(target);
-    const QString definitionPath = importPath(target, contents->fileName);
-    const FileGroupWrite written = ReplaceFilesTogether(
-        {{StripPathOfDefinition(definitionPath), contents->strip}, {definitionPath, contents->definition}});
-    if (!written.written) {
-        result.error = QStringLiteral("%1 could not be written: %2").arg(written.failedFile, written.error);
+    // The free name is chosen and taken under the folder's lock, as one
+    // step: what an earlier save left in the folder is finished or undone
+    // first (a save cut off keeps its name and its files), and no save of
+    // another window takes the name in between.
+    const FolderLock lock(target, wait);
+    if (!lock.mayProceed()) {
+        result.lockTimedOut = true;
+        result.error = QStringLiteral("Another program keeps the folder %1 in use.").arg(target);
         return result;
     }
-    result.imported = true;
-    result.definitionPath = definitionPath;
-    result.description = contents->description;
+    RecoverInterruptedReplacements(target, lock);
+    // Other programs take no lock: each file goes only to a name still free
+    // (an expectation of no file), and a name taken meanwhile moves the
+    // import on to the next free one.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString definitionPath = importPath(target, contents->fileName);
+        ReplaceOptions options;
+        options.expected = {std::nullopt, std::nullopt};
+        options.lockHeld = true;
+        const FileGroupWrite written = ReplaceFilesTogether(
+            {{StripPathOfDefinition(definitionPath), contents->strip}, {definitionPath, contents->definition}},
+            options);
+        if (written.conflict)
+            continue;
+        if (!written.written) {
+            result.error = QStringLiteral("%1 could not be written: %2").arg(written.failedFile, written.error);
+            return result;
+        }
+        result.imported = true;
+        result.definitionPath = definitionPath;
+        result.description = contents->description;
+        return result;
+    }
+    result.error = QStringLiteral("Other programs keep taking the free names of the folder %1.").arg(target);
     return result;
 }

@@ -3,7 +3,9 @@
 
 #include "editor/chooser/archive_dialogs.h"
 
+#include "editor/chooser/file_command_dialogs.h"
 #include "editor/chooser/shown_toolbar_guard.h"
+#include "editor/lock_wait_note.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"
 #include "startup/startup_values.h"
@@ -72,7 +74,14 @@ QString AskArchiveToImport(QWidget *window, const StartupValues &values, const Q
 ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, const QString &archivePath,
                                   const QString &folder)
 {
-    const ToolbarImport result = ImportToolbarArchive(archivePath, folder);
+    LockWaitNote note(window, values, folder);
+    const ToolbarImport result = ImportToolbarArchive(archivePath, folder, note.wait());
+    note.finish();
+    if (result.lockTimedOut) {
+        if (!note.cancelled())
+            ShowFolderInUse(window, values, folder);
+        return {};
+    }
     if (!result.imported) {
         QMessageBox::warning(window, QStringLiteral("PALIX"),
                              GetMessageText(values, QStringLiteral("TBMX00915"),

@@ -9,6 +9,7 @@
 #include "editor/chooser/file_command_dialogs.h"
 #include "editor/chooser/shown_toolbar_guard.h"
 #include "editor/chooser/toolbar_list.h"
+#include "editor/lock_wait_note.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_document.h"
 #include "messages/message_pool.h"
@@ -512,7 +513,7 @@ void ToolbarChooser::refreshRemoveChoice()
 void ToolbarChooser::onRemoveChoice(int row)
 {
     const QString def = row > 0 ? m_removeCandidates.value(row - 1) : QString();
-    const QVariant stamp = m_removeStamps.value(row - 1);
+    QVariant stamp = m_removeStamps.value(row - 1);
     m_removeCandidates.clear();
     m_removeStamps.clear();
     m_removeChoice->close();
@@ -537,9 +538,15 @@ void ToolbarChooser::onRemoveChoice(int row)
         return;
     // A removal shows the first toolbar afterwards: the shown one's unsaved
     // edits (a new toolbar's whole content among them) are offered for
-    // saving first, and a save asked for that fails stops the removal.
+    // saving first, and a save asked for that fails stops the removal. When
+    // the toolbar to remove is the one just saved, what it chose is what
+    // that save wrote.
+    const bool savesChosen = m_document->isOpen() && sameFilePath(def, m_ToolBarDescription->text())
+                             && m_guard->hasUnsavedEdits();
     if (m_document->isOpen() && !m_guard->mayLeave())
         return;
+    if (savesChosen && !m_guard->hasUnsavedEdits())
+        stamp = ToolbarList::stampOf(resolveCasePath(def));
     const int i = m_ToolBarList->rowOfFile(def);
     if (i < 0)
         return;
@@ -548,8 +555,25 @@ void ToolbarChooser::onRemoveChoice(int row)
     // nothing to move aside.
     const QFileInfo onDisk(resolveCasePath(def));
     if (onDisk.exists() || onDisk.isSymLink()) {
+        // The files are looked at again under the folder's lock, and moved
+        // only while they are still the ones the row showed.
+        LockWaitNote note(window(), m_values, QFileInfo(def).path());
+        MoveOptions options;
+        options.wait = note.wait();
+        options.stillAsChosen = [&] { return ToolbarList::stampOf(resolveCasePath(def)) == stamp; };
         const ToolbarMove move = MoveToolbarFiles(def.chopped(4), QStringLiteral(".def"), QStringLiteral(".bmp"),
-                                                  QStringLiteral(".del"), QStringLiteral(".bmd"));
+                                                  QStringLiteral(".del"), QStringLiteral(".bmd"), options);
+        note.finish();
+        if (move.lockTimedOut) {
+            if (!note.cancelled())
+                ShowFolderInUse(window(), m_values, QFileInfo(def).path());
+            return;
+        }
+        if (move.changed) {
+            m_ToolBarList->mergeFolder(m_listedFolder);
+            onRemoveClick();
+            return;
+        }
         if (!move.moved) {
             // Nothing was moved: the list, the shown toolbar and its entry
             // stay as they were.
@@ -560,7 +584,11 @@ void ToolbarChooser::onRemoveChoice(int row)
     // The selection moving off a taken entry loads nothing: what is shown
     // next is settled below. A new toolbar shown and never saved (its
     // content was not kept) goes with the toolbar it gives way to.
-    m_ToolBarList->takeEntry(i);
+    // (Its row is found again: the list may have followed the folder while
+    // the move waited for the lock.)
+    const int at = m_ToolBarList->rowOfFile(def);
+    if (at >= 0)
+        m_ToolBarList->takeEntry(at);
     dropUnsavedEntry();
     // The first toolbar that is there is shown (others may have removed
     // some meanwhile); the one shown before was offered for saving above.
@@ -600,16 +628,38 @@ void ToolbarChooser::onUndoChoice(int row)
     const QString del = JoinPath(m_Dir1->path(), name);
     const QString base = del.chopped(4);
     const QString def = base + QStringLiteral(".def");
-    const QFileInfo existing(resolveCasePath(def));
-    if (existing.exists() || existing.isSymLink()) {
+    const auto defThere = [&def] {
+        const QFileInfo existing(resolveCasePath(def));
+        return existing.exists() || existing.isSymLink();
+    };
+    const auto alreadyExists = [this] {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
                         GetMessageText(m_values, QStringLiteral("TBMX00003"), QStringLiteral("File Already Exists")),
                         QMessageBox::Ok, window());
         box.exec();
+    };
+    if (defThere()) {
+        alreadyExists();
         return;
     }
+    // Looked at again under the folder's lock: a definition that came under
+    // the name meanwhile (another window's new toolbar) is never replaced.
+    LockWaitNote note(window(), m_values, m_Dir1->path());
+    MoveOptions options;
+    options.wait = note.wait();
+    options.stillAsChosen = [&] { return !defThere(); };
     const ToolbarMove move = MoveToolbarFiles(base, QStringLiteral(".del"), QStringLiteral(".bmd"),
-                                              QStringLiteral(".def"), QStringLiteral(".bmp"));
+                                              QStringLiteral(".def"), QStringLiteral(".bmp"), options);
+    note.finish();
+    if (move.lockTimedOut) {
+        if (!note.cancelled())
+            ShowFolderInUse(window(), m_values, m_Dir1->path());
+        return;
+    }
+    if (move.changed && defThere()) {
+        alreadyExists();
+        return;
+    }
     if (!move.moved) {
         ShowMoveFailure(window(), m_values, move.failedFile, move.error);
         return;

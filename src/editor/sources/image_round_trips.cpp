@@ -156,6 +156,15 @@ int ImageRoundTrips::watched() const
     return n;
 }
 
+QList<quint64> ImageRoundTrips::watchedTargets() const
+{
+    QList<quint64> targets;
+    for (const Send *s : m_sends)
+        if (s->watching)
+            targets.append(s->target);
+    return targets;
+}
+
 void ImageRoundTrips::fileChanged(const QString &path)
 {
     for (Send *s : std::as_const(m_sends))

@@ -42,6 +42,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // A picture file a user copies in is never this large; the bound keeps a
@@ -487,6 +489,15 @@ void ToolSources::editImage(DragKind kind, int index, ImageEditor editor)
                              GetMessageText(m_values, QStringLiteral("TBMX00909"),
                                             QStringLiteral("The picture could not be written to \"%1\".\n\n%2"))
                                  .arg(QDir::toNativeSeparators(workFile), error));
+}
+
+bool ToolSources::editorHasButtonOpen() const
+{
+    if (!m_document->isOpen())
+        return false;
+    const QList<quint64> targets = m_roundTrips->watchedTargets();
+    return std::any_of(targets.cbegin(), targets.cend(),
+                       [this](quint64 id) { return id != 0 && m_document->model()->indexOfId(id) >= 0; });
 }
 
 // An edited picture arrives: its top-left 18 x 17 pixels become the target
