@@ -86,7 +86,7 @@ int RunCheckCommand(QCommandLineParser &parser, const QStringList &arguments)
     DoctorRun run(values);
     if (!request.Explain.isEmpty() || parser.isSet(QStringLiteral("explain"))) {
         if (!request.CheckPaths.isEmpty())
-            return usageError(QStringLiteral("--explain takes one problem id and no paths."));
+            return usageError(run.text(doctortext::ExplainTakesNoPaths));
         return explain(run, request.Explain);
     }
 
@@ -101,7 +101,7 @@ int RunCheckCommand(QCommandLineParser &parser, const QStringList &arguments)
         else
             return usageError(FillPlaceholders(run.text(doctortext::UnknownFormat), {request.Format}));
         if (request.Json && format != Format::Json)
-            return usageError(QStringLiteral("--json and --format=%1 cannot be given together.").arg(request.Format));
+            return usageError(FillPlaceholders(run.text(doctortext::JsonAndFormat), {request.Format}));
     }
 
     QSet<RepairKind> repairs;

@@ -112,6 +112,8 @@ inline constexpr DoctorText Notes{"TBMD00631", "%1 notes"};
 inline constexpr DoctorText OneToolbar{"TBMD00632", "%1 toolbar"};
 inline constexpr DoctorText Toolbars{"TBMD00633", "%1 toolbars"};
 inline constexpr DoctorText UnknownProblem{"TBMD00634", "There is no problem \"%1\". The problems are: %2."};
+inline constexpr DoctorText ExplainTakesNoPaths{"TBMD00686", "--explain takes one problem id and no paths."};
+inline constexpr DoctorText JsonAndFormat{"TBMD00687", "--json and --format=%1 cannot be given together."};
 inline constexpr DoctorText UnknownFormat{"TBMD00635", "There is no format \"%1\". The formats are: text, json, sarif."};
 
 } // namespace doctortext

@@ -9,6 +9,7 @@
 #include "notify/toolbar_manager.h"
 #include "platform/file_digest.h"
 #include "platform/file_group.h"
+#include "toolbars/toolbar_history.h"
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
 #include "profiles/profile_document.h"
@@ -360,6 +361,12 @@ void ToolbarRepair::write(bool leftoversInTheWay)
         paths.append(path);
     options.lockHeld = ReplacedInFolder(paths, folder);
     options.wait = m_run.lockWait();
+    // A repair may replace one file of the pair: the pair as it was (what
+    // was read, and what the look under the lock found unchanged) goes to
+    // the history first; a history that cannot be written never stops it.
+    options.beforeReplace = [&](const QList<ReplacedFile> &) {
+        KeepReplacedVersion(r.resolvedPath, r.bytes, m_stripBefore, QStringLiteral("repair"));
+    };
     const FileGroupWrite written = ReplaceFilesTogether(files, options);
     if (written.conflict) {
         failAll(m_run.text(doctortext::ChangedMeanwhile));

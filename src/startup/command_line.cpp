@@ -5,6 +5,7 @@
 
 #include "platform/file_names.h"
 
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
@@ -140,12 +141,12 @@ QString ToolbarFileProblem(const QString &path)
 {
     const QFileInfo info(resolveCasePath(path));
     if (!info.exists())
-        return QStringLiteral("it does not exist");
+        return QCoreApplication::translate("Reason", "it does not exist", "TBMD00101");
     // Only regular files: opening a pipe or a device could wait for ever.
     if (!info.isFile())
-        return QStringLiteral("it is not a regular file");
+        return QCoreApplication::translate("Reason", "it is not a regular file", "TBMD00102");
     if (info.suffix().compare(QStringLiteral("def"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("it is not a toolbar definition file (.def)");
+        return QCoreApplication::translate("Reason", "it is not a toolbar definition file (.def)", "TBMD00103");
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();

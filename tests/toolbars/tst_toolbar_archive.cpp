@@ -560,7 +560,7 @@ private slots:
         {
             QByteArray doubled = zipOf({{"manifest.ini", man}, {"toolbar.def", def}, {"toolbar.deX", def}});
             doubled.replace("toolbar.deX", "toolbar.def");
-            QTest::newRow("member twice") << doubled << "member name twice";
+            QTest::newRow("member twice") << doubled << "It holds toolbar.def twice";
         }
         QTest::newRow("no strip") << zipOf({{"manifest.ini", man}, {"toolbar.def", def}}) << "has no toolbar.bmp";
         QTest::newRow("no manifest") << zipOf({{"toolbar.def", def}, {"toolbar.bmp", bmp}}) << "has no manifest.ini";

@@ -11,6 +11,7 @@
 #include "startup/startup_values.h"
 #include "toolbars/toolbar_archive.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ void ExportShownToolbar(QWidget *window, const StartupValues &values, ShownToolb
                        QFileInfo(suggested).path());
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Toolbars (*.kortb)"));
+    dialog.setNameFilter(QCoreApplication::translate("ArchiveDialogs", "Toolbars", "TBMW00053") + QStringLiteral(" (*.kortb)"));
     dialog.setDefaultSuffix(QStringLiteral("kortb"));
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -68,7 +69,7 @@ QString AskArchiveToImport(QWidget *window, const StartupValues &values, const Q
 {
     return QFileDialog::getOpenFileName(
         window, GetMessageText(values, QStringLiteral("TBMM00916"), QStringLiteral("Import Toolbar")), folder,
-        QStringLiteral("Toolbars (*.kortb)"));
+        QCoreApplication::translate("ArchiveDialogs", "Toolbars", "TBMW00053") + QStringLiteral(" (*.kortb)"));
 }
 
 ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, const QString &archivePath,

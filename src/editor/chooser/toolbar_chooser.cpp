@@ -41,6 +41,7 @@ ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values,
     connect(m_ToolBarList, &ToolbarList::renameRequested, this, &ToolbarChooser::onToolBarListDoubleClick);
     connect(m_ToolBarList, &ToolbarList::exportRequested, this, &ToolbarChooser::exportShown);
     connect(m_ToolBarList, &ToolbarList::importRequested, this, &ToolbarChooser::chooseArchiveToImport);
+    connect(m_ToolBarList, &ToolbarList::historyRequested, this, &ToolbarChooser::historyRequested);
     connect(m_removebutton, &QPushButton::clicked, this, &ToolbarChooser::onRemoveClick);
     connect(m_undobutton, &QPushButton::clicked, this, &ToolbarChooser::onUndoRemoveClick);
     connect(m_removeChoice, &DropDownChoice::chosen, this, &ToolbarChooser::onRemoveChoice);
@@ -58,7 +59,7 @@ void ToolbarChooser::buildControls()
     m_Dir1 = new DirectoryList(this);
     m_Dir1->setGeometry(0, 0, 210, 118);
     m_Dir1->setToolTip(QString());
-    m_Dir1->setAccessibleName(QStringLiteral("Toolbar folders"));
+    m_Dir1->setAccessibleName(tr("Toolbar folders", "TBMM00033"));
 
     m_ToolBarList = new ToolbarList(m_document, m_values, m_arrays.ToolbarPaths, this);
     m_ToolBarList->setGeometry(218, 0, 230, 92);
@@ -67,7 +68,7 @@ void ToolbarChooser::buildControls()
     m_ToolBarDescription->setObjectName(QStringLiteral("ToolBarDescription"));
     m_ToolBarDescription->setGeometry(218, 96, 230, 22);
     m_ToolBarDescription->setToolTip(QStringLiteral("Toolbar FileName"));
-    m_ToolBarDescription->setAccessibleName(QStringLiteral("Toolbar FileName"));
+    m_ToolBarDescription->setAccessibleName(tr("Toolbar FileName", "TBMM00031"));
     // The file-name box takes any path the file system can hold.
 
     // The file commands, under the window's Save button.
@@ -75,6 +76,7 @@ void ToolbarChooser::buildControls()
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(456, top, 118, 22);
+        b->setProperty("textColumn", QStringLiteral("commands"));
         return b;
     };
     m_Command2 = command("Command2", QStringLiteral("Create Toolbar"), 24);
@@ -82,9 +84,9 @@ void ToolbarChooser::buildControls()
     m_undobutton = command("undobutton", QStringLiteral("Undo Remove"), 72);
     m_CancelCommand = command("CancelCommand", QStringLiteral("Restore"), 96);
     m_CancelCommand->setToolTip(QStringLiteral(" Restore, cancel edits"));
-    m_removeChoice = new DropDownChoice(m_removebutton, "removebox", QStringLiteral("Toolbar to remove"),
+    m_removeChoice = new DropDownChoice(m_removebutton, "removebox", tr("Toolbar to remove", "TBMW00050"),
                                         parentWidget());
-    m_undoChoice = new DropDownChoice(m_undobutton, "undobox", QStringLiteral("Removed toolbar to restore"),
+    m_undoChoice = new DropDownChoice(m_undobutton, "undobox", tr("Removed toolbar to restore", "TBMW00051"),
                                       parentWidget());
     setTabOrder(m_ToolBarList, m_ToolBarDescription);
 }
@@ -343,6 +345,29 @@ void ToolbarChooser::reloadShown(bool keepHistory)
         m_document->show(std::min(std::max(shown, 0), m_document->model()->count() - 1));
     }
     noteShownFiles(read);
+}
+
+ToolbarVersion ToolbarChooser::readShownFiles(ToolbarArrays *read, PairDigests *digests) const
+{
+    const QString shownPath = m_shownFiles->shownPath();
+    *digests = ShownFilesWatch::digestsAt(shownPath);
+    ReadToolbarFile(shownPath, *read);
+    CopyWorkArrays(*read);
+    ToolbarVersion version{read->EditHeader, ButtonsOfToolbar(*read, StripPathOfDefinition(shownPath))};
+    // A strip that is no bitmap says nothing of the pictures.
+    version.unreadFrom = FirstUnreadPicture(ReadStrip(StripPathOfDefinition(shownPath)), int(version.buttons.size()));
+    return version;
+}
+
+void ToolbarChooser::takeMerge(const ToolbarVersion &theirs, const ToolbarArrays &read, const PairDigests &digests,
+                               const SettledMerge &merged)
+{
+    // The work arrays hold what the files hold; the edit copy follows the
+    // panel.
+    m_arrays.ToolbarHeader = read.ToolbarHeader;
+    m_arrays.ButtonDefinitions = read.ButtonDefinitions;
+    m_document->merge(theirs, merged);
+    noteShownFiles(digests);
 }
 
 // Something changed in the listed folder or the shown toolbar's files: the
@@ -743,5 +768,5 @@ void ToolbarChooser::onToolBarListDoubleClick()
         return;
     ToolbarHeaderTexts header = m_document->model()->header();
     header.DESC = answer;
-    m_document->edit(new EditHeaderCommand(m_document->model(), header, tr("Description")));
+    m_document->edit(new EditHeaderCommand(m_document->model(), header, tr("Description", "TBMW00020")));
 }
