@@ -100,8 +100,7 @@ int main(int argc, char *argv[])
         // --export and --import work on files alone: no display either.
         QCoreApplication core(argc, argv);
         setApplicationNames();
-        parser.process(core);
-        return RunArchiveCommand(parser);
+        return RunArchiveCommand(parser, QCoreApplication::arguments());
     }
 
     if (AsksForVersionCommand(argumentList(argc, argv))) {

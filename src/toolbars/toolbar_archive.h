@@ -27,9 +27,10 @@
 inline constexpr int ToolbarArchiveFormat = 1;
 // The largest member taken, unpacked.
 inline constexpr qint64 MaxArchiveMemberBytes = 16 * 1024 * 1024;
-// The most a member may shrink in the archive (unpacked size over packed
-// size): beyond this it is taken for a bomb.
-inline constexpr qint64 MaxArchiveCompressionRatio = 100;
+// The most the members may unpack to together: with the bound per member,
+// what keeps a small archive from filling memory (a toolbar's own files,
+// however tightly a standard tool packs them, stay far below it).
+inline constexpr qint64 MaxArchiveUnpackedBytes = 2 * MaxArchiveMemberBytes;
 // The largest archive file read: three full-sized members and room for the
 // zip headers.
 inline constexpr qint64 MaxArchiveFileBytes = 3 * MaxArchiveMemberBytes + 1024 * 1024;
@@ -49,11 +50,13 @@ struct ToolbarArchiveContents
 // The toolbar in an archive held in memory, or nothing, with the reason in
 // *error, when the bytes are not a toolbar archive this program takes: not a
 // zip archive; a member name that is absolute or holds ".."; a member that is
-// a link, a folder or encrypted; members missing, doubled, unexpected or more
-// than three; a member larger than MaxArchiveMemberBytes, packed more tightly
-// than MaxArchiveCompressionRatio or with a method other than store and
-// deflate; a manifest of another format; a definition without a [TOOLBAR]
-// header; a strip that is not a readable bitmap. Writes nothing.
+// a link, a folder or encrypted; members missing, doubled or unexpected
+// (each named); a member larger than MaxArchiveMemberBytes, members larger
+// than MaxArchiveUnpackedBytes together, a method other than store and
+// deflate, data that does not match its CRC; a manifest of another format; a
+// definition without a [TOOLBAR] header; a strip that is not a readable
+// bitmap. Archives written with data descriptors (streamed) are read as any
+// other. Writes nothing.
 std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archive, QString *error);
 
 // The archive bytes for a toolbar given as the bytes of its definition and
