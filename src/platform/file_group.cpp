@@ -7,6 +7,7 @@
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -176,13 +177,13 @@ QString finalTarget(const QString &path, QString *error)
         char target[PATH_MAX];
         const ssize_t n = ::readlink(QFile::encodeName(current).constData(), target, sizeof target);
         if (n <= 0 || size_t(n) == sizeof target) {
-            *error = QStringLiteral("The link %1 cannot be followed: %2").arg(current, n < 0 ? lastError() : QStringLiteral("its target is too long."));
+            *error = QCoreApplication::translate("Reason", "The link %1 cannot be followed: %2", "TBMW00385").arg(current, n < 0 ? lastError() : QCoreApplication::translate("Reason", "its target is too long.", "TBMW00386"));
             return {};
         }
         const QString next = QFile::decodeName(QByteArray(target, n));
         current = next.startsWith(u'/') ? next : QFileInfo(current).path() + u'/' + next;
     }
-    *error = QStringLiteral("%1 is a chain of too many links.").arg(path);
+    *error = QCoreApplication::translate("Reason", "%1 is a chain of too many links.", "TBMW00387").arg(path);
     return {};
 }
 
@@ -239,14 +240,14 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
         const QString folder = QFileInfo(target.path()).canonicalFilePath();
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             result.failedFile = path;
-            result.error = real == path ? QStringLiteral("The folder %1 does not exist.").arg(target.absolutePath())
-                                        : QStringLiteral("%1 is a link to %2, whose folder does not exist.").arg(path, real);
+            result.error = real == path ? QCoreApplication::translate("Reason", "The folder %1 does not exist.", "TBMW00329").arg(target.absolutePath())
+                                        : QCoreApplication::translate("Reason", "%1 is a link to %2, whose folder does not exist.", "TBMW00388").arg(path, real);
             return result;
         }
         if (target.exists() && !target.isFile()) {
             result.failedFile = path;
-            result.error = real == path ? QStringLiteral("%1 is not a file.").arg(path)
-                                        : QStringLiteral("%1 is a link to %2, which is not a file.").arg(path, real);
+            result.error = real == path ? QCoreApplication::translate("Reason", "%1 is not a file.", "TBMW00389").arg(path)
+                                        : QCoreApplication::translate("Reason", "%1 is a link to %2, which is not a file.", "TBMW00390").arg(path, real);
             return result;
         }
         replacements.append({path, folder + u'/' + target.fileName(), bytes});
@@ -325,7 +326,7 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         if (!lock->mayProceed()) {
             result.lockTimedOut = true;
             result.failedFile = files.first().given;
-            result.error = QStringLiteral("Another program keeps the folder %1 in use.").arg(folder);
+            result.error = QCoreApplication::translate("Reason", "Another program keeps the folder %1 in use.", "TBMW00391").arg(folder);
             return result;
         }
     }

@@ -7,9 +7,9 @@
 #include "platform/file_group.h"
 #include "platform/file_names.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -43,13 +43,13 @@ FileState readState(const QString &path, QString *error)
     state.permissions = info.permissions();
     if (!info.isFile()) {
         if (error)
-            *error = QStringLiteral("It is not a regular file.");
+            *error = QCoreApplication::translate("Reason", "It is not a regular file.", "TBMW00300");
         return state;
     }
     QFile f(state.path);
     if (info.size() > kMaxFileBytes || !f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = info.size() > kMaxFileBytes ? QStringLiteral("It is too large for a toolbar file.")
+            *error = info.size() > kMaxFileBytes ? QCoreApplication::translate("Reason", "It is too large for a toolbar file.", "TBMW00301")
                                                  : f.errorString();
         return state;
     }
@@ -168,14 +168,14 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
     if (!lock.mayProceed()) {
         result.lockTimedOut = true;
         result.failedFile = folder;
-        result.error = QStringLiteral("Another program keeps the folder %1 in use.").arg(folder);
+        result.error = QCoreApplication::translate("Reason", "Another program keeps the folder %1 in use.", "TBMW00391").arg(folder);
         return result;
     }
     RecoverInterruptedReplacements(folder, lock);
     if (options.stillAsChosen && !options.stillAsChosen()) {
         result.changed = true;
         result.failedFile = base + fromDef;
-        result.error = QStringLiteral("The toolbar's files changed since it was chosen.");
+        result.error = QCoreApplication::translate("Reason", "The toolbar's files changed since it was chosen.", "TBMW00402");
         return result;
     }
 
@@ -205,13 +205,13 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
             // Something that is not a plain file is in the way: it is not ours
             // to replace.
             result.failedFile = targets[i].path;
-            result.error = error.isEmpty() ? QStringLiteral("Something else is in the way.") : error;
+            result.error = error.isEmpty() ? QCoreApplication::translate("Reason", "Something else is in the way.", "TBMW00302") : error;
             return result;
         }
     }
     if (!sources[0].bytes) {
         result.failedFile = sources[0].path;
-        result.error = QStringLiteral("The file does not exist.");
+        result.error = QCoreApplication::translate("Reason", "The file does not exist.", "TBMW00303");
         return result;
     }
 
@@ -257,7 +257,7 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
     const auto changedMeanwhile = [&](const QString &file) {
         result.changed = true;
         result.failedFile = file;
-        result.error = QStringLiteral("Another program changed the file while it was moved.");
+        result.error = QCoreApplication::translate("Reason", "Another program changed the file while it was moved.", "TBMW00403");
         return result;
     };
 
@@ -277,7 +277,7 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
             undoCopies();
             putAsideBack();
             result.failedFile = targets[i].path;
-            result.error = error.isEmpty() ? QStringLiteral("The copy does not match the original.") : error;
+            result.error = error.isEmpty() ? QCoreApplication::translate("Reason", "The copy does not match the original.", "TBMW00304") : error;
             return result;
         }
         QFile::setPermissions(targets[i].path, sources[i].permissions);
@@ -358,23 +358,4 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
 void SetMoveHookForTests(std::function<void(const QString &base)> hook)
 {
     testHook() = std::move(hook);
-}
-
-QString FreeToolbarPath(const QString &path)
-{
-    const auto taken = [](const QString &p) {
-        const QFileInfo info(resolveCasePath(p));
-        return info.exists() || info.isSymLink();
-    };
-    if (!taken(path))
-        return path;
-    const QFileInfo info(path);
-    static const QRegularExpression numbered(QStringLiteral("^toolbar(\\d+)\\.def$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = numbered.match(info.fileName());
-    qint64 n = m.hasMatch() ? m.captured(1).toLongLong() : 0;
-    QString candidate = path;
-    while (taken(candidate))
-        candidate = info.path() + QStringLiteral("/toolbar") + QString::number(++n) + QStringLiteral(".def");
-    return candidate;
 }
