@@ -852,6 +852,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot make a folder to work in: %s\n", qPrintable(scratch.errorString()));
         return 2;
     }
+    // What a save keeps of the versions it replaces goes into the work
+    // folder too, never into the user's own state folder.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("state"))));
     int status = 0;
     const auto fresh = [&](const char *name) {
         const QString folder = scratch.filePath(QString::fromLatin1(name));
