@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProgressDialog>
+#include <QPushButton>
 
 LockWaitNote::LockWaitNote(QWidget *window, const StartupValues &values, const QString &folder)
     : m_window(window), m_values(values), m_folder(folder)
@@ -45,6 +46,13 @@ LockWait LockWaitNote::wait()
                                                               "changing its toolbars."))
                                     .arg(QDir::toNativeSeparators(m_folder)));
             m_box->setAccessibleName(m_box->labelText());
+            // Its own Cancel, so that the note speaks one language.
+            auto *cancel = new QPushButton(
+                QCoreApplication::translate("LockWaitNote", "Cancel", "TBMW00500"), m_box);
+            cancel->setObjectName(QStringLiteral("LockWaitCancel"));
+            cancel->setAccessibleDescription(QCoreApplication::translate(
+                "LockWaitNote", "Stop waiting: the command gives up and changes nothing", "TBMW00501"));
+            m_box->setCancelButton(cancel);
             m_box->show();
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -9,10 +9,16 @@
 
 #include "editor_harness.h"
 #include "editor/attributes/attribute_rules.h"
+#include "editor/disk_change_dialogs.h"
+#include "editor/lock_wait_note.h"
+#include "editor/model/toolbar_document.h"
+#include "editor/model/toolbar_merge.h"
 #include "editor/report/folder_report_dialog.h"
 #include "editor/room_for_texts.h"
 #include "editor/sources/available_tool_panel.h"
 #include "editor/sources/pixel_editor_dialog.h"
+#include "editor/versions/conflict_dialog.h"
+#include "editor/versions/history_dialog.h"
 #include "messages/pool_translator.h"
 #include "messages/screen_translation.h"
 #include "toolbars/button_definition.h"
@@ -24,6 +30,10 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTranslator>
@@ -47,7 +57,7 @@ QStringList allMessageIds()
     range("TBMM", 900, 999);
     range("TBMX", 1, 99);
     range("TBMX", 900, 999);
-    range("TBMW", 1, 499);
+    range("TBMW", 1, 599);
     range("TBMD", 1, 799);
     return ids;
 }
@@ -114,8 +124,9 @@ QList<std::pair<QString, QString>> textsOf(QWidget *w)
 }
 
 // The window's children that a user sees or a screen reader reaches (Qt's
-// own parts of a list or a scroll area left out).
-QList<QWidget *> controlsOf(QWidget *window)
+// own parts of a list or a scroll area left out; with inScrollAreas, what a
+// scroll area shows in its viewport is taken as the window's own).
+QList<QWidget *> controlsOf(QWidget *window, bool inScrollAreas = false)
 {
     QList<QWidget *> controls;
     for (QWidget *w : window->findChildren<QWidget *>()) {
@@ -123,12 +134,60 @@ QList<QWidget *> controlsOf(QWidget *window)
             continue;
         bool qtPart = false;
         for (QWidget *p = w; p && p != window; p = p->parentWidget())
-            qtPart = qtPart || p->objectName().startsWith(QLatin1String("qt_"))
+            qtPart = qtPart
+                     || (p->objectName().startsWith(QLatin1String("qt_"))
+                         && (p == w || !inScrollAreas || p->objectName() != u"qt_scrollarea_viewport"))
                      || p->inherits("QScrollBar") || p->inherits("QHeaderView");
         if (!qtPart)
             controls.append(w);
     }
     return controls;
+}
+
+// Runs act on the modal dialog once it is up, then closes it if act did
+// not: for the dialogs that run their own event loop.
+void whenModal(std::function<void(QWidget *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start();
+}
+
+// A merge with a conflict of each kind: the description, a button changed
+// on both sides, and a button changed on one side and deleted on the other.
+ToolbarMerge conflictingMerge(const ToolbarVersion &base)
+{
+    ToolbarVersion mine = base;
+    ToolbarVersion theirs = base;
+    mine.header.DESC = QStringLiteral("Mine");
+    theirs.header.DESC = QStringLiteral("Theirs");
+    mine.buttons[0].definition = QStringLiteral("1,H=/A,Mine bubble,");
+    theirs.buttons[0].definition = QStringLiteral("1,H=/A,Theirs bubble,");
+    mine.buttons[1].definition = QStringLiteral("2,W=notepad,Changed bubble,");
+    theirs.buttons.removeAt(1);
+    return MergeToolbars(base, mine, theirs);
+}
+
+// The controls of a dialog a screen reader reaches by name: buttons, lists
+// and the named ones.
+QList<QWidget *> namedControlsOf(QWidget *dialog)
+{
+    QList<QWidget *> named;
+    for (QWidget *w : controlsOf(dialog, true))
+        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractScrollArea *>(w)
+            || !w->objectName().isEmpty())
+            named.append(w);
+    return named;
 }
 
 } // namespace
@@ -145,7 +204,14 @@ private slots:
     void everyTextComesFromThePool()
     {
         EditorWorld world;
-        QVERIFY(writeToolbar(world.fallbackFolder() + QStringLiteral("/a.def"), QStringLiteral("Alpha"), buttons));
+        const QString aDef = world.fallbackFolder() + QStringLiteral("/a.def");
+        const QString bDef = world.fallbackFolder() + QStringLiteral("/b.def");
+        QVERIFY(writeToolbar(aDef, QStringLiteral("Alpha"), buttons));
+        // A second toolbar whose strip is cut short, for the note over the
+        // panel.
+        QVERIFY(writeToolbar(bDef, QStringLiteral("Beta"), buttons));
+        const QByteArray strip = testsupport::readBytes(stripBeside(bDef));
+        QVERIFY(testsupport::writeBytes(stripBeside(bDef), strip.left(strip.size() / 2)));
         QList<std::pair<QString, QString>> entries;
         for (const QString &id : allMessageIds())
             entries.append({id, Mark + id + QStringLiteral(" %1 %2 %3") + Mark});
@@ -155,12 +221,14 @@ private slots:
         QVERIFY(form);
         QVERIFY(world.values.MessagePoolFound);
 
-        QStringList fixed = {QStringLiteral("Configure Toolbars"), QStringLiteral("?"), form->windowTitle()};
+        QStringList fixed = {QStringLiteral("Configure Toolbars"), QStringLiteral("?"), form->windowTitle(),
+                             QStringLiteral("PALIX")};
         QStringList typeNames;
         FillActionTypes(typeNames);
         fixed += typeNames;
         QStringList userData = {QStringLiteral("Alpha"), QStringLiteral("Alpha bubble"), QStringLiteral("Alpha help"),
-                                QStringLiteral("Bravo bubble"), QStringLiteral("/A")};
+                                QStringLiteral("Bravo bubble"), QStringLiteral("/A"), QStringLiteral("Beta"),
+                                QStringLiteral("\"Mine\""), QStringLiteral("\"Theirs\"")};
         const auto allowed = [&](QWidget *w, const QString &text) {
             if (text.trimmed().isEmpty() || text.contains(Mark) || fixed.contains(text) || userData.contains(text))
                 return true;
@@ -172,8 +240,8 @@ private slots:
             return false;
         };
         QStringList unmarked;
-        const auto walk = [&](QWidget *window) {
-            for (QWidget *w : controlsOf(window)) {
+        const auto walk = [&](QWidget *window, bool inScrollAreas = false) {
+            for (QWidget *w : controlsOf(window, inScrollAreas)) {
                 auto *box = qobject_cast<QDialogButtonBox *>(w->parentWidget());
                 if (box && box->standardButton(qobject_cast<QAbstractButton *>(w)) != QDialogButtonBox::NoButton)
                     continue; // Qt's own, in Qt's translation
@@ -220,7 +288,12 @@ private slots:
         QWidget *tool = control<AvailableToolPanel>(form, "AvailableToolPanel")->imgBtn(0);
         QContextMenuEvent onTool(QContextMenuEvent::Mouse, QPoint(2, 2), tool->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(tool, &onTool);
-        QVERIFY(menuTexts.size() >= 10);
+        // The toolbar list's menu: Export, Import, History.
+        readMenu();
+        QWidget *listArea = control<QListWidget>(form, "ToolBarList")->viewport();
+        QContextMenuEvent onList(QContextMenuEvent::Mouse, QPoint(2, 2), listArea->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(listArea, &onList);
+        QVERIFY(menuTexts.size() >= 13);
         for (const QString &text : std::as_const(menuTexts))
             if (!text.contains(Mark))
                 unmarked << QStringLiteral("menu: ") + text;
@@ -233,6 +306,89 @@ private slots:
         pixels.show();
         QVERIFY(pixels.windowTitle().contains(Mark));
         walk(&pixels);
+        pixels.close();
+
+        // The dialogs of two people working on one toolbar, and the lock's
+        // note: what they show and speak, the dialog's own name included,
+        // and a name on every control a screen reader reaches.
+        const auto walkDialog = [&](QWidget *dialog) {
+            walk(dialog, true);
+            for (const auto &[what, text] : textsOf(dialog))
+                if (!allowed(dialog, text))
+                    unmarked << QStringLiteral("%1 (%2): %3").arg(dialog->objectName(), what, text);
+            for (QWidget *w : namedControlsOf(dialog)) {
+                QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+                if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+                    unmarked << QStringLiteral("%1 %2 %3: no name")
+                                    .arg(dialog->objectName(), QLatin1String(w->metaObject()->className()),
+                                         w->objectName());
+            }
+        };
+        // The question about a toolbar changed on disk, with Merge.
+        bool asked = false;
+        whenModal([&](QWidget *box) {
+            asked = true;
+            walkDialog(box);
+            if (!qobject_cast<QMessageBox *>(box)->text().contains(Mark))
+                unmarked << QStringLiteral("DiskChangedBox: ") + qobject_cast<QMessageBox *>(box)->text();
+        });
+        QCOMPARE(AskAboutChangedFiles(form, world.values, true), DiskAnswer::Cancel);
+        QVERIFY(asked);
+
+        // The conflicts of a merge, one of each kind.
+        const ToolbarMerge merge = conflictingMerge(form->document()->shownVersion());
+        QCOMPARE(merge.conflicts.size(), 3);
+        {
+            ConflictDialog conflicts(world.values, merge, form);
+            conflicts.show();
+            QVERIFY(conflicts.findChild<QGroupBox *>(QStringLiteral("Conflict2"))->isVisibleTo(&conflicts));
+            walkDialog(&conflicts);
+        }
+
+        // The history, after two saves that replaced the toolbar's files
+        // (each with another bubble help), with a comparison made.
+        {
+            BoxAnswerer saved; // the note that says the save was made
+            for (const QString &bubble : {QStringLiteral("Charlie bubble"), QStringLiteral("Delta bubble")}) {
+                click(form->panel()->TBtn(0));
+                typeInto(control<QLineEdit>(form, "BubbleHelp"), bubble);
+                click(control<QPushButton>(form, "Command1"));
+                QVERIFY(testsupport::readBytes(aDef).contains(bubble.toLatin1()));
+            }
+        }
+        {
+            HistoryDialog history(world.values, form->document(), aDef, form);
+            history.show();
+            auto *versions = control<QListWidget>(&history, "VersionList");
+            QVERIFY2(versions->count() >= 2, qPrintable(QString::number(versions->count())));
+            for (int i = 0; i < versions->count(); ++i)
+                if (!versions->item(i)->text().contains(Mark))
+                    unmarked << QStringLiteral("VersionList: ") + versions->item(i)->text();
+            versions->setCurrentRow(1);
+            click(control<QPushButton>(&history, "CompareButton"));
+            const QString differences = control<QPlainTextEdit>(&history, "Differences")->toPlainText();
+            QVERIFY(!differences.isEmpty());
+            for (const QString &line : differences.split(u'\n'))
+                if (!line.contains(Mark))
+                    unmarked << QStringLiteral("Differences: ") + line;
+            walkDialog(&history);
+        }
+
+        // The note of a command that waits for the folder's lock.
+        {
+            LockWaitNote note(form, world.values, world.fallbackFolder());
+            QVERIFY(note.wait().waiting(1000));
+            auto *box = form->findChild<QProgressDialog *>(QStringLiteral("LockWaitBox"));
+            QVERIFY(box && box->isVisible());
+            walkDialog(box);
+        }
+
+        // The note over the panel about a strip cut short.
+        control<QListWidget>(form, "ToolBarList")->setCurrentRow(1);
+        auto *stripNote = control<QLabel>(form, "StripNote");
+        QTRY_VERIFY(stripNote->isVisible());
+        QVERIFY2(stripNote->text().contains(Mark), qPrintable(stripNote->text()));
+        walk(form);
         QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(u'\n')));
 
         // The reasons given below the window speak the pool's language too.
