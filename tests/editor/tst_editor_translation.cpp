@@ -9,6 +9,7 @@
 
 #include "editor_harness.h"
 #include "editor/attributes/attribute_rules.h"
+#include "editor/chooser/archive_dialogs.h"
 #include "editor/disk_change_dialogs.h"
 #include "editor/lock_wait_note.h"
 #include "editor/model/toolbar_document.h"
@@ -33,6 +34,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -176,6 +178,21 @@ ToolbarMerge conflictingMerge(const ToolbarVersion &base)
     mine.buttons[1].definition = QStringLiteral("2,W=notepad,Changed bubble,");
     theirs.buttons.removeAt(1);
     return MergeToolbars(base, mine, theirs);
+}
+
+// Two saves of the shown toolbar, each with another first bubble help, so
+// that its history keeps two versions.
+bool saveTwice(ToolBarForm *form, const QString &definition)
+{
+    BoxAnswerer saved; // the note that says the save was made
+    for (const QString &bubble : {QStringLiteral("Charlie bubble"), QStringLiteral("Delta bubble")}) {
+        click(form->panel()->TBtn(0));
+        typeInto(control<QLineEdit>(form, "BubbleHelp"), bubble);
+        click(control<QPushButton>(form, "Command1"));
+        if (!testsupport::readBytes(definition).contains(bubble.toLatin1()))
+            return false;
+    }
+    return true;
 }
 
 // The controls of a dialog a screen reader reaches by name: buttons, lists
@@ -343,27 +360,32 @@ private slots:
             conflicts.show();
             QVERIFY(conflicts.findChild<QGroupBox *>(QStringLiteral("Conflict2"))->isVisibleTo(&conflicts));
             walkDialog(&conflicts);
+            // A pool's text is one line: each line of a button's parts is a
+            // text of its own, so a translation keeps the lines, and a text
+            // with fewer placeholders (as the marked ones) loses no part.
+            for (const char *part : {"MineText", "TheirsText"}) {
+                const QString shown = control<QLabel>(conflicts.findChild<QGroupBox *>(QStringLiteral("Conflict1")),
+                                                      part)->text();
+                for (const QString &expected : {QStringLiteral("/A"), QStringLiteral(" bubble")})
+                    QVERIFY2(shown.contains(expected), qPrintable(shown));
+                QCOMPARE(shown.count(Mark), 8);
+            }
         }
 
         // The history, after two saves that replaced the toolbar's files
         // (each with another bubble help), with a comparison made.
-        {
-            BoxAnswerer saved; // the note that says the save was made
-            for (const QString &bubble : {QStringLiteral("Charlie bubble"), QStringLiteral("Delta bubble")}) {
-                click(form->panel()->TBtn(0));
-                typeInto(control<QLineEdit>(form, "BubbleHelp"), bubble);
-                click(control<QPushButton>(form, "Command1"));
-                QVERIFY(testsupport::readBytes(aDef).contains(bubble.toLatin1()));
-            }
-        }
+        QVERIFY(saveTwice(form, aDef));
         {
             HistoryDialog history(world.values, form->document(), aDef, form);
             history.show();
             auto *versions = control<QListWidget>(&history, "VersionList");
             QVERIFY2(versions->count() >= 2, qPrintable(QString::number(versions->count())));
-            for (int i = 0; i < versions->count(); ++i)
-                if (!versions->item(i)->text().contains(Mark))
-                    unmarked << QStringLiteral("VersionList: ") + versions->item(i)->text();
+            for (int i = 0; i < versions->count(); ++i) {
+                const QString row = versions->item(i)->text();
+                if (!row.contains(Mark))
+                    unmarked << QStringLiteral("VersionList: ") + row;
+                QVERIFY2(row.contains(QStringLiteral("Alpha")) && row.count(Mark) == 4, qPrintable(row));
+            }
             versions->setCurrentRow(1);
             click(control<QPushButton>(&history, "CompareButton"));
             const QString differences = control<QPlainTextEdit>(&history, "Differences")->toPlainText();
@@ -476,6 +498,143 @@ private slots:
         form->close();
     }
 
+    // The dialogs of a merge and of the history, and the lock's note, with
+    // texts 40 % longer: no caption is narrower than its text, no wrapped
+    // text lower than its lines, and every control stays inside its dialog.
+    void longerTranslationsGetRoomInTheDialogs()
+    {
+        EditorWorld world;
+        const QString aDef = world.fallbackFolder() + QStringLiteral("/a.def");
+        QVERIFY(writeToolbar(aDef, QStringLiteral("Alpha"), buttons));
+        QVERIFY(world.writeSettings(QString(), QStringLiteral("XX")));
+        const QList<std::pair<QString, QString>> english = {
+            {QStringLiteral("TBMM00906"),
+             QStringLiteral("This toolbar was changed on disk by another program since it was loaded.")},
+            {QStringLiteral("TBMM00908"), QStringLiteral("Overwrite")},
+            {QStringLiteral("TBMM00909"), QStringLiteral("Reload")},
+            {QStringLiteral("TBMM00950"), QStringLiteral("Merge")},
+            {QStringLiteral("TBMM00952"), QStringLiteral("You and another program both changed these parts of the "
+                                                         "toolbar. Choose for each the version to keep; the other "
+                                                         "changes are merged.")},
+            {QStringLiteral("TBMM00953"), QStringLiteral("Keep mine")},
+            {QStringLiteral("TBMM00954"), QStringLiteral("Take theirs")},
+            {QStringLiteral("TBMM00955"), QStringLiteral("All mine")},
+            {QStringLiteral("TBMM00956"), QStringLiteral("All theirs")},
+            {QStringLiteral("TBMW00502"), QStringLiteral("Group: %1")},
+            {QStringLiteral("TBMW00503"), QStringLiteral("Type and value: %1=%2")},
+            {QStringLiteral("TBMW00504"), QStringLiteral("Bubble help: %1")},
+            {QStringLiteral("TBMW00505"), QStringLiteral("Full help: %1")},
+            {QStringLiteral("TBMM00958"), QStringLiteral("The description")},
+            {QStringLiteral("TBMM00961"), QStringLiteral("(deleted)")},
+            {QStringLiteral("TBMM00962"), QStringLiteral("Button %1")},
+            {QStringLiteral("TBMM00964"), QStringLiteral("The versions of %1 that saves replaced, newest first.")},
+            {QStringLiteral("TBMW00506"), QStringLiteral("%1, replaced by %2 (%3)")},
+            {QStringLiteral("TBMW00507"), QStringLiteral("%1 buttons: %2")},
+            {QStringLiteral("TBMM00966"), QStringLiteral("&Compare")},
+            {QStringLiteral("TBMM00967"), QStringLiteral("&Restore")},
+            {QStringLiteral("TBMM00920"),
+             QStringLiteral("Waiting for the folder %1: another program is changing its toolbars.")},
+            {QStringLiteral("TBMW00500"), QStringLiteral("Cancel")},
+        };
+        QList<std::pair<QString, QString>> entries;
+        for (const auto &[id, text] : english)
+            entries.append({id, pseudo(text)});
+        QVERIFY(writePool(world.dataPath() + QStringLiteral("/messagepool/mp-XX.ini"), entries));
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        QVERIFY(world.values.MessagePoolFound);
+        QVERIFY(saveTwice(form, aDef));
+
+        QStringList faults;
+        const auto check = [&](QWidget *dialog) {
+            const QRect inside(QPoint(0, 0), dialog->size());
+            for (QWidget *w : controlsOf(dialog, true)) {
+                const QString name = QStringLiteral("%1 %2 %3").arg(
+                    dialog->objectName(), QLatin1String(w->metaObject()->className()), w->objectName());
+                if (const int missing = MissingTextWidth(w))
+                    faults << QStringLiteral("%1 lacks %2 px").arg(name).arg(missing);
+                auto *label = qobject_cast<QLabel *>(w);
+                if (label && label->wordWrap() && !label->text().isEmpty()
+                    && label->heightForWidth(label->width()) > label->height())
+                    faults << QStringLiteral("%1 lacks %2 px of height")
+                                  .arg(name)
+                                  .arg(label->heightForWidth(label->width()) - label->height());
+                // What a scroll area shows may lie beyond its view.
+                bool scrolled = false;
+                for (QWidget *p = w->parentWidget(); p && p != dialog; p = p->parentWidget())
+                    scrolled = scrolled || p->objectName() == u"qt_scrollarea_viewport";
+                if (!scrolled && !inside.contains(QRect(w->mapTo(dialog, QPoint(0, 0)), w->size())))
+                    faults << name + QStringLiteral(" reaches out of the dialog");
+            }
+        };
+        const auto settled = [](QWidget *dialog) {
+            // Laid out as shown: the pending layout requests done.
+            QApplication::processEvents();
+            QTest::qWait(20);
+            return dialog;
+        };
+
+        bool asked = false;
+        whenModal([&](QWidget *box) {
+            asked = true;
+            QCOMPARE(control<QPushButton>(box, "MergeButton")->text(), pseudo(QStringLiteral("Merge")));
+            check(settled(box));
+        });
+        QCOMPARE(AskAboutChangedFiles(form, world.values, true), DiskAnswer::Cancel);
+        QVERIFY(asked);
+        {
+            ConflictDialog conflicts(world.values, conflictingMerge(form->document()->shownVersion()), form);
+            conflicts.show();
+            QCOMPARE(control<QRadioButton>(&conflicts, "TheirsChoice0")->text(), pseudo(QStringLiteral("Take theirs")));
+            check(settled(&conflicts));
+        }
+        {
+            HistoryDialog history(world.values, form->document(), aDef, form);
+            history.show();
+            QVERIFY(control<QListWidget>(&history, "VersionList")->count() >= 2);
+            check(settled(&history));
+            // A row of the list, its pictures and its texts, is seen whole.
+            auto *versions = control<QListWidget>(&history, "VersionList");
+            const int rowWidth = versions->sizeHintForColumn(0);
+            if (rowWidth > versions->viewport()->width())
+                faults << QStringLiteral("a row of VersionList lacks %1 px")
+                              .arg(rowWidth - versions->viewport()->width());
+        }
+        {
+            LockWaitNote note(form, world.values, world.fallbackFolder());
+            QVERIFY(note.wait().waiting(1000));
+            auto *box = form->findChild<QProgressDialog *>(QStringLiteral("LockWaitBox"));
+            QVERIFY(box && box->isVisible());
+            QCOMPARE(control<QPushButton>(box, "LockWaitCancel")->text(), pseudo(QStringLiteral("Cancel")));
+            check(settled(box));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        BoxAnswerer boxes;
+        form->close();
+    }
+
+    // A message a pool translates on one line keeps the reason given below
+    // it: the reason is appended, not a placeholder of the message.
+    void reasonsStayBelowTranslatedMessages()
+    {
+        EditorWorld world;
+        QVERIFY(writeToolbar(world.fallbackFolder() + QStringLiteral("/a.def"), QStringLiteral("Alpha"), buttons));
+        QVERIFY(writePool(world.dataPath() + QStringLiteral("/messagepool/mp-XX.ini"),
+                          {{QStringLiteral("TBMX00915"), QStringLiteral("Einfuhr aus %1 misslungen.")},
+                           {QStringLiteral("TBMW00363"), QStringLiteral("Die Datei ist leer.")}}));
+        QVERIFY(world.writeSettings(QString(), QStringLiteral("XX")));
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        const QString archive = world.dataPath() + QStringLiteral("/empty.kortb");
+        QVERIFY(testsupport::writeBytes(archive, QByteArray()));
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        QVERIFY(ImportArchiveInto(form, world.values, archive, world.fallbackFolder(), {}).definitionPath.isEmpty());
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text,
+                 QStringLiteral("Einfuhr aus %1 misslungen.\n\nDie Datei ist leer.").arg(archive));
+        form->close();
+    }
+
     // A window translated with a pool speaks the pool's names where they are
     // the suite's texts, also when it was built before the pool's
     // translator was installed.
@@ -511,3 +670,4 @@ private slots:
 
 QTEST_MAIN(TestEditorTranslation)
 #include "tst_editor_translation.moc"
+

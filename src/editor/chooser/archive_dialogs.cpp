@@ -102,8 +102,9 @@ void ExportShownToolbar(QWidget *window, const StartupValues &values, ShownToolb
     if (!written)
         QMessageBox::warning(window, QStringLiteral("PALIX"),
                              GetMessageText(values, QStringLiteral("TBMX00914"),
-                                            QStringLiteral("The toolbar could not be exported to \"%1\".\n\n%2"))
-                                 .arg(QDir::toNativeSeparators(target), error));
+                                            QStringLiteral("The toolbar could not be exported to \"%1\"."))
+                                     .arg(QDir::toNativeSeparators(target))
+                                 + QStringLiteral("\n\n") + error);
 }
 
 QString AskArchiveToImport(QWidget *window, const StartupValues &values, const QString &folder)
@@ -127,8 +128,9 @@ ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, 
     if (!result.imported) {
         QMessageBox::warning(window, QStringLiteral("PALIX"),
                              GetMessageText(values, QStringLiteral("TBMX00915"),
-                                            QStringLiteral("The toolbar in \"%1\" cannot be imported.\n\n%2"))
-                                 .arg(QDir::toNativeSeparators(archivePath), result.error));
+                                            QStringLiteral("The toolbar in \"%1\" cannot be imported."))
+                                     .arg(QDir::toNativeSeparators(archivePath))
+                                 + QStringLiteral("\n\n") + result.error);
         return {};
     }
     return {result.definitionPath, result.description};

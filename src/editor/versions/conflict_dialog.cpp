@@ -28,12 +28,16 @@ QString text(const StartupValues &values, const char *id, const char *english)
     return GetMessageText(values, QString::fromLatin1(id), QString::fromUtf8(english));
 }
 
-// A button's definition as the attribute fields name its parts.
+// A button's definition as the attribute fields name its parts, a line
+// each: a pool's text is one line, so each line is a text of its own.
 QString definitionText(const StartupValues &values, const ToolbarButton &button)
 {
     const ButtonAttributes a = ParseButtonDefinition(button.definition);
-    return text(values, "TBMM00957", "Group: %1\nType and value: %2=%3\nBubble help: %4\nFull help: %5")
-        .arg(a.group, a.actionCode, a.returnValue, a.bubbleHelp, a.fullHelp);
+    return QStringList{text(values, "TBMW00502", "Group: %1").arg(a.group),
+                       text(values, "TBMW00503", "Type and value: %1=%2").arg(a.actionCode, a.returnValue),
+                       text(values, "TBMW00504", "Bubble help: %1").arg(a.bubbleHelp),
+                       text(values, "TBMW00505", "Full help: %1").arg(a.fullHelp)}
+        .join(u'\n');
 }
 
 QString headerName(const StartupValues &values, MergeConflict::Kind kind)

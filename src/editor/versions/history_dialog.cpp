@@ -91,11 +91,12 @@ HistoryDialog::HistoryDialog(const StartupValues &values, ToolbarDocument *docum
     m_list->setViewMode(QListView::ListMode);
     for (const HistoryVersion &v : std::as_const(m_versions)) {
         const VersionSummary summary = SummaryOfVersion(v);
-        const QString row = text(values, "TBMM00965", "%1, replaced by %2 (%3)\n%4 buttons: %5")
+        // Two lines, each a text of its own (a pool's text is one line).
+        const QString row = text(values, "TBMW00506", "%1, replaced by %2 (%3)")
                                 .arg(QLocale().toString(v.time.toLocalTime(), QLocale::ShortFormat), v.replacedBy,
                                      v.user)
-                                .arg(summary.buttons)
-                                .arg(summary.description);
+                            + u'\n'
+                            + text(values, "TBMW00507", "%1 buttons: %2").arg(summary.buttons).arg(summary.description);
         auto *item = new QListWidgetItem(row, m_list);
         // The pictures as they are, also on the chosen row.
         const QPixmap pictures = stripPicture(versionOf(v));
