@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -53,6 +54,13 @@ LockWait LockWaitNote::wait()
             cancel->setAccessibleDescription(QCoreApplication::translate(
                 "LockWaitNote", "Stop waiting: the command gives up and changes nothing", "TBMW00501"));
             m_box->setCancelButton(cancel);
+            // The busy bar says what it waits for.
+            auto *bar = new QProgressBar(m_box);
+            bar->setObjectName(QStringLiteral("LockWaitBar"));
+            bar->setAccessibleName(QCoreApplication::translate("LockWaitNote", "Waiting for the folder",
+                                                               "TBMW00508"));
+            m_box->setBar(bar);
+            m_box->setRange(0, 0);
             m_box->show();
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

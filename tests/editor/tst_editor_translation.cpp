@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -195,14 +196,14 @@ bool saveTwice(ToolBarForm *form, const QString &definition)
     return true;
 }
 
-// The controls of a dialog a screen reader reaches by name: buttons, lists
-// and the named ones.
+// The controls of a dialog a screen reader reaches by name: buttons, lists,
+// bars and the named ones.
 QList<QWidget *> namedControlsOf(QWidget *dialog)
 {
     QList<QWidget *> named;
     for (QWidget *w : controlsOf(dialog, true))
         if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractScrollArea *>(w)
-            || !w->objectName().isEmpty())
+            || qobject_cast<QProgressBar *>(w) || !w->objectName().isEmpty())
             named.append(w);
     return named;
 }
@@ -229,6 +230,10 @@ private slots:
         QVERIFY(writeToolbar(bDef, QStringLiteral("Beta"), buttons));
         const QByteArray strip = testsupport::readBytes(stripBeside(bDef));
         QVERIFY(testsupport::writeBytes(stripBeside(bDef), strip.left(strip.size() / 2)));
+        // A removed toolbar, for the Undo Remove list.
+        QVERIFY(writeToolbar(world.fallbackFolder() + QStringLiteral("/c.def"), QStringLiteral("Gamma"), buttons));
+        QVERIFY(QFile::rename(world.fallbackFolder() + QStringLiteral("/c.def"),
+                              world.fallbackFolder() + QStringLiteral("/c.del")));
         QList<std::pair<QString, QString>> entries;
         for (const QString &id : allMessageIds())
             entries.append({id, Mark + id + QStringLiteral(" %1 %2 %3") + Mark});
@@ -278,6 +283,16 @@ private slots:
         walk(form);
         QVERIFY2(removeList->item(0)->text().contains(Mark), qPrintable(removeList->item(0)->text()));
         QTest::keyClick(removeList, Qt::Key_Escape);
+
+        // The Undo Remove list, open: its first row is ours, the others are
+        // the removed toolbars' files.
+        click(control<QPushButton>(form, "undobutton"));
+        auto *undoList = control<QListWidget>(form, "undobox");
+        QVERIFY(undoList->isVisible());
+        QCOMPARE(undoList->count(), 2);
+        walk(form);
+        QVERIFY2(undoList->item(0)->text().contains(Mark), qPrintable(undoList->item(0)->text()));
+        QTest::keyClick(undoList, Qt::Key_Escape);
 
         // The folder check's report.
         click(control<QPushButton>(form, "CheckFolderButton"));
