@@ -952,7 +952,7 @@ private slots:
         QString note;
         e.boxes.whenShown = [&] {
             if (auto *wait = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
-                note = wait->labelText();
+                note = wait->labelText().remove(QChar(0x200b)); // the breaks a long folder name may take
         };
         if (cancel)
             e.boxes.expect({QStringLiteral("Cancel")});

@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -615,13 +616,18 @@ private slots:
                 faults << QStringLiteral("a row of VersionList lacks %1 px")
                               .arg(rowWidth - versions->viewport()->width());
         }
-        {
-            LockWaitNote note(form, world.values, world.fallbackFolder());
+        // The lock's note, also for a folder of a long name: it stays on
+        // the screen, its text wrapped.
+        for (const QString &folder : {world.fallbackFolder(), world.fallbackFolder() + QStringLiteral("/a folder of a long name").repeated(8)}) {
+            LockWaitNote note(form, world.values, folder);
             QVERIFY(note.wait().waiting(1000));
             auto *box = form->findChild<QProgressDialog *>(QStringLiteral("LockWaitBox"));
             QVERIFY(box && box->isVisible());
             QCOMPARE(control<QPushButton>(box, "LockWaitCancel")->text(), pseudo(QStringLiteral("Cancel")));
             check(settled(box));
+            const QRect screen = form->screen()->availableGeometry();
+            if (box->width() > screen.width())
+                faults << QStringLiteral("LockWaitBox is %1 px wide, the screen %2").arg(box->width()).arg(screen.width());
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         BoxAnswerer boxes;
