@@ -564,6 +564,17 @@ private slots:
         QStringList faults;
         const auto check = [&](QWidget *dialog) {
             const QRect inside(QPoint(0, 0), dialog->size());
+            // No larger than the screen, or than its least size where that
+            // is larger still (a screen of few pixels).
+            const QSize screen =
+                form->screen()->availableGeometry().size().expandedTo(dialog->minimumSizeHint());
+            if (dialog->width() > screen.width() || dialog->height() > screen.height())
+                faults << QStringLiteral("%1 is %2 x %3, the screen %4 x %5")
+                              .arg(dialog->objectName())
+                              .arg(dialog->width())
+                              .arg(dialog->height())
+                              .arg(screen.width())
+                              .arg(screen.height());
             for (QWidget *w : controlsOf(dialog, true)) {
                 const QString name = QStringLiteral("%1 %2 %3").arg(
                     dialog->objectName(), QLatin1String(w->metaObject()->className()), w->objectName());
@@ -609,10 +620,12 @@ private slots:
             history.show();
             QVERIFY(control<QListWidget>(&history, "VersionList")->count() >= 2);
             check(settled(&history));
-            // A row of the list, its pictures and its texts, is seen whole.
+            // A row of the list, its pictures and its texts, is seen whole
+            // where the screen has the room.
             auto *versions = control<QListWidget>(&history, "VersionList");
             const int rowWidth = versions->sizeHintForColumn(0);
-            if (rowWidth > versions->viewport()->width())
+            if (rowWidth > versions->viewport()->width()
+                && history.width() < form->screen()->availableGeometry().width())
                 faults << QStringLiteral("a row of VersionList lacks %1 px")
                               .arg(rowWidth - versions->viewport()->width());
         }
@@ -625,9 +638,6 @@ private slots:
             QVERIFY(box && box->isVisible());
             QCOMPARE(control<QPushButton>(box, "LockWaitCancel")->text(), pseudo(QStringLiteral("Cancel")));
             check(settled(box));
-            const QRect screen = form->screen()->availableGeometry();
-            if (box->width() > screen.width())
-                faults << QStringLiteral("LockWaitBox is %1 px wide, the screen %2").arg(box->width()).arg(screen.width());
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         BoxAnswerer boxes;

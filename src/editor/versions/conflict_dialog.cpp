@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -163,7 +164,8 @@ ConflictDialog::ConflictDialog(const StartupValues &values, const ToolbarMerge &
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(720, 480);
+    // As designed where the screen has room, else as large as the screen.
+    resize(QSize(720, 480).boundedTo((parent ? parent->screen() : screen())->availableGeometry().size()));
 }
 
 QList<MergeSide> ConflictDialog::choices() const

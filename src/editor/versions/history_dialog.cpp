@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -135,7 +136,8 @@ HistoryDialog::HistoryDialog(const StartupValues &values, ToolbarDocument *docum
         m_list->setCurrentRow(0);
     enable();
     m_list->setFocus();
-    resize(640, 480);
+    // As designed where the screen has room, else as large as the screen.
+    resize(QSize(640, 480).boundedTo((parent ? parent->screen() : screen())->availableGeometry().size()));
 }
 
 const HistoryVersion *HistoryDialog::chosen() const
