@@ -105,10 +105,20 @@ void reachStage(ReplaceStage stage, const QString &folder)
         testHook()(stage, folder);
 }
 
+bool &swapUnsupportedForTests()
+{
+    static bool unsupported = false;
+    return unsupported;
+}
+
 // Swaps two names in one step; false with errno when it cannot (EINVAL or
 // ENOSYS: the file system has no such swap).
 bool exchange(const QString &a, const QString &b)
 {
+    if (swapUnsupportedForTests()) {
+        errno = EINVAL;
+        return false;
+    }
     return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
                        RENAME_EXCHANGE)
            == 0;
@@ -193,6 +203,11 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
 void SetReplaceHookForTests(std::function<void(ReplaceStage stage, const QString &folder)> hook)
 {
     testHook() = std::move(hook);
+}
+
+void SetSwapUnsupportedForTests(bool unsupported)
+{
+    swapUnsupportedForTests() = unsupported;
 }
 
 FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files, const ReplaceOptions &options)
@@ -376,11 +391,19 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     // Each new file takes its place. Against an expectation it is swapped
     // with the target, and the file taken out is compared: another
     // program's write since the look is put back, and so is every file
-    // already swapped, and nothing is replaced.
+    // already swapped or put where none was, and nothing is replaced.
     QList<int> swapped;
+    QList<std::pair<int, ino_t>> placed; // put where no file was, and as which file
     const auto undoSwaps = [&] {
         for (qsizetype k = swapped.size() - 1; k >= 0; --k)
             exchange(written[swapped[k]], files[swapped[k]].real);
+        // Back to its hidden name, unless another file has taken the name
+        // since.
+        for (const auto &[k, inode] : std::as_const(placed)) {
+            struct stat now;
+            if (::lstat(QFile::encodeName(files[k].real).constData(), &now) == 0 && now.st_ino == inode)
+                renameOver(files[k].real, written[k]);
+        }
         QFile::remove(marker);
         syncFolder(folder);
         result.found = current();
@@ -394,6 +417,9 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         result.error = lastError();
         return result;
     };
+    // On a file system without the swap, set once the files still to go
+    // have had their last look.
+    bool lookedAgain = false;
     for (int i = 0; i < files.size(); ++i) {
         if (!expected.value(i).has_value()) {
             if (!renameOver(written[i], files[i].real))
@@ -401,24 +427,41 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
             continue;
         }
         const std::optional<QByteArray> &want = *expected[i];
-        // No file expected there: it must still be free. A file expected:
-        // it is swapped out and compared.
-        const bool done = want ? exchange(written[i], files[i].real) : renameToFree(written[i], files[i].real);
-        if (done) {
-            if (want) {
+        if (!want) {
+            // No file expected there: it must still be free.
+            struct stat fresh;
+            const ino_t inode = ::lstat(QFile::encodeName(written[i]).constData(), &fresh) == 0 ? fresh.st_ino : 0;
+            if (renameToFree(written[i], files[i].real)) {
+                placed.append({i, inode});
+                continue;
+            }
+            if (errno == EEXIST)
+                return undoSwaps(); // a file came there meanwhile
+            if (!swapUnsupported())
+                return stuck(i);
+        } else if (!lookedAgain) {
+            // A file expected: it is swapped out and compared.
+            if (exchange(written[i], files[i].real)) {
                 swapped.append(i);
                 if (digestAt(written[i]) != *want)
                     return undoSwaps();
+                continue;
             }
-            continue;
+            if (errno == ENOENT)
+                return undoSwaps(); // the target went meanwhile
+            if (!swapUnsupported())
+                return stuck(i);
         }
-        if (errno == (want ? ENOENT : EEXIST))
-            return undoSwaps(); // the target went, or came, meanwhile
-        if (!swapUnsupported())
-            return stuck(i);
-        // No such rename on this file system: one more look, then the rename.
-        if (differs(i))
-            return undoSwaps();
+        // No such rename on this file system. Every file still to go is
+        // looked at once more before the first of them is renamed (a change
+        // found leaves them all as they were; a rename cannot be taken
+        // back), then they are renamed back to back.
+        if (!lookedAgain) {
+            for (int k = i; k < files.size(); ++k)
+                if (differs(k))
+                    return undoSwaps();
+            lookedAgain = true;
+        }
         if (!renameOver(written[i], files[i].real))
             return stuck(i);
     }

@@ -34,8 +34,9 @@
 // are caught too: each new file is swapped with its target in one step
 // (renameat2 with RENAME_EXCHANGE), so the file taken out is exactly the one
 // compared; when it is not the expected one it is swapped back. Where the
-// file system cannot swap, the target is looked at again just before the
-// rename, which leaves a window of a few microseconds.
+// file system cannot swap, every target still to go is looked at again just
+// before the first of them is renamed (a rename cannot be taken back), which
+// leaves a window of a few microseconds.
 
 // A target as it was just before the replacement: its bytes, or nothing
 // when it did not exist.
@@ -90,6 +91,10 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
 // a second save starting), in the thread that replaces.
 enum class ReplaceStage { AfterLook, AfterReplace };
 void SetReplaceHookForTests(std::function<void(ReplaceStage stage, const QString &folder)> hook);
+// Replacements act as on a file system that cannot swap two names in one
+// step (some network and FUSE file systems), so that a test reaches that
+// path on any disk.
+void SetSwapUnsupportedForTests(bool unsupported);
 
 // The folder a replacement through the file does its work in when the file
 // is a symbolic link: the folder of the file its links lead to. Empty when

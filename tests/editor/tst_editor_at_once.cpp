@@ -53,7 +53,11 @@ struct Editor
                 input->setTextValue(QStringLiteral("New"));
         };
     }
-    ~Editor() { SetReplaceHookForTests({}); }
+    ~Editor()
+    {
+        SetReplaceHookForTests({});
+        SetSwapUnsupportedForTests(false);
+    }
     bool start()
     {
         form = world.start();
@@ -168,22 +172,45 @@ private slots:
     // Another program writes in the middle of the save, after its look: the
     // save takes out exactly the file it compared, so the write is found,
     // put back, and asked about. One file of the pair is enough.
+    // On a file system that cannot swap (a FUSE share, some network file
+    // systems) the files are looked at once more, all of them before the
+    // first is renamed: a change found there leaves every file as it was,
+    // never this window's strip beside the other program's definition.
     void writerDuringSave_data()
     {
         QTest::addColumn<bool>("definition");
         QTest::addColumn<bool>("strip");
-        QTest::newRow("the definition") << true << false;
-        QTest::newRow("the strip alone") << false << true;
-        QTest::newRow("both") << true << true;
+        QTest::addColumn<bool>("swap");
+        QTest::addColumn<bool>("stripThere");
+        for (const bool swap : {true, false}) {
+            const char *fs = swap ? "" : ", no swap";
+            QTest::addRow("the definition%s", fs) << true << false << swap << true;
+            QTest::addRow("the strip alone%s", fs) << false << true << swap << true;
+            QTest::addRow("both%s", fs) << true << true << swap << true;
+            // The new strip went where none was, and goes again.
+            QTest::addRow("the definition of a toolbar without a strip%s", fs) << true << false << swap << false;
+        }
     }
     void writerDuringSave()
     {
         QFETCH(bool, definition);
         QFETCH(bool, strip);
+        QFETCH(bool, swap);
+        QFETCH(bool, stripThere);
         Editor e;
-        QVERIFY(e.start());
         const QString def = e.file(QStringLiteral("a.def"));
+        if (!stripThere)
+            QVERIFY(QFile::remove(stripBeside(def)));
+        QVERIFY(e.start());
+        const QByteArray definitionBefore = readBytes(def);
+        const QByteArray stripBefore = readBytes(stripBeside(def));
+        SetSwapUnsupportedForTests(!swap);
+        // An edit of both files: a text, and a tool added at the end.
         typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
+        QWidget *tool = control<AvailableToolPanel>(e.form, "AvailableToolPanel")->imgBtn(0);
+        tool->setFocus();
+        QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(e.form->model()->count(), 3);
         int writes = 0;
         SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
             if (stage != ReplaceStage::AfterLook || writes++ > 0)
@@ -198,10 +225,9 @@ private slots:
         QCOMPARE(writes, 1);
         QCOMPARE(e.boxes.seen.size(), 1);
         QCOMPARE(e.boxes.seen[0].text, changedOnDisk);
-        if (definition)
-            QCOMPARE(readBytes(def), theirDefinition());
-        if (strip)
-            QCOMPARE(readBytes(stripBeside(def)), theirStrip());
+        QCOMPARE(readBytes(def), definition ? theirDefinition() : definitionBefore);
+        QCOMPARE(readBytes(stripBeside(def)), strip ? theirStrip() : stripBefore);
+        QCOMPARE(QFileInfo::exists(stripBeside(def)), stripThere || strip);
         // Nothing of this save stays beside the files.
         QDir dir(e.folder);
         QCOMPARE(dir.entryList({QStringLiteral(".*palix*")}, QDir::Files | QDir::Hidden), QStringList());
