@@ -41,8 +41,11 @@
 #include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
@@ -385,6 +388,16 @@ LockWait ToolBarForm::windowLockWait()
             m_lockWaitBox->setRange(0, 0);
             m_lockWaitBox->setMinimumDuration(0);
             m_lockWaitBox->setWindowTitle(QStringLiteral("PALIX"));
+            // The folder's name can be longer than the screen is wide: the
+            // text wraps, and the note with its Cancel stays on the screen.
+            auto *label = new QLabel(m_lockWaitBox);
+            label->setWordWrap(true);
+            if (const QScreen *screen = this->screen()) {
+                const int margin = m_lockWaitBox->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr,
+                                                                       m_lockWaitBox);
+                label->setMaximumWidth(std::max(160, screen->availableGeometry().width() - 2 * margin - 32));
+            }
+            m_lockWaitBox->setLabel(label);
             m_lockWaitBox->setLabelText(
                 GetMessageText(m_values, QStringLiteral("TBMM00920"),
                                QStringLiteral("Waiting for the folder %1: another program is changing its "

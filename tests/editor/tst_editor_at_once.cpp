@@ -18,7 +18,9 @@
 #include "toolbars/toolbar_file.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QSemaphore>
 #include <QUndoStack>
 
@@ -99,6 +101,40 @@ QByteArray theirStrip()
 {
     return EncodeBmp24(ComposeStrip({buttonImage(90), buttonImage(91)}));
 }
+
+QString toText(const QRect &r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// A process that took the folder's lock and stopped (suspended, swapped
+// out, waiting on a dead network disk) until the test is over.
+struct StoppedLockHolder
+{
+    QProcess holder;
+    bool holds = false;
+    explicit StoppedLockHolder(const QString &folder)
+    {
+        holder.start(QStringLiteral("flock"), {folder, QStringLiteral("sleep"), QStringLiteral("60")});
+        if (!holder.waitForStarted())
+            return;
+        // The lock is taken once flock has run its command.
+        QElapsedTimer waited;
+        waited.start();
+        while (!holds && waited.elapsed() < 5000) {
+            holds = QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), folder, QStringLiteral("true")}) != 0;
+            if (!holds)
+                QTest::qWait(20);
+        }
+        ::kill(pid_t(holder.processId()), SIGSTOP);
+    }
+    ~StoppedLockHolder()
+    {
+        ::kill(pid_t(holder.processId()), SIGCONT);
+        holder.kill();
+        holder.waitForFinished();
+    }
+};
 
 } // namespace
 
@@ -268,14 +304,8 @@ private slots:
         QVERIFY(e.start());
         const QString def = e.file(QStringLiteral("a.def"));
         const QByteArray before = readBytes(def);
-        QProcess holder;
-        holder.start(QStringLiteral("flock"), {e.folder, QStringLiteral("sleep"), QStringLiteral("60")});
-        QVERIFY(holder.waitForStarted());
-        // The lock is taken once flock has run its command.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), e.folder, QStringLiteral("true")}) != 0,
-            5000);
-        ::kill(pid_t(holder.processId()), SIGSTOP);
+        auto holder = std::make_unique<StoppedLockHolder>(e.folder);
+        QVERIFY(holder->holds);
 
         typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
         QElapsedTimer waited;
@@ -290,9 +320,7 @@ private slots:
         waited.start();
         e.pressSave();
         const qint64 ms = waited.elapsed();
-        ::kill(pid_t(holder.processId()), SIGCONT);
-        holder.kill();
-        holder.waitForFinished();
+        holder.reset();
 
         QVERIFY(waitShown);
         QCOMPARE(e.boxes.unexpected, 0);
@@ -306,6 +334,54 @@ private slots:
         QVERIFY2(last.text.contains(e.folder) && last.text.contains(QStringLiteral("another program")),
                  qPrintable(last.text));
         QCOMPARE(readBytes(def), before);
+        QCOMPARE(e.definition(0), QStringLiteral("1,H=/A1,Mine,"));
+    }
+
+    // The note that a save waits names the folder, however long its name:
+    // the text wraps and the note, its Cancel with it, stays on the screen
+    // (also at twice the scale, where the window itself does not fit).
+    void waitingNoteFitsTheScreen()
+    {
+        Editor e;
+        const QString folder = e.world.toolbarFolder()
+                               + QStringLiteral("/A shared folder with a rather long name, as colleagues name them, "
+                                                "with spaces and more words than a note shows on one line");
+        QVERIFY(QDir().mkpath(folder));
+        const QString def = folder + QStringLiteral("/a.def");
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), alphaButtons));
+        e.world.values.CommandLineToolbarPath = def;
+        QVERIFY(e.start());
+        StoppedLockHolder holder(folder);
+        QVERIFY(holder.holds);
+
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
+        bool checked = false;
+        e.boxes.whenShown = [&] {
+            auto *note = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!note)
+                return;
+            checked = true;
+            const QRect screen = note->screen()->availableGeometry();
+            QVERIFY2(screen.contains(note->frameGeometry()),
+                     qPrintable(QStringLiteral("%1 on %2").arg(toText(note->frameGeometry()), toText(screen))));
+            auto *label = note->findChild<QLabel *>();
+            QVERIFY(label);
+            QVERIFY2(label->text().contains(folder), qPrintable(label->text()));
+            // Every line of the text has room.
+            const QRect room = label->contentsRect();
+            const QRect needed = label->fontMetrics().boundingRect(
+                room.adjusted(0, 0, 0, 10000), int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                label->text());
+            QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                     qPrintable(QStringLiteral("%1 needed, %2 given").arg(toText(needed), toText(room))));
+            auto *cancel = note->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            QVERIFY(screen.contains(QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size())));
+        };
+        e.boxes.expect({QStringLiteral("Cancel"), QStringLiteral("OK")});
+        e.pressSave();
+        QVERIFY(checked);
+        QCOMPARE(e.boxes.unexpected, 0);
         QCOMPARE(e.definition(0), QStringLiteral("1,H=/A1,Mine,"));
     }
 
