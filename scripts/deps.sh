@@ -14,9 +14,11 @@ build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libpng-dev
   libqt6svg6
+  qt6-translations-l10n
   libglib2.0-dev
   help2man
   libzip-dev
+  zlib1g-dev
   fonts-dejavu-core
 )
 test_packages=(
@@ -42,6 +44,9 @@ benchmark_packages=(
 # help2man makes the manual page from the built program's --help.
 # libzip-dev: the zip archive library that writes and reads one-file
 # toolbars (.kortb); the program links its libzip4.
+#
+# qt6-translations-l10n holds Qt's own translations (the standard message
+# box's buttons, the file dialog, the input box) for the configured language.
 #
 # libqt6svg6 holds Qt's SVG image plug-in, which reads SVG button pictures
 # (nothing links against it; without it SVG files give a message).

@@ -3,9 +3,10 @@
 
 #include "doctor/check_command.h"
 #include "editor/tool_bar_form.h"
+#include "history/version_commands.h"
 #include "messages/message_pool.h"
 #include "profiles/profile_file.h"
-#include "messages/screen_translation.h"
+#include "messages/screen_translators.h"
 #include "startup/archive_command.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
     StartupStep("main");
     QCommandLineParser parser;
     AddCommandLineOptions(parser);
+    AddVersionCommandOptions(parser);
     if (AsksForHelpOrVersion(argumentList(argc, argv))) {
         // Answered without a display; process() prints and exits.
         QCoreApplication core(argc, argv);
@@ -98,8 +100,15 @@ int main(int argc, char *argv[])
         // --export and --import work on files alone: no display either.
         QCoreApplication core(argc, argv);
         setApplicationNames();
+        return RunArchiveCommand(parser, QCoreApplication::arguments());
+    }
+
+    if (AsksForVersionCommand(argumentList(argc, argv))) {
+        // --merge, --history and --restore work on files alone: no display.
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
         parser.process(core);
-        return RunArchiveCommand(parser);
+        return RunVersionCommand(parser);
     }
 
     QApplication app(argc, argv);
@@ -123,6 +132,10 @@ int main(int argc, char *argv[])
                                                             "nor HOME names an absolute folder.")));
         return 1;
     }
+    // Qt's own dialogs speak the configured language; the window's own
+    // texts come from the message pool.
+    const ScreenTranslators translators(values);
+    StartupStep("translations");
     // A file that cannot be shown gets a message over the usual start.
     QString fileMessage;
     if (!request.ToolbarFile.isEmpty()) {
@@ -162,7 +175,7 @@ int main(int argc, char *argv[])
     form.show();
     StartupStep("window shown");
     if (values.MessagePoolFound)
-        TranslateEditor(&form, values);
+        form.translate();
     if (!fileMessage.isEmpty()) {
         // Not modal and not waited for: the editor is usable beside it.
         auto *box = new QMessageBox(QMessageBox::Warning, form.windowTitle(), fileMessage, QMessageBox::Ok, &form);

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values)
+#include <algorithm>
+
+DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values, bool mergeIsClean)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("PALIX"),
                     GetMessageText(values, QStringLiteral("TBMM00906"),
@@ -23,9 +25,20 @@ DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values)
                                            QMessageBox::AcceptRole);
     QPushButton *reload = box.addButton(GetMessageText(values, QStringLiteral("TBMM00909"), QStringLiteral("Reload")),
                                         QMessageBox::DestructiveRole);
+    QPushButton *merge = box.addButton(GetMessageText(values, QStringLiteral("TBMM00950"), QStringLiteral("Merge")),
+                                       QMessageBox::ActionRole);
+    merge->setObjectName(QStringLiteral("MergeButton"));
+    merge->setAccessibleDescription(GetMessageText(values, QStringLiteral("TBMD00717"),
+                                                   QStringLiteral("Keep both: my edits and the other program's "
+                                                                  "changes, merged part by part")));
     box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
+    if (mergeIsClean)
+        box.setDefaultButton(merge);
+    else
+        box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
+    if (box.clickedButton() == merge)
+        return DiskAnswer::Merge;
     if (box.clickedButton() == overwrite)
         return DiskAnswer::Overwrite;
     if (box.clickedButton() == reload)
@@ -66,6 +79,14 @@ void DiskNote::showReadAgain(const StartupValues &values)
                             QStringLiteral("The toolbar was changed on disk by another program and was read again.")));
 }
 
+void DiskNote::showHistoryNote(const StartupValues &values, const QString &why)
+{
+    showNote(GetMessageText(values, QStringLiteral("TBMM00951"),
+                            QStringLiteral("The toolbar was saved, but the version it replaced could not be kept in "
+                                           "the history: %1"))
+                 .arg(why));
+}
+
 void DiskNote::showNote(const QString &text)
 {
     setText(text);
@@ -84,4 +105,10 @@ void DiskNote::showNote(const QString &text)
     m_hide->start();
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+}
+
+void DiskNote::showStaying(const QString &text)
+{
+    showNote(text);
+    m_hide->stop();
 }

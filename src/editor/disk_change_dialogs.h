@@ -10,10 +10,12 @@ struct StartupValues;
 // What the window says when the shown toolbar's files were changed or
 // removed by another program (or window) since they were loaded.
 
-// Which version counts: mine (saved over theirs), theirs (read again), or
-// neither (stay). Cancel is the default.
-enum class DiskAnswer { Overwrite, Reload, Cancel };
-DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values);
+// Which version counts: mine (saved over theirs), theirs (read again), both
+// (merged), or neither (stay). Merge is the default where it succeeds
+// without a conflict (mergeIsClean), Cancel otherwise.
+enum class DiskAnswer { Overwrite, Reload, Merge, Cancel };
+DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values, bool mergeIsClean = false);
+
 
 // The files are gone: true when the user lets a save write them again.
 bool ConfirmWritingRemovedFiles(QWidget *window, const StartupValues &values);
@@ -31,6 +33,12 @@ class DiskNote : public QLabel
 public:
     explicit DiskNote(QWidget *parent);
     void showReadAgain(const StartupValues &values);
+    // A note that stays over the foot of the panel until it is hidden (a
+    // state of the shown toolbar, such as a strip cut short).
+    void showStaying(const QString &text);
+    // A save went on though the version it replaced could not be kept in
+    // the history (a full disk, a state folder that cannot be written).
+    void showHistoryNote(const StartupValues &values, const QString &why);
     void showNote(const QString &text);
 
 private:

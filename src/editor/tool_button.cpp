@@ -88,10 +88,10 @@ ToolButton::ToolButton(int index, QWidget *parent)
     : PictureControl(QStringLiteral("TBtn"), index, QSize(ButtonImageWidth, ButtonImageHeight),
                      Qt::white, parent)
 {
-    setAccessibleName(QStringLiteral("Toolbar button %1").arg(index + 1));
-    static const QString tip = QStringLiteral("Drag to move, onto the trash to delete. Arrows: choose; Ctrl+Left, "
-                                              "Ctrl+Right: move; Delete: delete; Insert: add the current tool before it");
-    setToolTip(tip);
+    setAccessibleName(tr("Toolbar button %1", "TBMW00100").arg(index + 1));
+    setToolTip(tr("Drag to move, onto the trash to delete. Arrows: choose; Ctrl+Left, Ctrl+Right: move; Delete: "
+                  "delete; Insert: add the current tool before it",
+                  "TBMW00101"));
     setFocusPolicy(Qt::ClickFocus);
 }
 

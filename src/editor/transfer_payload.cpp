@@ -10,6 +10,7 @@
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QDataStream>
 #include <QFileInfo>
@@ -156,24 +157,24 @@ ForeignOffer ReadForeignOffer(const QMimeData *data)
         QByteArray png;
         QString why;
         if (bytes.size() > MaxButtonDataBytes) {
-            why = QStringLiteral("it is larger than %1 bytes").arg(MaxButtonDataBytes);
+            why = QCoreApplication::translate("Reason", "it is larger than %1 bytes", "TBMW00392").arg(MaxButtonDataBytes);
         } else {
             in >> version >> definition >> png;
             if (in.status() != QDataStream::Ok)
-                why = QStringLiteral("it is cut short");
+                why = QCoreApplication::translate("Reason", "it is cut short", "TBMW00393");
             else if (version != ButtonDataVersion)
-                why = QStringLiteral("its version is %1").arg(version);
+                why = QCoreApplication::translate("Reason", "its version is %1", "TBMW00394").arg(version);
             // A definition is one line no longer than a file gives back.
             else if (definition.contains(u'\r') || definition.contains(u'\n'))
-                why = QStringLiteral("its definition holds a line break");
+                why = QCoreApplication::translate("Reason", "its definition holds a line break", "TBMW00395");
             else if (definition.size() > MaxValueLength)
-                why = QStringLiteral("its definition is %1 characters long").arg(definition.size());
+                why = QCoreApplication::translate("Reason", "its definition is %1 characters long", "TBMW00396").arg(definition.size());
             else if (!isAnsiRepresentable(definition))
-                why = QStringLiteral("its definition holds characters a toolbar file cannot hold");
+                why = QCoreApplication::translate("Reason", "its definition holds characters a toolbar file cannot hold", "TBMW00397");
             else if (!png.startsWith("\x89PNG\r\n\x1A\n"))
-                why = QStringLiteral("its picture is no PNG");
+                why = QCoreApplication::translate("Reason", "its picture is no PNG", "TBMW00398");
         }
-        const QImage picture = why.isEmpty() ? ReadPictureBytes(png, QStringLiteral("The button's picture"), &why)
+        const QImage picture = why.isEmpty() ? ReadPictureBytes(png, QCoreApplication::translate("Reason", "The button's picture", "TBMW00399"), &why)
                                              : QImage();
         if (picture.isNull()) {
             offer.kind = ForeignOffer::Refused;
@@ -190,10 +191,10 @@ ForeignOffer ReadForeignOffer(const QMimeData *data)
         if (!data->hasFormat(QString::fromLatin1(type)))
             continue;
         // Named by what was offered, in the messages too.
-        offer.name = QStringLiteral("%1 data").arg(QLatin1String(type));
+        offer.name = QCoreApplication::translate("Reason", "%1 data", "TBMW00220").arg(QLatin1String(type));
         offer.fromTool = DragKindOf(data) == DragKind::Tool || DragKindOf(data) == DragKind::SingleImage;
         offer.picture = ReadPictureBytes(data->data(QString::fromLatin1(type)),
-                                         QStringLiteral("The %1 data").arg(QLatin1String(type)), &offer.error);
+                                         QCoreApplication::translate("Reason", "The %1 data", "TBMW00400").arg(QLatin1String(type)), &offer.error);
         offer.kind = offer.picture.isNull() ? ForeignOffer::Refused : ForeignOffer::Picture;
         return offer;
     }

@@ -7,6 +7,7 @@
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,9 @@ namespace {
 
 const QString kNewSuffix = QStringLiteral(".palix-new");
 const QString kMarkerSuffix = QStringLiteral(".palix-commit");
+// A second name for a target replaced without a swap, until the
+// replacement is done: what a conflict on a later file puts back.
+const QString kOldSuffix = QStringLiteral(".palix-old");
 
 QString hiddenBeside(const QString &path, const QString &suffix)
 {
@@ -105,14 +109,14 @@ void reachStage(ReplaceStage stage, const QString &folder)
         testHook()(stage, folder);
 }
 
+// Swaps two names in one step; false with errno when it cannot (EINVAL or
+// ENOSYS: the file system has no such swap).
 bool &swapUnsupportedForTests()
 {
     static bool unsupported = false;
     return unsupported;
 }
 
-// Swaps two names in one step; false with errno when it cannot (EINVAL or
-// ENOSYS: the file system has no such swap).
 bool exchange(const QString &a, const QString &b)
 {
     if (swapUnsupportedForTests()) {
@@ -173,13 +177,13 @@ QString finalTarget(const QString &path, QString *error)
         char target[PATH_MAX];
         const ssize_t n = ::readlink(QFile::encodeName(current).constData(), target, sizeof target);
         if (n <= 0 || size_t(n) == sizeof target) {
-            *error = QStringLiteral("The link %1 cannot be followed: %2").arg(current, n < 0 ? lastError() : QStringLiteral("its target is too long."));
+            *error = QCoreApplication::translate("Reason", "The link %1 cannot be followed: %2", "TBMW00385").arg(current, n < 0 ? lastError() : QCoreApplication::translate("Reason", "its target is too long.", "TBMW00386"));
             return {};
         }
         const QString next = QFile::decodeName(QByteArray(target, n));
         current = next.startsWith(u'/') ? next : QFileInfo(current).path() + u'/' + next;
     }
-    *error = QStringLiteral("%1 is a chain of too many links.").arg(path);
+    *error = QCoreApplication::translate("Reason", "%1 is a chain of too many links.", "TBMW00387").arg(path);
     return {};
 }
 
@@ -236,14 +240,14 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
         const QString folder = QFileInfo(target.path()).canonicalFilePath();
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             result.failedFile = path;
-            result.error = real == path ? QStringLiteral("The folder %1 does not exist.").arg(target.absolutePath())
-                                        : QStringLiteral("%1 is a link to %2, whose folder does not exist.").arg(path, real);
+            result.error = real == path ? QCoreApplication::translate("Reason", "The folder %1 does not exist.", "TBMW00329").arg(target.absolutePath())
+                                        : QCoreApplication::translate("Reason", "%1 is a link to %2, whose folder does not exist.", "TBMW00388").arg(path, real);
             return result;
         }
         if (target.exists() && !target.isFile()) {
             result.failedFile = path;
-            result.error = real == path ? QStringLiteral("%1 is not a file.").arg(path)
-                                        : QStringLiteral("%1 is a link to %2, which is not a file.").arg(path, real);
+            result.error = real == path ? QCoreApplication::translate("Reason", "%1 is not a file.", "TBMW00389").arg(path)
+                                        : QCoreApplication::translate("Reason", "%1 is a link to %2, which is not a file.", "TBMW00390").arg(path, real);
             return result;
         }
         replacements.append({path, folder + u'/' + target.fileName(), bytes});
@@ -322,7 +326,7 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         if (!lock->mayProceed()) {
             result.lockTimedOut = true;
             result.failedFile = files.first().given;
-            result.error = QStringLiteral("Another program keeps the folder %1 in use.").arg(folder);
+            result.error = QCoreApplication::translate("Reason", "Another program keeps the folder %1 in use.", "TBMW00391").arg(folder);
             return result;
         }
     }
@@ -391,18 +395,45 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     // Each new file takes its place. Against an expectation it is swapped
     // with the target, and the file taken out is compared: another
     // program's write since the look is put back, and so is every file
-    // already swapped or put where none was, and nothing is replaced.
+    // already swapped, and nothing is replaced.
     QList<int> swapped;
-    QList<std::pair<int, ino_t>> placed; // put where no file was, and as which file
+    // The new files put under names that were free: taken back (to their
+    // hidden names, which fail() deletes) when a later file conflicts, so
+    // that no new file stays beside another's.
+    QList<int> placedFree;
+    // Without a swap, a target's old file keeps a second name until the
+    // replacement is done, so that a conflict on a later file can put it
+    // back.
+    QList<int> keptOld;
+    const auto kept = [&](int k) { return hiddenBeside(files[k].real, kOldSuffix); };
+    const auto dropKept = [&] {
+        for (const int k : std::as_const(keptOld))
+            QFile::remove(kept(k));
+    };
+    // Puts back what the swap of file i took out. Another program may have
+    // written the target since that swap: the swap back then takes out its
+    // newer version, not this replacement's file, and the newer one goes
+    // back in place of the older (again while it keeps writing), so that
+    // what it wrote last stays and only an older version is left over.
+    const auto putBack = [&](int i) {
+        std::optional<QByteArray> placed = BytesDigest(files[i].bytes);
+        for (int round = 0; round < 100; ++round) {
+            const std::optional<QByteArray> putting = digestAt(written[i]);
+            if (!exchange(written[i], files[i].real))
+                return; // the target went meanwhile: its removal stands
+            if (digestAt(written[i]) == placed)
+                return;
+            placed = putting;
+        }
+    };
     const auto undoSwaps = [&] {
         for (qsizetype k = swapped.size() - 1; k >= 0; --k)
-            exchange(written[swapped[k]], files[swapped[k]].real);
-        // Back to its hidden name, unless another file has taken the name
-        // since.
-        for (const auto &[k, inode] : std::as_const(placed)) {
-            struct stat now;
-            if (::lstat(QFile::encodeName(files[k].real).constData(), &now) == 0 && now.st_ino == inode)
-                renameOver(files[k].real, written[k]);
+            putBack(swapped[k]);
+        for (const int k : std::as_const(keptOld))
+            renameOver(kept(k), files[k].real);
+        for (const int k : std::as_const(placedFree)) {
+            if (digestAt(files[k].real) == BytesDigest(files[k].bytes) && !renameToFree(files[k].real, written[k]))
+                QFile::remove(files[k].real);
         }
         QFile::remove(marker);
         syncFolder(folder);
@@ -415,11 +446,9 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     const auto stuck = [&](int i) {
         result.failedFile = files[i].given;
         result.error = lastError();
+        dropKept();
         return result;
     };
-    // On a file system without the swap, set once the files still to go
-    // have had their last look.
-    bool lookedAgain = false;
     for (int i = 0; i < files.size(); ++i) {
         if (!expected.value(i).has_value()) {
             if (!renameOver(written[i], files[i].real))
@@ -427,44 +456,42 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
             continue;
         }
         const std::optional<QByteArray> &want = *expected[i];
-        if (!want) {
-            // No file expected there: it must still be free.
-            struct stat fresh;
-            const ino_t inode = ::lstat(QFile::encodeName(written[i]).constData(), &fresh) == 0 ? fresh.st_ino : 0;
-            if (renameToFree(written[i], files[i].real)) {
-                placed.append({i, inode});
-                continue;
-            }
-            if (errno == EEXIST)
-                return undoSwaps(); // a file came there meanwhile
-            if (!swapUnsupported())
-                return stuck(i);
-        } else if (!lookedAgain) {
-            // A file expected: it is swapped out and compared.
-            if (exchange(written[i], files[i].real)) {
+        // No file expected there: it must still be free. A file expected:
+        // it is swapped out and compared.
+        const bool done = want ? exchange(written[i], files[i].real) : renameToFree(written[i], files[i].real);
+        if (done) {
+            if (want) {
                 swapped.append(i);
                 if (digestAt(written[i]) != *want)
                     return undoSwaps();
-                continue;
+            } else {
+                placedFree.append(i);
             }
-            if (errno == ENOENT)
-                return undoSwaps(); // the target went meanwhile
-            if (!swapUnsupported())
-                return stuck(i);
+            continue;
         }
-        // No such rename on this file system. Every file still to go is
-        // looked at once more before the first of them is renamed (a change
-        // found leaves them all as they were; a rename cannot be taken
-        // back), then they are renamed back to back.
-        if (!lookedAgain) {
-            for (int k = i; k < files.size(); ++k)
-                if (differs(k))
-                    return undoSwaps();
-            lookedAgain = true;
-        }
-        if (!renameOver(written[i], files[i].real))
+        if (errno == (want ? ENOENT : EEXIST))
+            return undoSwaps(); // the target went, or came, meanwhile
+        if (!swapUnsupported())
             return stuck(i);
+        // No such rename on this file system: one more look, then the rename.
+        if (differs(i))
+            return undoSwaps();
+        const QString old = kept(i);
+        ::unlink(QFile::encodeName(old).constData());
+        const bool keeping = want && ::link(QFile::encodeName(files[i].real).constData(),
+                                            QFile::encodeName(old).constData())
+                                         == 0;
+        if (!renameOver(written[i], files[i].real)) {
+            if (keeping)
+                QFile::remove(old);
+            return stuck(i);
+        }
+        if (keeping)
+            keptOld.append(i);
+        if (!want)
+            placedFree.append(i);
     }
+    dropKept();
     // The old files swapped out of their places go.
     for (const int i : std::as_const(swapped))
         QFile::remove(written[i]);
@@ -495,6 +522,27 @@ bool RecoverInterruptedReplacements(const QString &folder)
     if (!lock.mayProceed())
         return false; // a save is under way: it finishes or undoes its own files
     return recoverLocked(folder);
+}
+
+bool RecoverInterruptedReplacements(const QString &folder, const FolderLock &held)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !held.mayProceed())
+        return false;
+    return recoverLocked(folder);
+}
+
+bool ReplacedInFolder(const QStringList &files, const QString &folder)
+{
+    const QString own = QFileInfo(folder).canonicalFilePath();
+    if (own.isEmpty())
+        return false;
+    for (const QString &file : files) {
+        const QString linked = LinkedFolder(file);
+        const QString real = linked.isEmpty() ? QFileInfo(QFileInfo(file).path()).canonicalFilePath() : linked;
+        if (real != own)
+            return false;
+    }
+    return true;
 }
 
 namespace {
@@ -553,7 +601,8 @@ bool recoverLocked(const QString &folder)
     const QString partMarker = kMarkerSuffix + QStringLiteral("-part");
     for (const QString &leftover : names) {
         const QString path = dir.filePath(leftover);
-        if ((named(leftover, kNewSuffix) || named(leftover, partMarker)) && QFileInfo::exists(path)) {
+        if ((named(leftover, kNewSuffix) || named(leftover, partMarker) || named(leftover, kOldSuffix))
+            && QFileInfo::exists(path)) {
             QFile::remove(path);
             recovered = true;
         }

@@ -5,6 +5,7 @@
 
 #include "platform/file_names.h"
 
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,9 @@ const QString kCheck = QStringLiteral("check");
 const QString kJson = QStringLiteral("json");
 const QString kRepair = QStringLiteral("repair");
 const QString kRepairWith = QStringLiteral("repair-with");
+const QString kFormat = QStringLiteral("format");
+const QString kQuiet = QStringLiteral("quiet");
+const QString kExplain = QStringLiteral("explain");
 
 } // namespace
 
@@ -26,7 +30,11 @@ QString ProgramVersion()
 
 void AddCommandLineOptions(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(QStringLiteral("Edits the toolbars of the KOR application suite."));
+    parser.setApplicationDescription(
+        QStringLiteral("Edits the toolbars of the KOR application suite.\n\n"
+                       "Exit status of --check, --export and --import: 0 when clean or done; 1 when problems of "
+                       "severity error were found, or the operation failed; 2 when the command line itself is wrong "
+                       "(an unknown option, a missing or extra argument)."));
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption exitWhenShown(kExitWhenShown,
@@ -35,7 +43,16 @@ void AddCommandLineOptions(QCommandLineParser &parser)
     parser.addOption(exitWhenShown);
     parser.addOption({kCheck, QStringLiteral("Check the toolbars of the folders and definition files given (default: "
                                              "the shown folder) and print one line per problem.")});
-    parser.addOption({kJson, QStringLiteral("With --check: print one JSON object per line.")});
+    parser.addOption({kJson, QStringLiteral("With --check: print one JSON object per line (--format=json).")});
+    parser.addOption({kFormat,
+                      QStringLiteral("With --check: text (one line per problem, the default), json (one JSON object "
+                                     "per line) or sarif (one SARIF 2.1.0 log, for code scanning)."),
+                      QStringLiteral("FORMAT")});
+    parser.addOption({kQuiet, QStringLiteral("With --check: print errors only, and no summary.")});
+    parser.addOption({kExplain,
+                      QStringLiteral("Print what a kind of problem means and what to do about it (ID as --check "
+                                     "prints it, such as strip-truncated)."),
+                      QStringLiteral("ID")});
     parser.addOption({kRepair, QStringLiteral("With --check: first make the safe repairs (recover-save, make-strip, "
                                               "grow-strip).")});
     parser.addOption({kRepairWith,
@@ -72,7 +89,8 @@ bool AsksForHelpOrVersion(const QStringList &arguments)
 bool AsksForCheck(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
-        if (arguments[i] == QStringLiteral("--check"))
+        if (arguments[i] == QStringLiteral("--check") || arguments[i] == QStringLiteral("--explain")
+            || arguments[i].startsWith(QStringLiteral("--explain=")))
             return true;
     }
     return false;
@@ -95,14 +113,17 @@ CommandLineRequest ReadCommandLine(const QCommandLineParser &parser)
     const QStringList files = parser.positionalArguments();
     request.Check = parser.isSet(kCheck);
     request.Json = parser.isSet(kJson);
+    request.Format = parser.value(kFormat);
+    request.Quiet = parser.isSet(kQuiet);
+    request.Explain = parser.value(kExplain);
     for (const QString &names : parser.values(kRepairWith))
         request.RepairWith += names.split(u',', Qt::SkipEmptyParts);
     request.Repair = parser.isSet(kRepair) || parser.isSet(kRepairWith);
-    if (request.Check) {
+    if (request.Check || parser.isSet(kExplain)) {
         request.CheckPaths = files;
         return request;
     }
-    for (const QString &option : {kJson, kRepair, kRepairWith}) {
+    for (const QString &option : {kJson, kRepair, kRepairWith, kFormat, kQuiet}) {
         if (parser.isSet(option)) {
             request.Error = QStringLiteral("--%1 is used with --check only.").arg(option);
             return request;
@@ -120,12 +141,12 @@ QString ToolbarFileProblem(const QString &path)
 {
     const QFileInfo info(resolveCasePath(path));
     if (!info.exists())
-        return QStringLiteral("it does not exist");
+        return QCoreApplication::translate("Reason", "it does not exist", "TBMD00101");
     // Only regular files: opening a pipe or a device could wait for ever.
     if (!info.isFile())
-        return QStringLiteral("it is not a regular file");
+        return QCoreApplication::translate("Reason", "it is not a regular file", "TBMD00102");
     if (info.suffix().compare(QStringLiteral("def"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("it is not a toolbar definition file (.def)");
+        return QCoreApplication::translate("Reason", "it is not a toolbar definition file (.def)", "TBMD00103");
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();

@@ -21,6 +21,12 @@ struct CommandLineRequest
     bool Check = false;
     QStringList CheckPaths;
     bool Json = false;
+    // --format=text|json|sarif (--json is --format=json); empty when not given.
+    QString Format;
+    // --quiet: errors only, no summary.
+    bool Quiet = false;
+    // --explain ID: the long text of a kind of problem.
+    QString Explain;
     bool Repair = false;
     // Repairs named with --repair-with, besides the safe ones.
     QStringList RepairWith;
@@ -41,8 +47,8 @@ void AddCommandLineOptions(QCommandLineParser &parser);
 // without opening a window (and so without a display).
 bool AsksForHelpOrVersion(const QStringList &arguments);
 
-// True when the arguments ask for --check, which runs without a window (and
-// so without a display).
+// True when the arguments ask for --check or --explain, which run without a
+// window (and so without a display).
 bool AsksForCheck(const QStringList &arguments);
 
 // True when the arguments ask for --export or --import, which are carried

@@ -209,9 +209,9 @@ private slots:
     // save takes out exactly the file it compared, so the write is found,
     // put back, and asked about. One file of the pair is enough.
     // On a file system that cannot swap (a FUSE share, some network file
-    // systems) the files are looked at once more, all of them before the
-    // first is renamed: a change found there leaves every file as it was,
-    // never this window's strip beside the other program's definition.
+    // systems) a change found on the definition leaves every file as it
+    // was: never this window's strip beside the other program's definition,
+    // nor a new strip where there was none.
     void writerDuringSave_data()
     {
         QTest::addColumn<bool>("definition");

@@ -8,6 +8,7 @@
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
 
+#include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -82,4 +83,24 @@ void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString
                         + QStringLiteral("\n\n") + file + u'\n' + error,
                     QMessageBox::Ok, window);
     box.exec();
+}
+
+void ShowRestoreFailure(QWidget *window, const StartupValues &values, const QString &removedFile,
+                        const QString &file, const QString &error)
+{
+    QMessageBox::warning(window, QStringLiteral("PALIX"),
+                         GetMessageText(values, QStringLiteral("TBMX00930"),
+                                        QStringLiteral("The removed toolbar \"%1\" could not be brought back; its "
+                                                       "files were left as they were."))
+                                 .arg(QDir::toNativeSeparators(removedFile))
+                             + QStringLiteral("\n\n") + QDir::toNativeSeparators(file) + u'\n' + error);
+}
+
+void ShowFolderInUse(QWidget *window, const StartupValues &values, const QString &folder)
+{
+    QMessageBox::warning(window, QStringLiteral("PALIX"),
+                         GetMessageText(values, QStringLiteral("TBMX00925"),
+                                        QStringLiteral("The folder %1 is kept in use by another program, so "
+                                                       "nothing was changed. Try again in a moment."))
+                             .arg(QDir::toNativeSeparators(folder)));
 }

@@ -443,25 +443,25 @@ void ButtonPanel::showButtonMenu(int index, QPoint globalPos)
     m_document->show(index);
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ButtonMenu"));
-    QAction *left = menu.addAction(tr("Move left"), QKeySequence(Qt::CTRL | Qt::Key_Left));
+    QAction *left = menu.addAction(tr("Move left", "TBMW00102"), QKeySequence(Qt::CTRL | Qt::Key_Left));
     left->setEnabled(index > 0);
-    QAction *right = menu.addAction(tr("Move right"), QKeySequence(Qt::CTRL | Qt::Key_Right));
+    QAction *right = menu.addAction(tr("Move right", "TBMW00103"), QKeySequence(Qt::CTRL | Qt::Key_Right));
     right->setEnabled(index + 1 < m_document->model()->count());
-    QAction *remove = menu.addAction(tr("Delete"), QKeySequence(Qt::Key_Delete));
+    QAction *remove = menu.addAction(tr("Delete", "TBMW00104"), QKeySequence(Qt::Key_Delete));
     menu.addSeparator();
-    QAction *cut = menu.addAction(tr("Cut"), QKeySequence::Cut);
-    QAction *copy = menu.addAction(tr("Copy"), QKeySequence::Copy);
-    QAction *pasteAfter = menu.addAction(tr("Paste after"), QKeySequence::Paste);
+    QAction *cut = menu.addAction(tr("Cut", "TBMW00105"), QKeySequence::Cut);
+    QAction *copy = menu.addAction(tr("Copy", "TBMW00106"), QKeySequence::Copy);
+    QAction *pasteAfter = menu.addAction(tr("Paste after", "TBMW00107"), QKeySequence::Paste);
     // Whether the clipboard holds something is known only by asking its
     // owner, which a menu must not wait for.
     pasteAfter->setEnabled(m_clipboard->mayHoldSomething());
     menu.addSeparator();
-    QAction *editOutside = menu.addAction(tr("Edit image..."));
-    QAction *editHere = menu.addAction(tr("Edit image here..."));
+    QAction *editOutside = menu.addAction(tr("Edit image...", "TBMW00108"));
+    QAction *editHere = menu.addAction(tr("Edit image here...", "TBMW00109"));
     menu.addSeparator();
-    QAction *undo = m_document->undoStack()->createUndoAction(&menu);
+    QAction *undo = m_document->undoStack()->createUndoAction(&menu, tr("Undo", "TBMW00110"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_document->undoStack()->createRedoAction(&menu);
+    QAction *redo = m_document->undoStack()->createRedoAction(&menu, tr("Redo", "TBMW00111"));
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     menu.addAction(undo);
     menu.addAction(redo);

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 The PALIX developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+
+// The command line's work on versions of a toolbar, for scripts and for
+// people who keep toolbars in version control, without a display:
+//   palix --merge BASE.def MINE.def THEIRS.def OUT.def   the three-way merge
+//   palix --history FILE.def | FOLDER                     the kept versions
+//   palix --restore FILE.def VERSION                      a kept version back
+// Each takes its files from the positional arguments.
+
+// The exit status of a command that did what it was asked, of one that
+// could not (conflicts, a file that cannot be read or written), and of
+// arguments that do not make a command.
+inline constexpr int VersionCommandDone = 0;
+inline constexpr int VersionCommandFailed = 1;
+inline constexpr int VersionCommandUsage = 2;
+
+// Declares --merge, --history and --restore on the parser.
+void AddVersionCommandOptions(QCommandLineParser &parser);
+
+// True when the arguments ask for one of them (before any "--").
+bool AsksForVersionCommand(const QStringList &arguments);
+
+// Carries out the command the parser has read (after process()). Results
+// go to standard output, problems to standard error. Returns the exit
+// status.
+int RunVersionCommand(const QCommandLineParser &parser);
