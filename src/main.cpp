@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "doctor/check_command.h"
+#include "doctor/toolbar_repair.h"
 #include "editor/tool_bar_form.h"
 #include "messages/message_pool.h"
 #include "profiles/profile_file.h"
@@ -70,47 +71,118 @@ private:
     bool m_seen = false;
 };
 
+// The text of a message of the command line: the message pool's when the
+// settings name one, else the English text.
+QString commandLineText(const QString &id, const QString &english, const QStringList &arguments = {})
+{
+    StartupValues values;
+    QString text = ReadStartupValues(values) ? GetMessageText(values, id, english) : english;
+    for (const QString &argument : arguments)
+        text = text.arg(argument);
+    return text;
+}
+
+void printToStandardError(const QString &line)
+{
+    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+// "palix: MESSAGE" and the line that points at --help; never the whole help.
+int usageError(const CommandLineRequest &request)
+{
+    printToStandardError(QStringLiteral("palix: ")
+                         + commandLineText(request.ErrorId, request.ErrorTemplate, request.ErrorArguments));
+    printToStandardError(commandLineText(QLatin1String(TryHelpId), QLatin1String(TryHelpText)));
+    return ExitUsage;
+}
+
+// The help: the options as the parser lists them, then the exit statuses.
+int printHelp(const QCommandLineParser &parser)
+{
+    const QString text = parser.helpText() + u'\n'
+                         + commandLineText(QStringLiteral("TBMD00762"),
+                                           QStringLiteral("Exit status:\n"
+                                                          "  0  done: the window was closed, the command did what it "
+                                                          "was asked, or the check found no errors\n"
+                                                          "  1  the command failed, or the check found errors\n"
+                                                          "  2  the command line cannot be used (a usage error)\n"));
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    return ExitDone;
+}
+
+// True when Qt has a platform to show the window on: one named by
+// QT_QPA_PLATFORM or -platform, or a display server named by the
+// environment. Without one, QApplication would abort.
+bool hasDisplay(const QStringList &arguments)
+{
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    for (const QString &argument : arguments) {
+        if (argument == QStringLiteral("--"))
+            break;
+        if (argument == QStringLiteral("-platform") || argument.startsWith(QStringLiteral("-platform=")))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-// Start-up: answer --help and --version, run --check, place the settings and the data,
-// read the active toolbar (or the one the command line names), show the
-// editor (its load sequence runs as it is built), translate its texts when a
-// message pool was found, and run its events until it is closed.
+// Start-up: read the whole command line before anything else, so that a
+// usage error, --help, --version, --check, --export and --import need no
+// display; then place the settings and the data, read the active toolbar
+// (or the one the command line names), show the editor (its load sequence
+// runs as it is built), translate its texts when a message pool was found,
+// import an archive the command line names, and run the window's events
+// until it is closed.
 int main(int argc, char *argv[])
 {
     StartupStep("main");
+    const QStringList arguments = argumentList(argc, argv);
     QCommandLineParser parser;
     AddCommandLineOptions(parser);
-    if (AsksForHelpOrVersion(argumentList(argc, argv))) {
-        // Answered without a display; process() prints and exits.
+    QStringList repairNames;
+    for (const RepairKindInfo &info : RepairKinds())
+        repairNames.append(QLatin1String(info.name));
+    CommandLineRequest request = ParseCommandLine(parser, WithoutToolkitOptions(arguments), repairNames);
+
+    if (!request.Error.isEmpty() || request.Task != CommandLineTask::ShowWindow) {
+        // No window: a core application only, which needs no display.
         QCoreApplication core(argc, argv);
         setApplicationNames();
-        parser.process(core);
-        return 0;
+        if (!request.Error.isEmpty())
+            return usageError(request);
+        switch (request.Task) {
+        case CommandLineTask::Help:
+            return printHelp(parser);
+        case CommandLineTask::Version:
+            std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(ProgramVersion()));
+            return ExitDone;
+        case CommandLineTask::Check:
+            // The folder check prints its report.
+            return RunCheckCommand(parser, WithoutToolkitOptions(arguments));
+        case CommandLineTask::Export:
+        case CommandLineTask::Import:
+            return RunArchiveCommand(parser);
+        case CommandLineTask::ShowWindow:
+            break;
+        }
     }
-    if (AsksForCheck(argumentList(argc, argv))) {
-        // The folder check prints its report; no window, no display.
-        QCoreApplication core(argc, argv);
-        setApplicationNames();
-        return RunCheckCommand(parser, QCoreApplication::arguments());
-    }
-    if (AsksForArchiveCommand(argumentList(argc, argv))) {
-        // --export and --import work on files alone: no display either.
-        QCoreApplication core(argc, argv);
-        setApplicationNames();
-        parser.process(core);
-        return RunArchiveCommand(parser);
+    if (!hasDisplay(arguments)) {
+        printToStandardError(QStringLiteral("palix: ")
+                             + commandLineText(QStringLiteral("TBMD00763"),
+                                               QStringLiteral("there is no display to show the window on (neither "
+                                                              "DISPLAY nor WAYLAND_DISPLAY is set)")));
+        return ExitFailed;
     }
 
     QApplication app(argc, argv);
     StartupStep("application");
     setApplicationNames();
-    parser.process(app); // unknown options end the program here, with a message
-    CommandLineRequest request = ReadCommandLine(parser);
-    if (!request.Error.isEmpty()) {
-        std::fprintf(stderr, "%s\n\n%s", qPrintable(request.Error), qPrintable(parser.helpText()));
-        return 1;
-    }
 
     StartupValues values;
     ToolbarArrays arrays;
@@ -121,7 +193,7 @@ int main(int argc, char *argv[])
                               GetMessageText(values, QStringLiteral("TBMX00904"),
                                              QStringLiteral("No data folder can be found: neither XDG_DATA_HOME "
                                                             "nor HOME names an absolute folder.")));
-        return 1;
+        return ExitFailed;
     }
     // A file that cannot be shown gets a message over the usual start.
     QString fileMessage;
@@ -170,6 +242,10 @@ int main(int argc, char *argv[])
         box->setModal(false);
         box->show();
     }
+    // An archive the file manager opened with the program: imported once the
+    // window is up, so that a refusal is a message over it.
+    if (!request.ArchiveFile.isEmpty())
+        form.importArchive(request.ArchiveFile);
     if (request.ExitWhenShown) {
         // A platform that never paints (none known) still ends the check.
         QTimer::singleShot(10000, &app, &QCoreApplication::quit);

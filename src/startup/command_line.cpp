@@ -16,6 +16,66 @@ const QString kCheck = QStringLiteral("check");
 const QString kJson = QStringLiteral("json");
 const QString kRepair = QStringLiteral("repair");
 const QString kRepairWith = QStringLiteral("repair-with");
+const QString kExport = QStringLiteral("export");
+const QString kImport = QStringLiteral("import");
+
+// Marks the request as not usable: the English text, filled, for those who
+// print it as it is, and the id, the text and its arguments for a
+// translation.
+void setError(CommandLineRequest &request, const char *id, const char *english, const QStringList &arguments = {})
+{
+    request.ErrorId = QLatin1String(id);
+    request.ErrorTemplate = QLatin1String(english);
+    request.ErrorArguments = arguments;
+    QString text = request.ErrorTemplate;
+    for (const QString &argument : arguments)
+        text = text.arg(argument);
+    request.Error = text;
+}
+
+// The window toolkit's options that take a value (-style NAME or
+// -style=NAME) and those that take none. The application object removes
+// them from the arguments it is given.
+const QStringList kToolkitValueOptions{
+    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"), QStringLiteral("session"),        QStringLiteral("style"),
+    QStringLiteral("stylesheet"), QStringLiteral("display"),          QStringLiteral("geometry"),
+    QStringLiteral("name"),     QStringLiteral("title"),              QStringLiteral("visual")};
+const QStringList kToolkitFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                QStringLiteral("dograb"), QStringLiteral("sync")};
+
+// How an unknown option was spelled on the command line: "-x" for a
+// one-letter name, else "--name".
+QString spelledOption(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The option of a failed parse that is not unknown: the one given a value
+// it does not take (--check=x), or the one whose value is missing (the
+// last argument, --repair-with).
+void setValueError(CommandLineRequest &request, const QStringList &arguments, const QCommandLineParser &parser)
+{
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
+        const QString &argument = arguments[i];
+        if (!argument.startsWith(QStringLiteral("--")) || !argument.contains(u'='))
+            continue;
+        const QString name = argument.mid(2, argument.indexOf(u'=') - 2);
+        if (name != kRepairWith) {
+            setError(request, "TBMD00752", "the option '%1' takes no value", {QStringLiteral("--") + name});
+            return;
+        }
+    }
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
+        if (arguments[i] == QStringLiteral("--") + kRepairWith && i + 1 == arguments.size()) {
+            setError(request, "TBMD00751", "the option '%1' needs a value", {arguments[i]});
+            return;
+        }
+    }
+    // Any other refusal of the parser, in its own words.
+    setError(request, "TBMD00758", "%1", {parser.errorText()});
+}
 
 } // namespace
 
@@ -52,40 +112,114 @@ void AddCommandLineOptions(QCommandLineParser &parser)
                        "definition file.")));
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("A toolbar definition file (.def) to show; its folder becomes the shown folder."),
+        QStringLiteral("A toolbar definition file (.def) to show; its folder becomes the shown folder. Or a "
+                       "toolbar archive (.kortb) to import into the shown folder and show."),
         QStringLiteral("[FILE]"));
 }
 
-bool AsksForHelpOrVersion(const QStringList &arguments)
+QStringList WithoutToolkitOptions(const QStringList &arguments)
 {
-    static const QStringList names{QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("-?"),
-                                   QStringLiteral("--help-all"), QStringLiteral("-v"),
-                                   QStringLiteral("--version")};
-    // Everything after "--" is a file name.
-    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
-        if (names.contains(arguments[i]))
-            return true;
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (i == 0 || argument == QStringLiteral("--")) {
+            kept += i == 0 ? arguments.mid(0, 1) : arguments.mid(i);
+            if (i > 0)
+                break;
+            continue;
+        }
+        // One dash only: "--style" is no option of the toolkit's.
+        const bool oneDash = argument.size() > 1 && argument[0] == u'-' && argument[1] != u'-';
+        const QString name = oneDash ? argument.mid(1).section(u'=', 0, 0) : QString();
+        if (oneDash && kToolkitFlags.contains(name))
+            continue;
+        if (oneDash && kToolkitValueOptions.contains(name)) {
+            if (!argument.contains(u'=') && i + 1 < arguments.size())
+                ++i; // its value
+            continue;
+        }
+        kept += argument;
     }
-    return false;
+    return kept;
 }
 
-bool AsksForCheck(const QStringList &arguments)
+CommandLineRequest ParseCommandLine(QCommandLineParser &parser, const QStringList &arguments,
+                                    const QStringList &repairNames)
 {
-    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
-        if (arguments[i] == QStringLiteral("--check"))
-            return true;
+    CommandLineRequest request;
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            setError(request, "TBMD00750", "unknown option '%1'", {spelledOption(unknown.first())});
+        else
+            setValueError(request, arguments, parser);
+        return request;
     }
-    return false;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        request.Task = CommandLineTask::Help;
+        return request;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        request.Task = CommandLineTask::Version;
+        return request;
+    }
+    QStringList tasks;
+    for (const QString &option : {kCheck, kExport, kImport}) {
+        if (parser.isSet(option))
+            tasks += QStringLiteral("--") + option;
+    }
+    if (tasks.size() > 1) {
+        setError(request, "TBMD00753", "%1 and %2 cannot be given together", tasks.mid(0, 2));
+        return request;
+    }
+    if (parser.isSet(kExport) || parser.isSet(kImport)) {
+        for (const QString &option : {kJson, kRepair, kRepairWith}) {
+            if (parser.isSet(option)) {
+                setError(request, "TBMD00754", "--%1 is used with --check only", {option});
+                return request;
+            }
+        }
+        request.ArchiveArguments = parser.positionalArguments();
+        const QStringList &files = request.ArchiveArguments;
+        if (parser.isSet(kExport)) {
+            request.Task = CommandLineTask::Export;
+            if (files.size() != 2)
+                setError(request, "TBMD00756",
+                         "--export takes a definition file and an archive: palix --export FILE.def OUT.kortb");
+            // The suffix keeps a slip of the fingers (the definition named
+            // twice) from writing an archive over a toolbar's file.
+            else if (!IsArchiveName(files[1]))
+                setError(request, "TBMD00757", "the archive's name must end in .kortb: %1", {files[1]});
+        } else {
+            request.Task = CommandLineTask::Import;
+            if (files.isEmpty() || files.size() > 2)
+                setError(request, "TBMD00755",
+                         "--import takes an archive and, if wanted, a folder: palix --import IN.kortb [FOLDER]");
+        }
+        return request;
+    }
+    const CommandLineRequest read = ReadCommandLine(parser);
+    request = read;
+    if (!read.Error.isEmpty())
+        return request;
+    if (request.Check) {
+        request.Task = CommandLineTask::Check;
+        if (!repairNames.isEmpty()) {
+            for (const QString &name : std::as_const(request.RepairWith)) {
+                if (!repairNames.contains(name.trimmed())) {
+                    setError(request, "TBMD00760", "there is no repair '%1'; the repairs are: %2",
+                             {name, repairNames.join(QStringLiteral(", "))});
+                    break;
+                }
+            }
+        }
+    }
+    return request;
 }
 
-bool AsksForArchiveCommand(const QStringList &arguments)
+bool IsArchiveName(const QString &path)
 {
-    // As above: everything after "--" is a file name.
-    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
-        if (arguments[i] == QStringLiteral("--export") || arguments[i] == QStringLiteral("--import"))
-            return true;
-    }
-    return false;
+    return QFileInfo(path).suffix().compare(QStringLiteral("kortb"), Qt::CaseInsensitive) == 0;
 }
 
 CommandLineRequest ReadCommandLine(const QCommandLineParser &parser)
@@ -104,15 +238,17 @@ CommandLineRequest ReadCommandLine(const QCommandLineParser &parser)
     }
     for (const QString &option : {kJson, kRepair, kRepairWith}) {
         if (parser.isSet(option)) {
-            request.Error = QStringLiteral("--%1 is used with --check only.").arg(option);
+            setError(request, "TBMD00754", "--%1 is used with --check only", {option});
             return request;
         }
     }
-    if (files.size() > 1)
-        request.Error = QStringLiteral("Only one toolbar file can be shown; %1 were given.").arg(files.size());
-    else if (files.size() == 1 && !files.first().isEmpty())
+    if (files.size() > 1) {
+        setError(request, "TBMD00761", "only one file can be opened; %1 were given", {QString::number(files.size())});
+    } else if (files.size() == 1 && !files.first().isEmpty()) {
         // As it is spelled on disk: file names match regardless of case.
-        request.ToolbarFile = resolveCasePath(QFileInfo(files.first()).absoluteFilePath());
+        const QString path = resolveCasePath(QFileInfo(files.first()).absoluteFilePath());
+        (IsArchiveName(path) ? request.ArchiveFile : request.ToolbarFile) = path;
+    }
     return request;
 }
 

@@ -159,8 +159,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown repair") << QStringList{"--check", "--repair-with", "set-num,tidy", "."}
-                                        << "There is no repair \"tidy\". The repairs are: recover-save, make-strip, "
-                                           "grow-strip, set-num, renumber.";
+                                        << "there is no repair 'tidy'; the repairs are: recover-save, make-strip, "
+                                           "grow-strip, set-num, renumber";
         QTest::newRow("unknown option") << QStringList{"--check", "--bogus"} << "bogus";
     }
     void badArguments()
