@@ -147,8 +147,9 @@ private slots:
         QCOMPARE(readBytes(definition), kDefinition);
     }
 
-    // Failures: a non-zero status, one line on standard error, nothing on
-    // standard output, and no file written or changed.
+    // Failures: a non-zero status, one line on standard error (a usage
+    // error, status 2, adds the pointer to --help), nothing on standard
+    // output, and no file written or changed.
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -191,7 +192,9 @@ private slots:
         const Run run = world.palix(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.out, QByteArray());
-        QVERIFY2(run.err.startsWith("palix: ") && run.err.endsWith('\n') && run.err.count('\n') == 1, run.err.constData());
+        const QByteArray end = exitCode == 2 ? "\nTry 'palix --help' for more information.\n" : "\n";
+        QVERIFY2(run.err.startsWith("palix: ") && run.err.endsWith(end) && run.err.count('\n') == (exitCode == 2 ? 2 : 1),
+                 run.err.constData());
         QVERIFY2(QString::fromLocal8Bit(run.err).contains(reason), run.err.constData());
         QCOMPARE(folderState(world.path(QStringLiteral("target"))), before);
         QCOMPARE(QDir(world.path(QStringLiteral("."))).entryList(QDir::AllEntries | QDir::Hidden), top);
