@@ -91,6 +91,15 @@ run "$tmp/missing.def" 2>"$tmp/missing.err" || fail "the start on a missing file
 grep -q "The toolbar $tmp/missing.def cannot be shown: it does not exist" "$tmp/missing.err" \
     || fail "no message for a missing file: $(cat "$tmp/missing.err")"
 
+# Started on a toolbar archive, as a file manager opens one: it is imported
+# into the shown folder under a free name (the sample's own name is taken).
+"$palix" --export "$data/toolbar/zevuvu/sample.def" "$tmp/from elsewhere.kortb" \
+    || fail "--export of the sample toolbar failed"
+run "$tmp/from elsewhere.kortb" 2>"$tmp/archive.err" || fail "the start on an archive failed: $(cat "$tmp/archive.err")"
+imported=$(find "$data/toolbar/zevuvu" -name '*.def' ! -name sample.def)
+[ "$(wc -l <<<"$imported")" = 1 ] && [ -n "$imported" ] || fail "the archive was not imported once: '$imported'"
+cmp -s "$imported" "$data/toolbar/zevuvu/sample.def" || fail "the imported definition differs from the exported one"
+
 # A data folder in the suite's layout with an active toolbar: the start adds
 # nothing to it (no sample toolbar beside the user's own).
 home=$tmp/home-suite
