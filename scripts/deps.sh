@@ -15,7 +15,7 @@ build_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libpng-dev
   libqt6svg6
   libglib2.0-dev
-  help2man
+  help2man librsvg2-bin
   libzip-dev
   fonts-dejavu-core
 )
@@ -25,18 +25,25 @@ test_packages=(
   python3 python3-pil
   appstream desktop-file-utils
   reuse
+  mandoc bash-completion
+  shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
-# cpack's DEB generator finds the package's dependencies with
-# dpkg-shlibdeps, and its binaries with file.
+# dpkg-buildpackage with debhelper makes the package from debian/; lintian
+# and hardening-check (devscripts) check it; file tells the icons' sizes.
 package_packages=(
-  dpkg-dev file
+  dpkg-dev debhelper lintian devscripts file
 )
 benchmark_packages=(
   libbenchmark-dev
   hyperfine
 )
 
-# help2man makes the manual page from the built program's --help.
+# help2man makes the manual page from the built program's --help, and
+# rsvg-convert (librsvg2-bin) the icon's PNGs from its SVG.
+# mandoc checks the manual page; bash-completion runs the completion's
+# test; shared-mime-info, xdg-utils and the mimetype program
+# (libfile-mimeinfo-perl, which xdg-mime asks outside a desktop) tell the
+# file type of a .kortb file.
 # libzip-dev: the zip archive library that writes and reads one-file
 # toolbars (.kortb); the program links its libzip4.
 #

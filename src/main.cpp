@@ -103,8 +103,8 @@ int printHelp(const QCommandLineParser &parser)
     const QString text = parser.helpText() + u'\n'
                          + commandLineText(QStringLiteral("TBMD00762"),
                                            QStringLiteral("Exit status:\n"
-                                                          "  0  done: the window was closed, the command did what it "
-                                                          "was asked, or the check found no errors\n"
+                                                          "  0  done: the window was closed, the command did what it\n"
+                                                          "     was asked, or the check found no errors\n"
                                                           "  1  the command failed, or the check found errors\n"
                                                           "  2  the command line cannot be used (a usage error)\n"));
     const QByteArray bytes = text.toLocal8Bit();
