@@ -28,6 +28,10 @@ step() {
     echo "== $* ($((SECONDS - start)) s)"
 }
 
+# The checks' tools (lintian, hardening-check, mandoc, xdg-mime and its
+# mimetype, bash-completion) besides what the build needs.
+./scripts/deps.sh --package
+
 step "making the package"
 deb=$(./scripts/package.sh "$@" | tail -n 1)
 [ -f "$deb" ] || fail "no package was made"
