@@ -23,11 +23,11 @@
 
 namespace {
 
-QStringList argumentList(int argc, char *argv[])
+QList<QByteArray> rawArguments(int argc, char *argv[])
 {
-    QStringList list;
+    QList<QByteArray> list;
     for (int i = 0; i < argc; ++i)
-        list << QString::fromLocal8Bit(argv[i]);
+        list << QByteArray(argv[i]);
     return list;
 }
 
@@ -121,10 +121,9 @@ bool hasDisplay(const QStringList &arguments)
         if (!qEnvironmentVariableIsEmpty(name))
             return true;
     }
-    for (const QString &argument : arguments) {
-        if (argument == QStringLiteral("--"))
-            break;
-        if (argument == QStringLiteral("-platform") || argument.startsWith(QStringLiteral("-platform=")))
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
+        if ((arguments[i] == QStringLiteral("-platform") && i + 1 < arguments.size())
+            || arguments[i].startsWith(QStringLiteral("-platform=")))
             return true;
     }
     return false;
@@ -142,13 +141,16 @@ bool hasDisplay(const QStringList &arguments)
 int main(int argc, char *argv[])
 {
     StartupStep("main");
-    const QStringList arguments = argumentList(argc, argv);
     QCommandLineParser parser;
     AddCommandLineOptions(parser);
-    QStringList repairNames;
-    for (const RepairKindInfo &info : RepairKinds())
-        repairNames.append(QLatin1String(info.name));
-    CommandLineRequest request = ParseCommandLine(parser, WithoutToolkitOptions(arguments), repairNames);
+    QStringList arguments;
+    CommandLineRequest request;
+    if (DecodeArguments(rawArguments(argc, argv), &arguments, &request)) {
+        QStringList repairNames;
+        for (const RepairKindInfo &info : RepairKinds())
+            repairNames.append(QLatin1String(info.name));
+        request = ParseCommandLine(parser, WithoutToolkitOptions(arguments), repairNames);
+    }
 
     if (!request.Error.isEmpty() || request.Task != CommandLineTask::ShowWindow) {
         // No window: a core application only, which needs no display.
@@ -242,13 +244,16 @@ int main(int argc, char *argv[])
         box->setModal(false);
         box->show();
     }
-    // An archive the file manager opened with the program: imported once the
-    // window is up, so that a refusal is a message over it.
-    if (!request.ArchiveFile.isEmpty())
-        form.importArchive(request.ArchiveFile);
     if (request.ExitWhenShown) {
         // A platform that never paints (none known) still ends the check.
         QTimer::singleShot(10000, &app, &QCoreApplication::quit);
+    }
+    // An archive the file manager opened with the program: imported as the
+    // first thing the window's events do, so that a refusal is a message
+    // over the window, and a quit (a start-up check's) ends its box too.
+    if (!request.ArchiveFile.isEmpty()) {
+        const QString archive = request.ArchiveFile;
+        QTimer::singleShot(0, &form, [&form, archive] { form.importArchive(archive); });
     }
     return QApplication::exec();
 }

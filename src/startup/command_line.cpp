@@ -134,13 +134,32 @@ QStringList WithoutToolkitOptions(const QStringList &arguments)
         if (oneDash && kToolkitFlags.contains(name))
             continue;
         if (oneDash && kToolkitValueOptions.contains(name)) {
-            if (!argument.contains(u'=') && i + 1 < arguments.size())
+            if (argument.contains(u'='))
+                continue;
+            // Without its value it stays, for the parser to refuse.
+            if (i + 1 < arguments.size()) {
                 ++i; // its value
-            continue;
+                continue;
+            }
         }
         kept += argument;
     }
     return kept;
+}
+
+bool DecodeArguments(const QList<QByteArray> &raw, QStringList *arguments, CommandLineRequest *request)
+{
+    arguments->clear();
+    for (const QByteArray &bytes : raw) {
+        const QString text = QFile::decodeName(bytes);
+        if (QFile::encodeName(text) != bytes) {
+            setError(*request, "TBMD00764", "'%1' is not text in this system's character set (UTF-8), so no file "
+                     "of that name can be opened", {text});
+            return false;
+        }
+        *arguments += text;
+    }
+    return true;
 }
 
 CommandLineRequest ParseCommandLine(QCommandLineParser &parser, const QStringList &arguments,
@@ -149,6 +168,14 @@ CommandLineRequest ParseCommandLine(QCommandLineParser &parser, const QStringLis
     CommandLineRequest request;
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
+        // A toolkit option that takes a value is left in place only when
+        // its value is missing (WithoutToolkitOptions).
+        for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
+            if (arguments[i].startsWith(u'-') && kToolkitValueOptions.contains(arguments[i].mid(1))) {
+                setError(request, "TBMD00751", "the option '%1' needs a value", {arguments[i]});
+                return request;
+            }
+        }
         if (!unknown.isEmpty())
             setError(request, "TBMD00750", "unknown option '%1'", {spelledOption(unknown.first())});
         else

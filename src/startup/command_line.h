@@ -70,6 +70,13 @@ void AddCommandLineOptions(QCommandLineParser &parser);
 // window is made; everything after "--" is kept as it is.
 QStringList WithoutToolkitOptions(const QStringList &arguments);
 
+// The arguments as text, and the error of the first one whose bytes are no
+// text in the system's character set (UTF-8): decoded, it would name
+// another file than the one meant (a file name written in another
+// character set), so it is refused. Sets request's usage error and gives
+// false then.
+bool DecodeArguments(const QList<QByteArray> &raw, QStringList *arguments, CommandLineRequest *request);
+
 // Reads the whole command line (arguments[0] is the program) into a request
 // before any application object exists, so that nothing here needs a
 // display: the task, its files, and any usage error (an unknown option, an

@@ -115,6 +115,20 @@ imported=$(find "$data/toolbar/zevuvu" -name '*.def' ! -name sample.def)
 [ "$(wc -l <<<"$imported")" = 1 ] && [ -n "$imported" ] || fail "the archive was not imported once: '$imported'"
 cmp -s "$imported" "$data/toolbar/zevuvu/sample.def" || fail "the imported definition differs from the exported one"
 
+# An archive that cannot be imported (a pipe that never ends, no zip
+# file): a message over the usual start, which a start-up check ends too;
+# nothing is added.
+mkfifo "$tmp/pipe.kortb"
+printf 'x' >"$tmp/broken.kortb"
+for archive in "$tmp/pipe.kortb" "$tmp/broken.kortb"; do
+    before=$(ls "$data/toolbar/zevuvu")
+    status=0
+    timeout 60 env -u PALIX_DATA_DIR XDG_DATA_HOME="$home" QT_QPA_PLATFORM=offscreen "$palix" --exit-when-shown \
+        "$archive" 2>/dev/null || status=$?
+    [ "$status" = 0 ] || fail "the start on $(basename "$archive") ended with status $status"
+    [ "$(ls "$data/toolbar/zevuvu")" = "$before" ] || fail "$(basename "$archive") added files"
+done
+
 # The archive is of the type the installed MIME data defines, by its name
 # and, without one, by its content; a zip file of other content is not. One
 # database of the system's types and ours, as a package install makes it.

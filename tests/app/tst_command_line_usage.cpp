@@ -6,6 +6,7 @@
 // abort of the window toolkit; --help and --version answer; a window asked
 // for with no display to show it on is a message and status 1.
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,6 +71,8 @@ private slots:
                                                       "make-strip, grow-strip, set-num, renumber");
         QTest::newRow("--check with --import") << QStringList{"--check", "--import", "a.kortb"}
                                                << QByteArray("--check and --import cannot be given together");
+        QTest::newRow("toolkit option without its value") << QStringList{"-platform"}
+                                                          << QByteArray("the option '-platform' needs a value");
         QTest::newRow("--export of one file")
             << QStringList{"--export", "a.def"}
             << QByteArray("--export takes a definition file and an archive: palix --export FILE.def OUT.kortb");
@@ -82,6 +85,30 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.err, "palix: " + message + "\nTry 'palix --help' for more information.\n");
         QCOMPARE(run.out, QByteArray());
+    }
+
+    // A file name whose bytes are no UTF-8 text would reach another file
+    // once decoded: refused, and nothing written under the other name.
+    void fileNameInAnotherCharacterSet()
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("xdg")));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_home.path());
+        // Latin-1 "café.kortb": the shell passes the bytes as they are.
+        process.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                             QStringLiteral("exec \"$0\" --export a.def \"$(printf 'caf\\351.kortb')\""),
+                                             QStringLiteral(PALIX_PROGRAM)});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(err.startsWith("palix: 'caf\xEF\xBF\xBD.kortb' is not text in this system's character set"),
+                 err.constData());
+        QVERIFY2(err.endsWith("\nTry 'palix --help' for more information.\n"), err.constData());
+        QCOMPARE(QDir(m_home.path()).entryList(QDir::Files), QStringList());
     }
 
     // The help lists the options and the exit statuses, without a display.

@@ -180,6 +180,19 @@ private slots:
         QCOMPARE(IsArchiveName(file) ? request.ArchiveFile : request.ToolbarFile, expected);
     }
 
+    // Arguments are text only when their bytes come back the same.
+    void decodeArguments()
+    {
+        QStringList arguments;
+        CommandLineRequest request;
+        QVERIFY(DecodeArguments({"palix", "caf\xC3\xA9.def"}, &arguments, &request));
+        QCOMPARE(arguments, QStringList({QStringLiteral("palix"), QStringLiteral("caf\u00e9.def")}));
+        QVERIFY(request.Error.isEmpty());
+        QVERIFY(!DecodeArguments({"palix", "--check", "caf\xE9"}, &arguments, &request));
+        QCOMPARE(request.ErrorId, QStringLiteral("TBMD00764"));
+        QVERIFY2(request.Error.startsWith(QStringLiteral("'caf\ufffd' is not text")), qPrintable(request.Error));
+    }
+
     void version()
     {
         // The build's project version: three numbers.
