@@ -177,9 +177,9 @@ else
     echo "desktop-file-validate not installed: desktop entry not validated"
 fi
 if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refused the metainfo"
+    appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli refused the metainfo"
     # The installed tree as a whole: file names, and the entry the metainfo launches.
-    appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli refused the installed tree"
+    appstreamcli validate-tree --pedantic --no-net "$prefix" || fail "appstreamcli refused the installed tree"
 else
     echo "appstreamcli not installed: metainfo not validated"
 fi
