@@ -38,6 +38,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMessageBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -256,9 +259,10 @@ bool ToolBarForm::mayLeave()
     m_document->settle();
     collectEditCopy();
     if (hasUnsavedEdits() && m_chooser->shownDiskChange() == ShownFilesWatch::Change::Changed) {
+        const PairDigests asked = ShownFilesWatch::digestsAt(m_chooser->savePath());
         switch (AskAboutChangedFiles(this, m_values)) {
         case DiskAnswer::Overwrite:
-            return SaveToolbar(true);
+            return SaveToolbar(asked);
         case DiskAnswer::Reload:
             m_chooser->reloadShown(true);
             collectEditCopy();
@@ -328,31 +332,56 @@ bool ToolBarForm::hasUnsavedEdits()
     if (m_attributes->changed())
         return true;
     collectEditCopy();
-    return ToolbarDiffers(m_arrays) || m_document->imagesEdited();
+    return (ToolbarDiffers(m_arrays) && !m_document->asLoaded()) || m_document->imagesEdited();
 }
 
 // A save never replaces files another program changed or removed since
-// they were loaded without asking first. False when the save is not to go
-// on (after Reload the files hold what is shown).
-bool ToolBarForm::confirmOverDisk()
+// they were loaded without asking first: the save looks under the folder's
+// lock and comes back here with what it found. False when the save is not
+// to go on (after Reload the files hold what is shown).
+bool ToolBarForm::confirmOverDisk(const PairDigests &found, std::optional<PairDigests> *expect)
 {
-    switch (m_chooser->shownDiskChange()) {
-    case ShownFilesWatch::Change::None:
+    *expect = found;
+    if (!found.definition && !found.strip) {
+        if (!ConfirmWritingRemovedFiles(this, m_values))
+            return false;
         return true;
-    case ShownFilesWatch::Change::Removed:
-        return ConfirmWritingRemovedFiles(this, m_values);
-    case ShownFilesWatch::Change::Changed:
-        switch (AskAboutChangedFiles(this, m_values)) {
-        case DiskAnswer::Overwrite:
-            return true;
-        case DiskAnswer::Reload:
-            m_chooser->reloadShown(true);
-            return false;
-        case DiskAnswer::Cancel:
-            return false;
-        }
+    }
+    switch (AskAboutChangedFiles(this, m_values)) {
+    case DiskAnswer::Overwrite:
+        return true;
+    case DiskAnswer::Reload:
+        m_chooser->reloadShown(true);
+        return false;
+    case DiskAnswer::Cancel:
+        return false;
     }
     return false;
+}
+
+LockWait ToolBarForm::windowLockWait()
+{
+    LockWait wait = UserLockWait();
+    wait.waiting = [this](int) {
+        if (!m_lockWaitBox) {
+            m_lockWaitBox = new QProgressDialog(this);
+            m_lockWaitBox->setObjectName(QStringLiteral("LockWaitBox"));
+            m_lockWaitBox->setWindowModality(Qt::WindowModal);
+            m_lockWaitBox->setRange(0, 0);
+            m_lockWaitBox->setMinimumDuration(0);
+            m_lockWaitBox->setWindowTitle(QStringLiteral("PALIX"));
+            m_lockWaitBox->setLabelText(
+                GetMessageText(m_values, QStringLiteral("TBMM00920"),
+                               QStringLiteral("Waiting for the folder %1: another program is changing its "
+                                              "toolbars."))
+                    .arg(QDir::toNativeSeparators(directoryPath())));
+            m_lockWaitBox->setAccessibleName(m_lockWaitBox->labelText());
+            m_lockWaitBox->show();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !m_lockWaitBox->wasCanceled();
+    };
+    return wait;
 }
 
 bool ToolBarForm::save()
@@ -366,7 +395,7 @@ bool ToolBarForm::save()
 // emptied, the prompt still comes, and a Yes then says that a name is needed.
 bool ToolBarForm::CheckForChanges()
 {
-    if (ToolbarDiffers(m_arrays) || m_document->imagesEdited())
+    if ((ToolbarDiffers(m_arrays) && !m_document->asLoaded()) || m_document->imagesEdited())
         return Cmess();
     return true;
 }
@@ -401,7 +430,7 @@ qint16 ToolBarForm::RunWithFileManager(const QString &path)
     return ::RunWithFileManager(path);
 }
 
-bool ToolBarForm::SaveToolbar(bool askedAboutDisk)
+bool ToolBarForm::SaveToolbar(const std::optional<PairDigests> &accepted)
 {
     const QString target = m_chooser->savePath();
     if (target.isEmpty()) {
@@ -416,20 +445,49 @@ bool ToolBarForm::SaveToolbar(bool askedAboutDisk)
         QMessageBox::warning(this, QStringLiteral("PALIX"), unstorable);
         return false;
     }
-    if (!askedAboutDisk && !confirmOverDisk())
-        return false;
-    const SaveResult result = CommitAndSave(m_values, m_arrays, target, m_values.CurrentToolbarIndex,
-                                            [this](QByteArray *bytes, QString *) {
-                                                *bytes = EncodeBmp24(ComposeStrip(model()->stripImages()));
-                                                return true;
-                                            });
-    if (!result.saved) {
-        showSaveFailure(result.failedFile, result.error);
-        return false;
+    // The save replaces only what this window loaded or wrote itself (or,
+    // once asked, what the user chose to replace); anything else found under
+    // the folder's lock is asked about, with nothing written yet.
+    std::optional<PairDigests> expect = accepted ? accepted : m_chooser->shownBase();
+    const bool unsavedNew = expect && !expect->definition && !expect->strip;
+    const auto stripBytes = [this](QByteArray *bytes, QString *) {
+        *bytes = EncodeBmp24(ComposeStrip(model()->stripImages()));
+        return true;
+    };
+    for (;;) {
+        SaveExpectation expectation;
+        expectation.base = expect;
+        expectation.wait = windowLockWait();
+        const SaveResult result =
+            CommitAndSave(m_values, m_arrays, m_chooser->savePath(), m_values.CurrentToolbarIndex, stripBytes,
+                          expectation);
+        delete m_lockWaitBox;
+        if (result.conflict) {
+            // A new toolbar's name taken by another window meanwhile: the
+            // next free name is this one's.
+            if (unsavedNew && !accepted && m_chooser->renameUnsavedNew())
+                continue;
+            if (!confirmOverDisk(result.found, &expect))
+                return false;
+            continue;
+        }
+        if (result.lockTimedOut) {
+            QMessageBox::warning(this, QStringLiteral("PALIX"),
+                                 GetMessageText(m_values, QStringLiteral("TBMX00920"),
+                                                QStringLiteral("The folder %1 is kept in use by another program, "
+                                                               "so nothing was saved. The toolbar's edits are "
+                                                               "still here: try again in a moment."))
+                                     .arg(QDir::toNativeSeparators(QFileInfo(result.failedFile).path())));
+            return false;
+        }
+        if (!result.saved) {
+            showSaveFailure(result.failedFile, result.error);
+            return false;
+        }
+        m_document->markSaved();
+        m_chooser->noteShownFiles(result.written);
+        return true;
     }
-    m_document->markSaved();
-    m_chooser->noteShownFiles();
-    return true;
 }
 
 void ToolBarForm::showSaveFailure(const QString &file, const QString &error)

@@ -6,6 +6,8 @@
 #include "editor/chooser/shown_toolbar_guard.h"
 #include "editor/report/folder_report_host.h"
 #include "startup/startup_values.h"
+#include "platform/file_digest.h"
+#include "platform/folder_lock.h"
 #include "toolbars/toolbar_arrays.h"
 
 #include <QPointer>
@@ -15,6 +17,7 @@ class AttributeEditor;
 class DiskNote;
 class ButtonPanel;
 class FolderReportDialog;
+class QProgressDialog;
 class QPushButton;
 class QToolButton;
 class QUndoStack;
@@ -65,7 +68,10 @@ public:
     void collectEditCopy();
     // The save sequence with its failure message; true when both files were
     // written.
-    bool SaveToolbar(bool askedAboutDisk = false);
+    // When the user has already chosen to replace what another program
+    // wrote, `accepted` is what the files held then: the save replaces
+    // exactly that, and asks again when they changed once more.
+    bool SaveToolbar(const std::optional<PairDigests> &accepted = std::nullopt);
 
     // The sample sound through the companion program, or the file opener
     // when the host's settings ask for it; -1 when handed on, else 0.
@@ -97,7 +103,11 @@ private:
     QString editedToolbar() override;
     void filesRepaired() override;
     void openFolderReport();
-    bool confirmOverDisk();
+    // The user's answer when a save found the files changed or removed by
+    // another program: true (with what to expect now) to replace them.
+    bool confirmOverDisk(const PairDigests &found, std::optional<PairDigests> *expect);
+    // The lock wait of the window's commands: a note after a second, Cancel.
+    LockWait windowLockWait();
 
     void buildControls();
     void connectParts();
@@ -122,4 +132,6 @@ private:
     QPushButton *m_CheckFolderButton = nullptr;
     QPointer<FolderReportDialog> m_report;
     DiskNote *m_DiskNote = nullptr;
+    // Shown while a command waits for the folder's lock.
+    QPointer<QProgressDialog> m_lockWaitBox;
 };

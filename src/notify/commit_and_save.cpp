@@ -11,7 +11,7 @@
 #include "toolbars/toolbar_strip.h"
 
 SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QString &targetPath,
-                         int selectedListIndex, const StripBytes &stripBytes)
+                         int selectedListIndex, const StripBytes &stripBytes, const SaveExpectation &expectation)
 {
     SaveResult result;
     arrays.ToolbarHeader = arrays.EditHeader;
@@ -31,12 +31,22 @@ SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QSt
         result.failedFile = targetPath;
         result.error = error;
     } else {
-        const FileGroupWrite written = ReplaceFilesTogether({{stripPath, strip}, {definitionPath, definition}});
+        ReplaceOptions options;
+        options.wait = expectation.wait;
+        if (expectation.base)
+            options.expected = {expectation.base->strip, expectation.base->definition};
+        const FileGroupWrite written =
+            ReplaceFilesTogether({{stripPath, strip}, {definitionPath, definition}}, options);
         if (!written.written) {
             result.failedFile = written.failedFile;
             result.error = written.error;
+            result.conflict = written.conflict;
+            result.lockTimedOut = written.lockTimedOut;
+            if (written.conflict)
+                result.found = {written.found.value(1), written.found.value(0)};
         } else {
             result.saved = true;
+            result.written = {BytesDigest(definition), BytesDigest(strip)};
             if (targetPath == values.ActiveToolbarPath)
                 result.notified = NotifyToolbarManager();
         }

@@ -3,12 +3,13 @@
 
 #include "platform/file_group.h"
 
+#include "platform/file_digest.h"
 #include "platform/file_names.h"
+#include "platform/regular_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -92,53 +93,53 @@ bool renameOver(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// An exclusive lock on a folder (flock on the folder itself) for as long as
-// it lives: a save holds it from its first file to its last rename, and a
-// recovery while it works, so that no recovery in another process (another
-// window reading the folder) renames or deletes the files of a save under
-// way. Where the file system has no such locks (some network file systems),
-// the work goes ahead unlocked, as before there were locks.
-class FolderLock
+std::function<void(ReplaceStage, const QString &)> &testHook()
 {
-public:
-    enum Wait { UntilFree, Briefly };
+    static std::function<void(ReplaceStage, const QString &)> hook;
+    return hook;
+}
 
-    FolderLock(const QString &folder, Wait wait)
-    {
-        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0)
-            return; // nothing to lock, or no right to: nothing to wait for either
-        // A save takes milliseconds: a recovery waits up to half a second
-        // for one under way to finish, and then leaves the folder to it.
-        for (int tries = 0;; ++tries) {
-            if (::flock(m_fd, wait == UntilFree ? LOCK_EX : LOCK_EX | LOCK_NB) == 0)
-                break;
-            if (errno == EINTR)
-                continue;
-            if (errno != EWOULDBLOCK)
-                break; // no locks on this file system
-            if (tries == 100) {
-                m_busy = true;
-                break;
-            }
-            QThread::usleep(5000);
-        }
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // also releases the lock
-    }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
+void reachStage(ReplaceStage stage, const QString &folder)
+{
+    if (testHook())
+        testHook()(stage, folder);
+}
 
-    // True when another process kept the folder locked all the while.
-    bool busy() const { return m_busy; }
+// Swaps two names in one step; false with errno when it cannot (EINVAL or
+// ENOSYS: the file system has no such swap).
+bool exchange(const QString &a, const QString &b)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE)
+           == 0;
+}
 
-private:
-    int m_fd = -1;
-    bool m_busy = false;
-};
+// Moves a file to a name that must be free; false with EEXIST when a file
+// came there meanwhile (EINVAL: the file system cannot tell).
+bool renameToFree(const QString &from, const QString &to)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                       RENAME_NOREPLACE)
+           == 0;
+}
+
+bool swapUnsupported()
+{
+    return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+}
+
+// What a target holds now, as a digest; a link or anything but a regular
+// file counts as a content of its own that matches no expectation.
+std::optional<QByteArray> digestAt(const QString &path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    if (!S_ISREG(info.st_mode))
+        return QByteArray("\0not a regular file");
+    const std::optional<QByteArray> digest = FileDigest(path);
+    return digest ? digest : std::optional(QByteArray("\0unreadable"));
+}
 
 // Finishes the replacements recorded by markers in the folder and deletes
 // new files without one. The caller holds the folder's lock.
@@ -181,12 +182,20 @@ struct Replacement
     QByteArray bytes;
 };
 
-// Replaces files that all lie in the folder (real paths, no links) together.
-FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &files);
+// Replaces files that all lie in the folder (real paths, no links) together,
+// each against its expectation (none: whatever is there).
+FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &files,
+                               const QList<std::optional<std::optional<QByteArray>>> &expected,
+                               const ReplaceOptions &options);
 
 } // namespace
 
-FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files)
+void SetReplaceHookForTests(std::function<void(ReplaceStage stage, const QString &folder)> hook)
+{
+    testHook() = std::move(hook);
+}
+
+FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files, const ReplaceOptions &options)
 {
     FileGroupWrite result;
     if (files.isEmpty()) {
@@ -225,8 +234,13 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
         replacements.append({path, folder + u'/' + target.fileName(), bytes});
         folders.append(folder);
     }
+    QList<std::optional<std::optional<QByteArray>>> expected;
+    for (int i = 0; i < replacements.size(); ++i)
+        expected.append(i < options.expected.size()
+                            ? std::optional<std::optional<QByteArray>>(options.expected[i])
+                            : std::optional<std::optional<QByteArray>>());
     if (folders.count(folders.first()) == folders.size())
-        return replaceInFolder(folders.first(), replacements);
+        return replaceInFolder(folders.first(), replacements, expected, options);
 
     // The files lie in different folders (their links lead apart). A marker
     // speaks for its own folder only (a recovery of another folder would take
@@ -235,20 +249,41 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
     // the definition). The limit: a crash between two of them leaves the
     // earlier ones new beside the later ones old. A failure puts back the
     // files already replaced.
+    // Every file is looked at first, so that a conflict is found before any
+    // is replaced.
+    if (!options.expected.isEmpty()) {
+        for (int i = 0; i < replacements.size(); ++i) {
+            if (expected[i] && digestAt(replacements[i].real) != *expected[i]) {
+                result.conflict = true;
+                for (const Replacement &file : std::as_const(replacements))
+                    result.found.append(digestAt(file.real));
+                return result;
+            }
+        }
+    }
     QList<std::optional<QByteArray>> before;
     for (int i = 0; i < replacements.size(); ++i) {
         const Replacement &file = replacements[i];
         QFile old(file.real);
         before.append(old.open(QIODevice::ReadOnly) ? std::optional(old.readAll()) : std::nullopt);
-        const FileGroupWrite written = replaceInFolder(folders[i], {file});
+        ReplaceOptions one = options;
+        one.lockHeld = false;
+        const FileGroupWrite written = replaceInFolder(folders[i], {file}, {expected[i]}, one);
         if (!written.written) {
             for (int j = 0; j < i; ++j) {
                 if (before[j])
-                    replaceInFolder(folders[j], {{replacements[j].given, replacements[j].real, *before[j]}});
+                    replaceInFolder(folders[j], {{replacements[j].given, replacements[j].real, *before[j]}}, {std::nullopt},
+                                    ReplaceOptions());
                 else
                     QFile::remove(replacements[j].real);
             }
-            return written;
+            FileGroupWrite failed = written;
+            if (failed.conflict) {
+                failed.found.clear();
+                for (const Replacement &other : std::as_const(replacements))
+                    failed.found.append(digestAt(other.real));
+            }
+            return failed;
         }
     }
     result.written = true;
@@ -257,14 +292,25 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
 
 namespace {
 
-FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &files)
+FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &files,
+                               const QList<std::optional<std::optional<QByteArray>>> &expected,
+                               const ReplaceOptions &options)
 {
     FileGroupWrite result;
     // Whatever an earlier save left in the folder (killed before a read of
     // the folder could finish it) is finished or undone first: the hidden
     // names below are reused, and a marker of that save beside the new
     // files of this one would make a pair of both.
-    const FolderLock lock(folder, FolderLock::UntilFree);
+    std::optional<FolderLock> lock;
+    if (!options.lockHeld) {
+        lock.emplace(folder, options.wait);
+        if (!lock->mayProceed()) {
+            result.lockTimedOut = true;
+            result.failedFile = files.first().given;
+            result.error = QStringLiteral("Another program keeps the folder %1 in use.").arg(folder);
+            return result;
+        }
+    }
     recoverLocked(folder);
     QStringList written;
     const auto fail = [&](const QString &target, const QString &why) {
@@ -283,10 +329,36 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     }
     syncFolder(folder);
 
-    // From here on the new files are complete: the marker says so.
+    // The look: the targets must hold what the caller expects, now that
+    // nothing but the renames is left to do.
+    const auto current = [&] {
+        QList<std::optional<QByteArray>> found;
+        for (const Replacement &file : files)
+            found.append(digestAt(file.real));
+        return found;
+    };
+    const auto differs = [&](int i) { return expected.value(i) && digestAt(files[i].real) != *expected[i]; };
+    for (int i = 0; i < files.size(); ++i) {
+        if (differs(i)) {
+            result.found = current();
+            result.conflict = true;
+            return fail(files[i].given, QString());
+        }
+    }
+    reachStage(ReplaceStage::AfterLook, folder);
+    if (options.beforeReplace) {
+        QList<ReplacedFile> old;
+        for (const Replacement &file : files)
+            old.append({file.given, ReadRegularFile(file.real, MaxDigestedFileBytes)});
+        options.beforeReplace(old);
+    }
+
+    // From here on the new files are complete: the marker says so, with the
+    // digest of each, so that a recovery tells a new file from an old one
+    // swapped out of its place.
     QByteArray names;
     for (const Replacement &file : files)
-        names += QFile::encodeName(QFileInfo(file.real).fileName()) + '\n';
+        names += QFile::encodeName(QFileInfo(file.real).fileName()) + '\t' + BytesDigest(file.bytes).toHex() + '\n';
     // Written whole under another name first, so that a marker is never
     // found with only part of its list.
     const QString marker = hiddenBeside(files.first().real, kMarkerSuffix);
@@ -301,17 +373,62 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     }
     syncFolder(folder);
 
+    // Each new file takes its place. Against an expectation it is swapped
+    // with the target, and the file taken out is compared: another
+    // program's write since the look is put back, and so is every file
+    // already swapped, and nothing is replaced.
+    QList<int> swapped;
+    const auto undoSwaps = [&] {
+        for (qsizetype k = swapped.size() - 1; k >= 0; --k)
+            exchange(written[swapped[k]], files[swapped[k]].real);
+        QFile::remove(marker);
+        syncFolder(folder);
+        result.found = current();
+        result.conflict = true;
+        return fail(files.first().given, QString());
+    };
+    // A rename that fails on its own: the marker stays, and the next read of
+    // the folder puts the rest in place.
+    const auto stuck = [&](int i) {
+        result.failedFile = files[i].given;
+        result.error = lastError();
+        return result;
+    };
     for (int i = 0; i < files.size(); ++i) {
-        if (!renameOver(written[i], files[i].real)) {
-            // The marker stays: the next start puts the rest in place.
-            result.failedFile = files[i].given;
-            result.error = lastError();
-            return result;
+        if (!expected.value(i).has_value()) {
+            if (!renameOver(written[i], files[i].real))
+                return stuck(i);
+            continue;
         }
+        const std::optional<QByteArray> &want = *expected[i];
+        // No file expected there: it must still be free. A file expected:
+        // it is swapped out and compared.
+        const bool done = want ? exchange(written[i], files[i].real) : renameToFree(written[i], files[i].real);
+        if (done) {
+            if (want) {
+                swapped.append(i);
+                if (digestAt(written[i]) != *want)
+                    return undoSwaps();
+            }
+            continue;
+        }
+        if (errno == (want ? ENOENT : EEXIST))
+            return undoSwaps(); // the target went, or came, meanwhile
+        if (!swapUnsupported())
+            return stuck(i);
+        // No such rename on this file system: one more look, then the rename.
+        if (differs(i))
+            return undoSwaps();
+        if (!renameOver(written[i], files[i].real))
+            return stuck(i);
     }
+    // The old files swapped out of their places go.
+    for (const int i : std::as_const(swapped))
+        QFile::remove(written[i]);
     syncFolder(folder);
     QFile::remove(marker);
     syncFolder(folder);
+    reachStage(ReplaceStage::AfterReplace, folder);
     result.written = true;
     return result;
 }
@@ -331,8 +448,8 @@ bool RecoverInterruptedReplacements(const QString &folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
-    const FolderLock lock(folder, FolderLock::Briefly);
-    if (lock.busy())
+    const FolderLock lock(folder, BriefLockWait());
+    if (!lock.mayProceed())
         return false; // a save is under way: it finishes or undoes its own files
     return recoverLocked(folder);
 }
@@ -361,13 +478,27 @@ bool recoverLocked(const QString &folder)
         const QString marker = dir.filePath(markerName);
         QFile f(marker);
         if (f.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : f.read(64 * 1024).split('\n')) {
+            for (QByteArray line : f.read(64 * 1024).split('\n')) {
+                // "NAME<tab>DIGEST": a file at the new name that is not the
+                // new one was swapped out of its place, which already holds
+                // the new file. A marker of an older version has names alone.
+                QByteArray digest;
+                const qsizetype tab = line.lastIndexOf('\t');
+                if (tab >= 0 && line.size() - tab - 1 == 32) {
+                    digest = QByteArray::fromHex(line.mid(tab + 1));
+                    line.truncate(tab);
+                }
                 const QString name = QFile::decodeName(line);
-                if (name.isEmpty() || name.contains(u'/'))
+                // Only names of this folder: never a path that leads out.
+                if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
                     continue;
                 const QString target = dir.filePath(name);
                 const QString fresh = hiddenBeside(target, kNewSuffix);
-                if (QFileInfo(fresh).isFile())
+                if (!QFileInfo(fresh).isFile() || QFileInfo(fresh).isSymLink())
+                    continue;
+                if (!digest.isEmpty() && FileDigest(fresh) != digest)
+                    QFile::remove(fresh);
+                else
                     renameOver(fresh, target);
             }
         }

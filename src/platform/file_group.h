@@ -3,10 +3,14 @@
 
 #pragma once
 
+#include "platform/folder_lock.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 // Replacing files that belong together (a toolbar's definition and strip) so
@@ -22,10 +26,52 @@
 // replacement. Both lock the folder (flock) while they work, so that a
 // recovery in another process never takes a replacement under way for an
 // interrupted one.
+//
+// A replacement can be told what the caller believes is on disk (the digests
+// of what it loaded or last wrote). Under the lock, with the new files
+// complete, it looks at the targets; when they differ, nothing is replaced
+// and the caller asks its user. Writers that take no lock (other programs)
+// are caught too: each new file is swapped with its target in one step
+// (renameat2 with RENAME_EXCHANGE), so the file taken out is exactly the one
+// compared; when it is not the expected one it is swapped back. Where the
+// file system cannot swap, the target is looked at again just before the
+// rename, which leaves a window of a few microseconds.
+
+// A target as it was just before the replacement: its bytes, or nothing
+// when it did not exist.
+struct ReplacedFile
+{
+    QString path;
+    std::optional<QByteArray> bytes;
+};
+
+struct ReplaceOptions
+{
+    // Per file, in the order given: the digest (FileDigest) of what the
+    // caller expects at the target, nullopt for "no file there". Empty: the
+    // files are replaced whatever they hold.
+    QList<std::optional<QByteArray>> expected;
+    // How long to wait for the folder's lock.
+    LockWait wait = UserLockWait();
+    // The caller holds the folder's lock already (a FolderLock of its own,
+    // taken to choose a name, say): it is not taken a second time.
+    bool lockHeld = false;
+    // Called under the lock, after the look, just before anything is
+    // replaced, with what each target held.
+    std::function<void(const QList<ReplacedFile> &)> beforeReplace;
+};
 
 struct FileGroupWrite
 {
     bool written = false;
+    // The targets are not what `expected` says: nothing was written. `found`
+    // has what is there now, per file (the expectation to give when the user
+    // chooses to replace them after all).
+    bool conflict = false;
+    QList<std::optional<QByteArray>> found;
+    // The folder's lock could not be had in time (or the wait was
+    // cancelled): nothing was written.
+    bool lockTimedOut = false;
     QString failedFile; // the target that could not be written
     QString error;      // why, for the user
 };
@@ -37,7 +83,13 @@ struct FileGroupWrite
 // are). When the links lead into different folders, each file is replaced
 // atomically on its own, in the order given: a crash between them can leave
 // the first new beside the rest old.
-FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files);
+FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files,
+                                    const ReplaceOptions &options = {});
+
+// The points of a replacement where a test may act (another program writing,
+// a second save starting), in the thread that replaces.
+enum class ReplaceStage { AfterLook, AfterReplace };
+void SetReplaceHookForTests(std::function<void(ReplaceStage stage, const QString &folder)> hook);
 
 // The folder a replacement through the file does its work in when the file
 // is a symbolic link: the folder of the file its links lead to. Empty when

@@ -307,6 +307,7 @@ struct SeenBox
     QString title;
     QString text;
     QStringList buttons; // captions, left to right, without mnemonics
+    QString defaultButton; // the caption Enter presses, without its mnemonic
     int iconDigit = 0;   // the program's own box: which of its four icons is shown, 0 for none
     QString answered;
 };
@@ -331,6 +332,9 @@ public:
     // Runs when a box has appeared, before it is answered: a look at the
     // window while the box waits.
     std::function<void()> whenShown;
+    // Boxes to leave to themselves (a progress dialog that ends on its own),
+    // seen but neither answered nor counted.
+    std::function<bool(QWidget *box)> leaveAlone;
 
 private:
     void poll()
@@ -339,6 +343,11 @@ private:
         if (!box || !box->isVisible() || box->property("answeredByTest").toBool())
             return;
         box->setProperty("answeredByTest", true);
+        if (leaveAlone && leaveAlone(box)) {
+            if (whenShown)
+                whenShown();
+            return;
+        }
         SeenBox s;
         s.title = box->windowTitle();
         QList<QPushButton *> buttons;
@@ -346,8 +355,11 @@ private:
             if (b->isVisible())
                 buttons.append(b);
         std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
-        for (QPushButton *b : buttons)
+        for (QPushButton *b : buttons) {
             s.buttons << withoutMnemonic(b->text());
+            if (b->isDefault())
+                s.defaultButton = withoutMnemonic(b->text());
+        }
         if (auto *modal = qobject_cast<ModalMessageForm *>(box)) {
             s.kind = QStringLiteral("modal");
             s.text = modal->MessagePanel->toPlainText();

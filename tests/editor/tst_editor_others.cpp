@@ -121,8 +121,11 @@ private slots:
         QTest::newRow("save, Overwrite") << "save" << "Overwrite";
         QTest::newRow("save, Reload") << "save" << "Reload";
         QTest::newRow("save, Cancel") << "save" << "Cancel";
+        QTest::newRow("switch, Overwrite") << "switch" << "Overwrite";
         QTest::newRow("switch, Reload") << "switch" << "Reload";
         QTest::newRow("switch, Cancel") << "switch" << "Cancel";
+        QTest::newRow("close, Overwrite") << "close" << "Overwrite";
+        QTest::newRow("close, Cancel") << "close" << "Cancel";
     }
     void changedWithEdits()
     {
@@ -139,17 +142,25 @@ private slots:
         QCOMPARE(e.definition(0), mine); // not read under the user
 
         e.boxes.expect({answer});
-        if (answer == u"Overwrite")
+        if (answer == u"Overwrite" && way == u"save")
             e.boxes.expect({QStringLiteral("OK")}); // the save's confirmation
         if (way == u"save")
             e.pressSave();
-        else
+        else if (way == u"switch")
             clickEntry(e.list(), 1);
+        else
+            QCOMPARE(e.form->close(), answer != u"Cancel");
         QVERIFY(!e.boxes.seen.isEmpty());
         QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("warning"));
         QCOMPARE(e.boxes.seen[0].text,
                  QStringLiteral("This toolbar was changed on disk by another program since it was loaded."));
         QCOMPARE(e.boxes.seen[0].buttons, (QStringList{"Overwrite", "Reload", "Cancel"}));
+        // Enter keeps both versions as they are.
+        QCOMPARE(e.boxes.seen[0].defaultButton, QStringLiteral("Cancel"));
+        // Overwrite saves mine first, whatever asked; only then is the
+        // toolbar left.
+        if (answer == u"Overwrite" && way == u"switch")
+            QCOMPARE(e.list()->currentRow(), 1);
         if (answer == u"Overwrite") {
             ToolbarArrays stored;
             ReadToolbarFile(e.file(QStringLiteral("a.def")), stored);
@@ -167,6 +178,7 @@ private slots:
         if (answer == u"Cancel") {
             QCOMPARE(e.definition(0), mine);
             QCOMPARE(e.list()->currentRow(), 0);
+            QVERIFY(way != u"close" || e.form->isVisible());
         }
         QCOMPARE(e.boxes.unexpected, 0);
     }

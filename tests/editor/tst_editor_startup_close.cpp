@@ -198,8 +198,9 @@ private slots:
     }
 
     // Closing after an edit asks; No leaves the files as they were, Yes
-    // writes the strip and the definition. A toolbar without buttons always
-    // counts as changed.
+    // writes the strip and the definition. What was read is never an edit,
+    // whatever form the file had: a toolbar without buttons closes without a
+    // question until the user changes it (here: the Show option).
     void closeAsksToSave_data()
     {
         QTest::addColumn<bool>("noButtons");
@@ -208,6 +209,7 @@ private slots:
         QTest::newRow("no edit") << false << "" << "";
         QTest::newRow("edited, No") << false << "Changed here" << "No";
         QTest::newRow("edited, Yes") << false << "Changed here" << "Yes";
+        QTest::newRow("no buttons, no edit") << true << "" << "";
         QTest::newRow("no buttons, No") << true << "" << "No";
         QTest::newRow("no buttons, Yes") << true << "" << "Yes";
     }
@@ -232,6 +234,8 @@ private slots:
         QVERIFY(form);
         if (!bubble.isEmpty())
             typeInto(control<QLineEdit>(form, "BubbleHelp"), bubble);
+        if (noButtons && !answer.isEmpty())
+            click(control<QCheckBox>(form, "ShowOption"));
         form->close();
         QTRY_VERIFY(!form->isVisible());
 
@@ -249,7 +253,7 @@ private slots:
         }
         if (noButtons) {
             // The blank first slot: NUM 1, one empty definition, one white cell.
-            QCOMPARE(readBytes(def), QByteArray("[TOOLBAR]\r\nNUM=1\r\nDESC=Alpha\r\nVISIBLE=-1\r\nHELP=-1\r\n0=,,,\r\n"));
+            QCOMPARE(readBytes(def), QByteArray("[TOOLBAR]\r\nNUM=1\r\nDESC=Alpha\r\nVISIBLE=0\r\nHELP=-1\r\n0=,,,\r\n"));
             QImage white(ButtonImageWidth, ButtonImageHeight, QImage::Format_RGB32);
             white.fill(Qt::white);
             const QString stripError = testsupport::stripDifference(strip, {white});

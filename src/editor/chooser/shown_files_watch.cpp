@@ -7,7 +7,6 @@
 #include "platform/regular_file.h"
 #include "toolbars/toolbar_strip.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QStringList>
@@ -18,33 +17,9 @@ namespace {
 // Links that point at links (a loop among them too) are followed this far.
 constexpr int MaxLinksFollowed = 8;
 
-// A toolbar's files are small; the bound keeps a huge file from being read.
-constexpr qint64 MaxToolbarFileBytes = 64 * 1024 * 1024;
-
-// A digest of the file's content (nothing: no regular file, or too large),
-// read in small pieces: a strip of a thousand buttons is never held whole a
-// second time.
 std::optional<QByteArray> digestOf(const QString &path)
 {
-    if (path.isEmpty())
-        return std::nullopt;
-    RegularFile file(resolveCasePath(path));
-    if (!file.isOpen() || file.size() > MaxToolbarFileBytes)
-        return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    qint64 total = 0;
-    for (;;) {
-        const QByteArray piece = file.read(64 * 1024);
-        if (piece.isEmpty())
-            break;
-        total += piece.size();
-        if (total > MaxToolbarFileBytes)
-            return std::nullopt;
-        hash.addData(piece);
-    }
-    if (file.failed())
-        return std::nullopt;
-    return hash.result();
+    return path.isEmpty() ? std::nullopt : FileDigest(resolveCasePath(path));
 }
 
 } // namespace
@@ -61,11 +36,23 @@ ShownFilesWatch::ShownFilesWatch(QObject *parent)
 
 void ShownFilesWatch::note(const QString &shownPath, const QString &listedFolder)
 {
+    note(shownPath, listedFolder, digestsAt(shownPath));
+}
+
+void ShownFilesWatch::note(const QString &shownPath, const QString &listedFolder, const PairDigests &content)
+{
     m_shownPath = shownPath;
     m_listedFolder = listedFolder;
-    m_definition = digestOf(m_shownPath);
-    m_strip = m_shownPath.isEmpty() ? std::nullopt : digestOf(StripPathOfDefinition(m_shownPath));
+    m_definition = m_shownPath.isEmpty() ? std::nullopt : content.definition;
+    m_strip = m_shownPath.isEmpty() ? std::nullopt : content.strip;
     rewatch();
+}
+
+PairDigests ShownFilesWatch::digestsAt(const QString &definitionPath)
+{
+    if (definitionPath.isEmpty())
+        return {};
+    return {digestOf(definitionPath), digestOf(StripPathOfDefinition(definitionPath))};
 }
 
 void ShownFilesWatch::rewatch()

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "platform/file_digest.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -29,6 +31,15 @@ public:
     // (empty path: no toolbar shown); they are remembered and watched with
     // the folder.
     void note(const QString &shownPath, const QString &listedFolder);
+    // The same, with the content the window has of them: what it read
+    // (digests taken before the read, so that a change while it read counts
+    // as a change) or what it wrote itself. What is on disk after the
+    // window's own save may already be another's.
+    void note(const QString &shownPath, const QString &listedFolder, const PairDigests &content);
+    // What the shown toolbar's files held when it was loaded or last saved.
+    PairDigests base() const { return {m_definition, m_strip}; }
+    // What the files at a definition's path hold now.
+    static PairDigests digestsAt(const QString &definitionPath);
     // Watches again (a file replaced by a rename is a new file to watch).
     void rewatch();
     // What settled is to be reported again a moment later (it could not be

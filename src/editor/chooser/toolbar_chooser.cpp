@@ -237,13 +237,16 @@ bool ToolbarChooser::LoadSelectedToolbar()
     m_arrays.EditButtons.clear();
     m_arrays.ToolbarHeader = {};
     m_arrays.ButtonDefinitions.clear();
+    // The base is what the files held before the read: a change while they
+    // are read makes the next save ask, never pass unseen.
+    const PairDigests read = ShownFilesWatch::digestsAt(m_ToolBarList->pathAt(m_ToolBarList->currentRow()));
     LoadActiveToolbar(m_values, m_arrays, m_ToolBarList->currentRow());
     CopyWorkArrays(m_arrays);
     m_document->load(m_arrays.EditHeader, ButtonsOfToolbar(m_arrays, m_values.ToolbarBitmapPath));
     m_document->show(0);
     if (m_ToolBarList->currentRow() >= 0)
         m_ToolBarDescription->setText(m_ToolBarList->pathAt(m_ToolBarList->currentRow()));
-    noteShownFiles();
+    noteShownFiles(read);
     return true;
 }
 
@@ -276,6 +279,43 @@ void ToolbarChooser::noteShownFiles()
     m_shownFiles->note(m_document->isOpen() ? m_ToolBarDescription->text() : QString(), m_listedFolder);
 }
 
+void ToolbarChooser::noteShownFiles(const PairDigests &content)
+{
+    m_shownFiles->note(m_document->isOpen() ? m_ToolBarDescription->text() : QString(), m_listedFolder, content);
+}
+
+bool ToolbarChooser::renameUnsavedNew()
+{
+    const int row = m_values.CurrentToolbarIndex;
+    const QString old = m_ToolBarDescription->text();
+    if (!m_document->isOpen() || row < 0 || m_ToolBarList->pathAt(row) != old)
+        return false;
+    const auto taken = [](const QString &definition) {
+        for (const QString &path : {definition, StripPathOfDefinition(definition)}) {
+            const QFileInfo info(resolveCasePath(path));
+            if (info.exists() || info.isSymLink())
+                return true;
+        }
+        return false;
+    };
+    if (!taken(old))
+        return false;
+    QString path = FreeToolbarPath(NewToolbarPath(m_listedFolder, m_arrays.ToolbarPaths, nullptr));
+    for (int n = 1; (taken(path) || sameFilePath(path, old)) && n < 100000; ++n)
+        path = JoinPath(QFileInfo(old).path(), QStringLiteral("toolbar%1.def").arg(n));
+    m_ToolBarList->renameEntry(row, path, ToolbarListLabel(m_document->model()->header().DESC, path));
+    m_ToolBarDescription->setText(path);
+    noteShownFiles(PairDigests());
+    return true;
+}
+
+std::optional<PairDigests> ToolbarChooser::shownBase() const
+{
+    if (!m_document->isOpen() || m_shownFiles->shownPath() != m_ToolBarDescription->text())
+        return std::nullopt;
+    return m_shownFiles->base();
+}
+
 ShownFilesWatch::Change ToolbarChooser::shownDiskChange() const
 {
     // Only while the toolbar noted is the one a save would write.
@@ -289,6 +329,7 @@ void ToolbarChooser::reloadShown(bool keepHistory)
     const QString shownPath = m_shownFiles->shownPath();
     if (!m_document->isOpen() || shownPath.isEmpty())
         return;
+    const PairDigests read = ShownFilesWatch::digestsAt(shownPath);
     ReadToolbarFile(shownPath, m_arrays);
     CopyWorkArrays(m_arrays);
     const QList<ToolbarButton> buttons = ButtonsOfToolbar(m_arrays, StripPathOfDefinition(shownPath));
@@ -300,7 +341,7 @@ void ToolbarChooser::reloadShown(bool keepHistory)
         m_document->load(m_arrays.EditHeader, buttons);
         m_document->show(std::min(std::max(shown, 0), m_document->model()->count() - 1));
     }
-    noteShownFiles();
+    noteShownFiles(read);
 }
 
 // Something changed in the listed folder or the shown toolbar's files: the
@@ -416,12 +457,13 @@ void ToolbarChooser::RestoreToolbar()
     m_arrays.EditButtons.clear();
     m_arrays.ToolbarHeader = {};
     m_arrays.ButtonDefinitions.clear();
+    const PairDigests read = ShownFilesWatch::digestsAt(m_ToolBarDescription->text());
     ReadSelectedToolbar(m_ToolBarList->currentRow(), m_arrays);
     CopyWorkArrays(m_arrays);
     m_document->load(m_arrays.EditHeader, ButtonsOfToolbar(m_arrays, m_values.ToolbarBitmapPath),
                      m_document->isOpen());
     QApplication::restoreOverrideCursor();
-    noteShownFiles();
+    noteShownFiles(read);
     if (m_document->model()->count() > 0)
         emit restored();
 }
@@ -609,6 +651,8 @@ void ToolbarChooser::onCreateClick()
     m_ToolBarDescription->setText(path);
     m_values.CurrentToolbarIndex = qint16(row);
     m_document->setOpen(true);
+    // A new toolbar has no files: its first save must find none there.
+    noteShownFiles(PairDigests());
 
     if (keep) {
         // The shown buttons go into the new pair at once, through the same
@@ -625,10 +669,13 @@ void ToolbarChooser::onCreateClick()
     m_arrays.ToolbarHeader.DESC.clear();
     const ToolbarHeaderTexts header{QStringLiteral("0"), description, QStringLiteral("0"), QStringLiteral("0")};
     m_document->model()->setHeader(header);
+    m_document->forgetLoaded();
     m_arrays.EditHeader = header;
-    // The new toolbar starts its own history.
+    // The new toolbar starts its own history. Its base is what its first
+    // save wrote, or still no files at all.
     m_document->undoStack()->clear();
-    noteShownFiles();
+    if (!keep)
+        noteShownFiles(PairDigests());
 }
 
 // A double click on an entry offers to change its description, starting

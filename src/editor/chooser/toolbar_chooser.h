@@ -66,6 +66,17 @@ public:
     // The shown toolbar's files as they are now are the ones it came from
     // (after a load or a save): they are remembered and watched.
     void noteShownFiles();
+    // The same, with the content the window has of them: what it wrote
+    // itself, or what it read (digests taken before the read).
+    void noteShownFiles(const PairDigests &content);
+    // What the shown toolbar's files held when loaded or last saved, while
+    // the file-name box names them; nothing when a save would write
+    // elsewhere (or nothing is shown).
+    std::optional<PairDigests> shownBase() const;
+    // The shown toolbar is new and never saved, and another window took its
+    // name meanwhile: it takes the next free name (its entry and the
+    // file-name box follow). False when it is no such toolbar.
+    bool renameUnsavedNew();
     // Reads the shown toolbar again from its files: as one undoable step
     // (the edits made here come back with Undo), or as a load that keeps the
     // shown button.

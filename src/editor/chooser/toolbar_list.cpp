@@ -171,6 +171,16 @@ int ToolbarList::appendEntry(const QString &path, const QString &label)
     return int(m_paths.size()) - 1;
 }
 
+void ToolbarList::renameEntry(int row, const QString &path, const QString &label)
+{
+    if (row < 0 || row >= m_paths.size())
+        return;
+    const QSignalBlocker quiet(this);
+    m_paths[row] = path;
+    item(row)->setText(label);
+    item(row)->setToolTip(label + u'\n' + path);
+}
+
 void ToolbarList::takeEntry(int row)
 {
     if (row < 0 || row >= m_paths.size())

@@ -36,6 +36,9 @@ public:
     // An entry for that file at the end, showing that label (see
     // ToolbarListLabel); gives its row.
     int appendEntry(const QString &path, const QString &label);
+    // The entry stands for another file from now on (a new toolbar whose
+    // name another window took first), showing that label.
+    void renameEntry(int row, const QString &path, const QString &label);
     // The entry and its path go; the shown row follows (none when it was this).
     void takeEntry(int row);
     // The row listing that file (in any spelling), -1 for none.

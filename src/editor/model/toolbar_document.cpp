@@ -18,6 +18,19 @@ void ToolbarDocument::load(const ToolbarHeaderTexts &header, const QList<Toolbar
     m_model->reset(header, buttons);
     m_storedImages = m_model->stripImages();
     m_undo->clear();
+    noteLoaded();
+}
+
+void ToolbarDocument::noteLoaded()
+{
+    m_loadedHeader = m_model->header();
+    m_loadedTags = m_model->panelTags();
+    m_loadedValid = true;
+}
+
+bool ToolbarDocument::asLoaded() const
+{
+    return m_loadedValid && m_model->header() == m_loadedHeader && m_model->panelTags() == m_loadedTags;
 }
 
 void ToolbarDocument::edit(QUndoCommand *command)
@@ -41,6 +54,7 @@ void ToolbarDocument::markSaved()
 {
     m_storedImages = m_model->stripImages();
     m_undo->setClean();
+    noteLoaded();
 }
 
 void ToolbarDocument::reload(const ToolbarHeaderTexts &header, const QList<ToolbarButton> &buttons)

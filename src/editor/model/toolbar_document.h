@@ -56,6 +56,13 @@ public:
     // The buttons' pictures differ from the stored ones: an edited image, or
     // pictures that changed places among buttons whose definitions are alike.
     bool imagesEdited() const;
+    // True while the toolbar is what was last loaded, read again or saved
+    // (its header and every button's definition): whatever form the file
+    // had (empty, short, hand-written), what was read from it is no edit.
+    bool asLoaded() const;
+    // The shown toolbar is new content, not what a file holds (a toolbar
+    // just created): it is not as loaded until it is saved.
+    void forgetLoaded() { m_loadedValid = false; }
 
 signals:
     // Edits that are not in the model yet are wanted in it now.
@@ -66,4 +73,9 @@ private:
     QUndoStack *m_undo;
     bool m_open = false;
     QList<QImage> m_storedImages;
+    // The header and definitions as last loaded or saved.
+    ToolbarHeaderTexts m_loadedHeader;
+    QStringList m_loadedTags;
+    bool m_loadedValid = false;
+    void noteLoaded();
 };
