@@ -97,10 +97,22 @@ int usageError(const CommandLineRequest &request)
     return ExitUsage;
 }
 
-// The help: the options as the parser lists them, then the exit statuses.
-int printHelp(const QCommandLineParser &parser)
+// The help: the options as the parser lists them (with --help-all, the
+// window toolkit's options that are passed on to it), then the exit
+// statuses.
+int printHelp(const QCommandLineParser &parser, bool all)
 {
-    const QString text = parser.helpText() + u'\n'
+    const QString toolkit
+        = all ? commandLineText(QStringLiteral("TBMD00765"),
+                                QStringLiteral("Options of the window toolkit, passed on to it:\n"
+                                               "  -platform NAME, -platformpluginpath FOLDER, -platformtheme NAME,\n"
+                                               "  -plugin NAME, -qwindowgeometry GEOMETRY, -qwindowicon FILE,\n"
+                                               "  -qwindowtitle TITLE, -session NAME, -style NAME, -stylesheet FILE,\n"
+                                               "  -display NAME, -geometry GEOMETRY, -name NAME, -title TITLE,\n"
+                                               "  -visual NAME, -reverse, -widgetcount, -nograb, -dograb, -sync\n"))
+                  + u'\n'
+              : QString();
+    const QString text = parser.helpText() + u'\n' + toolkit
                          + commandLineText(QStringLiteral("TBMD00762"),
                                            QStringLiteral("Exit status:\n"
                                                           "  0  done: the window was closed, the command did what it\n"
@@ -160,7 +172,8 @@ int main(int argc, char *argv[])
             return usageError(request);
         switch (request.Task) {
         case CommandLineTask::Help:
-            return printHelp(parser);
+        case CommandLineTask::HelpAll:
+            return printHelp(parser, request.Task == CommandLineTask::HelpAll);
         case CommandLineTask::Version:
             std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(ProgramVersion()));
             return ExitDone;

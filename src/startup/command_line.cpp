@@ -182,7 +182,11 @@ CommandLineRequest ParseCommandLine(QCommandLineParser &parser, const QStringLis
             setValueError(request, arguments, parser);
         return request;
     }
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        request.Task = CommandLineTask::HelpAll;
+        return request;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
         request.Task = CommandLineTask::Help;
         return request;
     }

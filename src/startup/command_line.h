@@ -11,7 +11,7 @@ class QCommandLineParser;
 // What a run is asked to do: show the window (on a toolbar file or an
 // archive to import, or on the usual toolbar), print the help or the
 // version, check folders, or export or import a toolbar archive.
-enum class CommandLineTask { ShowWindow, Help, Version, Check, Export, Import };
+enum class CommandLineTask { ShowWindow, Help, HelpAll, Version, Check, Export, Import };
 
 // What the command line asks of this run.
 struct CommandLineRequest

@@ -119,6 +119,12 @@ private slots:
         QVERIFY2(help.out.startsWith("Usage: "), help.out.constData());
         for (const char *text : {"--check", "--import", "--export", "Exit status:", "  2  the command line cannot be used"})
             QVERIFY2(help.out.contains(text), text);
+        QVERIFY(!help.out.contains("-platform NAME"));
+        // --help-all adds the window toolkit's options, which are passed on.
+        const Run all = palix({QStringLiteral("--help-all")}, m_home.path());
+        QCOMPARE(all.exitCode, 0);
+        for (const char *text : {"--check", "-platform NAME", "-style NAME", "Exit status:"})
+            QVERIFY2(all.out.contains(text), text);
         const Run version = palix({QStringLiteral("--version")}, m_home.path());
         QCOMPARE(version.exitCode, 0);
         QVERIFY2(version.out.startsWith("PALIX "), version.out.constData());

@@ -117,7 +117,7 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << window << "" << "";
         QTest::newRow("--help") << QStringList{"--help"} << help << "" << "";
         QTest::newRow("-h after a file") << QStringList{"a.def", "-h"} << help << "" << "";
-        QTest::newRow("--help-all") << QStringList{"--help-all"} << help << "" << "";
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << int(CommandLineTask::HelpAll) << "" << "";
         QTest::newRow("help beside a misused option") << QStringList{"--json", "--help"} << help << "" << "";
         QTest::newRow("--version") << QStringList{"--version"} << version << "" << "";
         QTest::newRow("-v") << QStringList{"-v"} << version << "" << "";
