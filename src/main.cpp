@@ -18,7 +18,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -97,6 +99,19 @@ int usageError(const CommandLineRequest &request)
     return ExitUsage;
 }
 
+// What --help and --version printed must have reached its reader: a full
+// disk or a closed pipe is a failure, said on standard error.
+int finishOutput()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return ExitDone;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    printToStandardError(QStringLiteral("palix: ")
+                         + commandLineText(QStringLiteral("TBMD00766"),
+                                           QStringLiteral("the output could not be written: %1"), {reason}));
+    return ExitFailed;
+}
+
 // The help: the options as the parser lists them (with --help-all, the
 // window toolkit's options that are passed on to it), then the exit
 // statuses.
@@ -121,7 +136,7 @@ int printHelp(const QCommandLineParser &parser, bool all)
                                                           "  2  the command line cannot be used (a usage error)\n"));
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    return ExitDone;
+    return finishOutput();
 }
 
 // True when Qt has a platform to show the window on: one named by
@@ -176,7 +191,7 @@ int main(int argc, char *argv[])
             return printHelp(parser, request.Task == CommandLineTask::HelpAll);
         case CommandLineTask::Version:
             std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(ProgramVersion()));
-            return ExitDone;
+            return finishOutput();
         case CommandLineTask::Check:
             // The folder check prints its report.
             return RunCheckCommand(parser, WithoutToolkitOptions(arguments));

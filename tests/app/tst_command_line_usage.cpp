@@ -130,6 +130,27 @@ private slots:
         QVERIFY2(version.out.startsWith("PALIX "), version.out.constData());
     }
 
+    // --help and --version into a full disk: a failure, said on standard
+    // error.
+    void outputThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--help") << "--help";
+        QTest::newRow("--version") << "--version";
+    }
+    void outputThatCannotBeWritten()
+    {
+        QFETCH(QString, option);
+        QProcess process;
+        process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" >/dev/full"),
+                                             QStringLiteral(PALIX_PROGRAM), option});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(err.startsWith("palix: the output could not be written: "), err.constData());
+    }
+
     // The window without a display to show it on: a message and status 1,
     // nothing written to the data folder.
     void windowWithoutDisplay()
