@@ -14,13 +14,15 @@ build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libpng-dev
   libqt6svg6
+  qt6-translations-l10n
   libglib2.0-dev
   help2man librsvg2-bin
   libzip-dev
+  zlib1g-dev
   fonts-dejavu-core
 )
 test_packages=(
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick x11-utils openbox
   dbus dbus-daemon
   python3 python3-pil
   appstream desktop-file-utils
@@ -38,6 +40,9 @@ benchmark_packages=(
   hyperfine
 )
 
+# openbox: a window manager for the test of the message box under one
+# (x11-utils: xprop, to read what the window manager made of a window).
+#
 # help2man makes the manual page from the built program's --help, and
 # rsvg-convert (librsvg2-bin) the icon's PNGs from its SVG.
 # mandoc checks the manual page; bash-completion runs the completion's
@@ -46,6 +51,9 @@ benchmark_packages=(
 # file type of a .kortb file.
 # libzip-dev: the zip archive library that writes and reads one-file
 # toolbars (.kortb); the program links its libzip4.
+#
+# qt6-translations-l10n holds Qt's own translations (the standard message
+# box's buttons, the file dialog, the input box) for the configured language.
 #
 # libqt6svg6 holds Qt's SVG image plug-in, which reads SVG button pictures
 # (nothing links against it; without it SVG files give a message).

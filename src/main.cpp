@@ -4,9 +4,10 @@
 #include "doctor/check_command.h"
 #include "doctor/toolbar_repair.h"
 #include "editor/tool_bar_form.h"
+#include "history/version_commands.h"
 #include "messages/message_pool.h"
 #include "profiles/profile_file.h"
-#include "messages/screen_translation.h"
+#include "messages/screen_translators.h"
 #include "startup/archive_command.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
@@ -159,8 +160,8 @@ bool hasDisplay(const QStringList &arguments)
 } // namespace
 
 // Start-up: read the whole command line before anything else, so that a
-// usage error, --help, --version, --check, --export and --import need no
-// display; then place the settings and the data, read the active toolbar
+// usage error, --help, --version, --check, --export, --import, --merge,
+// --history and --restore need no display; then place the settings and the data, read the active toolbar
 // (or the one the command line names), show the editor (its load sequence
 // runs as it is built), translate its texts when a message pool was found,
 // import an archive the command line names, and run the window's events
@@ -198,6 +199,11 @@ int main(int argc, char *argv[])
         case CommandLineTask::Export:
         case CommandLineTask::Import:
             return RunArchiveCommand(parser);
+        case CommandLineTask::Merge:
+        case CommandLineTask::History:
+        case CommandLineTask::Restore:
+            // They work on files alone.
+            return RunVersionCommand(parser);
         case CommandLineTask::ShowWindow:
             break;
         }
@@ -225,6 +231,10 @@ int main(int argc, char *argv[])
                                                             "nor HOME names an absolute folder.")));
         return ExitFailed;
     }
+    // Qt's own dialogs speak the configured language; the window's own
+    // texts come from the message pool.
+    const ScreenTranslators translators(values);
+    StartupStep("translations");
     // A file that cannot be shown gets a message over the usual start.
     QString fileMessage;
     if (!request.ToolbarFile.isEmpty()) {
@@ -264,7 +274,7 @@ int main(int argc, char *argv[])
     form.show();
     StartupStep("window shown");
     if (values.MessagePoolFound)
-        TranslateEditor(&form, values);
+        form.translate();
     if (!fileMessage.isEmpty()) {
         // Not modal and not waited for: the editor is usable beside it.
         auto *box = new QMessageBox(QMessageBox::Warning, form.windowTitle(), fileMessage, QMessageBox::Ok, &form);

@@ -82,6 +82,16 @@ int RunCheckCommand(QCommandLineParser &parser, const QStringList &arguments)
         for (const RepairDone &done : std::as_const(outcome.done))
             printLine(request.Json ? RepairJson(done) : RepairLine(done));
         problems += outcome.failures;
+        // A folder another program keeps locked (a save that stopped while
+        // it held the lock) was waited for once, for a bounded time: the
+        // command ends with the reason, not with a check of files that are
+        // halfway through a save.
+        if (!run.foldersInUse().isEmpty()) {
+            std::fflush(stdout);
+            for (const QString &folder : run.foldersInUse())
+                printError(FillPlaceholders(run.text(doctortext::FolderInUse), {folder}));
+            return 2;
+        }
     }
 
     if (request.CheckPaths.isEmpty()) {

@@ -6,6 +6,8 @@
 #include "messages/message_pool.h"
 #include "platform/resolve_file_path.h"
 
+#include <QFileInfo>
+
 DoctorRun::DoctorRun(const StartupValues &values) : m_values(values) {}
 
 QString DoctorRun::text(const char *messageId, const char *english)
@@ -37,4 +39,16 @@ QString DoctorRun::resolveFilePath(const QString &name)
     if (found == m_places.cend())
         found = m_places.insert(name, ResolveFilePath(name));
     return *found;
+}
+
+std::unique_ptr<FolderLock> DoctorRun::lockFolder(const QString &folder)
+{
+    const QString key = QFileInfo(folder).absoluteFilePath();
+    if (m_foldersInUse.contains(key))
+        return nullptr;
+    auto lock = std::make_unique<FolderLock>(folder, m_lockWait);
+    if (lock->mayProceed())
+        return lock;
+    m_foldersInUse.append(key);
+    return nullptr;
 }

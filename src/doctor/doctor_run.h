@@ -4,11 +4,14 @@
 #pragma once
 
 #include "doctor/problem.h"
+#include "platform/folder_lock.h"
 #include "startup/startup_values.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // A text of the folder check other than a problem's message: an id in the
 // message pool and its English text.
@@ -39,8 +42,21 @@ public:
     // and the companion use for programs and media files.
     QString resolveFilePath(const QString &name);
 
+    // How long a repair waits for a folder's lock before it writes: the
+    // user's bound, by default.
+    const LockWait &lockWait() const { return m_lockWait; }
+    void setLockWait(const LockWait &wait) { m_lockWait = wait; }
+    // The folder's lock, unless it could not be had once already in this
+    // run (nothing is then waited for again); nothing when it cannot be had
+    // now, and the folder is noted as kept in use by another program.
+    std::unique_ptr<FolderLock> lockFolder(const QString &folder);
+    // The folders whose lock could not be had, in the order met.
+    const QStringList &foldersInUse() const { return m_foldersInUse; }
+
 private:
     StartupValues m_values;
     QHash<QString, QString> m_texts;
     QHash<QString, QString> m_places;
+    LockWait m_lockWait = UserLockWait();
+    QStringList m_foldersInUse;
 };

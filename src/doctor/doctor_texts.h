@@ -50,6 +50,10 @@ inline constexpr DoctorText LeftoversFirst{"TBMD00215",
                                            "(recover-save)"};
 
 // The command line.
+inline constexpr DoctorText FolderInUse{"TBMX00926",
+                                        "The folder %1 is kept in use by another program (a save that stopped, or a "
+                                        "network disk that does not answer), so nothing there was repaired or "
+                                        "checked. Try again later."};
 inline constexpr DoctorText UnknownRepair{"TBMD00302", "There is no repair \"%1\". The repairs are: %2."};
 inline constexpr DoctorText NoDataFolder{"TBMD00304",
                                          "No data folder can be found: neither XDG_DATA_HOME nor HOME names an "

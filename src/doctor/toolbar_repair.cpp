@@ -7,7 +7,9 @@
 #include "doctor/folder_check.h"
 #include "doctor/toolbar_check.h"
 #include "notify/toolbar_manager.h"
+#include "platform/file_digest.h"
 #include "platform/file_group.h"
+#include "toolbars/toolbar_history.h"
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
 #include "profiles/profile_document.h"
@@ -279,19 +281,50 @@ void ToolbarRepair::write(bool leftoversInTheWay)
         failAll(m_run.text(doctortext::LeftoversFirst));
         return;
     }
-    // Another program may have saved meanwhile: its work is not overwritten.
+    // The look and the write are one step under the folder's lock: another
+    // program may have saved since the files were read, and its work is not
+    // overwritten. Each file written must still hold what was read (the
+    // replacement looks again as it swaps it in); the half not written is
+    // looked at under the lock.
+    const QString folder = QFileInfo(r.resolvedPath).path();
+    const std::unique_ptr<FolderLock> lock = m_run.lockFolder(folder);
+    if (!lock) {
+        failAll(m_run.text(doctortext::SaveUnderWay));
+        return;
+    }
     if (currentBytes(r.resolvedPath) != std::optional(r.bytes) || currentBytes(m_stripPath) != m_stripBefore) {
         failAll(m_run.text(doctortext::ChangedMeanwhile));
         return;
     }
     QList<std::pair<QString, QByteArray>> files;
-    if (m_stripChanged)
+    ReplaceOptions options;
+    if (m_stripChanged) {
         files.append({m_stripPath, EncodeBmp24(m_strip)});
-    if (m_definition != r.bytes)
+        options.expected.append(m_stripBefore ? std::optional(BytesDigest(*m_stripBefore)) : std::nullopt);
+    }
+    if (m_definition != r.bytes) {
         files.append({r.resolvedPath, m_definition});
-    const FileGroupWrite written = ReplaceFilesTogether(files);
+        options.expected.append(BytesDigest(r.bytes));
+    }
+    QStringList paths;
+    for (const auto &[path, bytes] : std::as_const(files))
+        paths.append(path);
+    options.lockHeld = ReplacedInFolder(paths, folder);
+    options.wait = m_run.lockWait();
+    // A repair may replace one file of the pair: the pair as it was (what
+    // was read, and what the look under the lock found unchanged) goes to
+    // the history first; a history that cannot be written never stops it.
+    options.beforeReplace = [&](const QList<ReplacedFile> &) {
+        KeepReplacedVersion(r.resolvedPath, r.bytes, m_stripBefore, QStringLiteral("repair"));
+    };
+    const FileGroupWrite written = ReplaceFilesTogether(files, options);
+    if (written.conflict) {
+        failAll(m_run.text(doctortext::ChangedMeanwhile));
+        return;
+    }
     if (!written.written) {
-        failAll(written.failedFile + QStringLiteral(": ") + written.error);
+        failAll(written.lockTimedOut ? m_run.text(doctortext::SaveUnderWay)
+                                     : written.failedFile + QStringLiteral(": ") + written.error);
         return;
     }
     m_outcome.done += m_done;
@@ -346,8 +379,12 @@ void recoverFolder(DoctorRun &run, const QString &given, const QString &resolved
         }
         note(owner.isEmpty() ? JoinPath(given, l.fileName) : owner, l.marker);
     }
-    RecoverInterruptedReplacements(resolved);
-    if (!SaveLeftoversIn(resolved).isEmpty()) {
+    // With the bounded wait of a command the user started: a save under way
+    // finishes within it, one that stopped holding the lock does not.
+    const std::unique_ptr<FolderLock> lock = run.lockFolder(resolved);
+    if (lock)
+        RecoverInterruptedReplacements(resolved, *lock);
+    if (!lock || !SaveLeftoversIn(resolved).isEmpty()) {
         for (const auto &[file, marker] : reported)
             outcome.failures.append(run.problem(ProblemKind::RepairFailed, file, 0, -1,
                                                 {QLatin1String(InfoOf(RepairKind::RecoverSave).name),

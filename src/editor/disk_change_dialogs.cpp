@@ -5,11 +5,14 @@
 
 #include "messages/message_pool.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
-DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values)
+#include <algorithm>
+
+DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values, bool mergeIsClean)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("PALIX"),
                     GetMessageText(values, QStringLiteral("TBMM00906"),
@@ -22,9 +25,20 @@ DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values)
                                            QMessageBox::AcceptRole);
     QPushButton *reload = box.addButton(GetMessageText(values, QStringLiteral("TBMM00909"), QStringLiteral("Reload")),
                                         QMessageBox::DestructiveRole);
+    QPushButton *merge = box.addButton(GetMessageText(values, QStringLiteral("TBMM00950"), QStringLiteral("Merge")),
+                                       QMessageBox::ActionRole);
+    merge->setObjectName(QStringLiteral("MergeButton"));
+    merge->setAccessibleDescription(GetMessageText(values, QStringLiteral("TBMD00717"),
+                                                   QStringLiteral("Keep both: my edits and the other program's "
+                                                                  "changes, merged part by part")));
     box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
+    if (mergeIsClean)
+        box.setDefaultButton(merge);
+    else
+        box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
+    if (box.clickedButton() == merge)
+        return DiskAnswer::Merge;
     if (box.clickedButton() == overwrite)
         return DiskAnswer::Overwrite;
     if (box.clickedButton() == reload)
@@ -42,25 +56,53 @@ bool ConfirmWritingRemovedFiles(QWidget *window, const StartupValues &values)
            == QMessageBox::Ok;
 }
 
-DiskNote::DiskNote(QWidget *parent) : QLabel(parent)
+DiskNote::DiskNote(QWidget *parent) : QLabel(parent), m_hide(new QTimer(this))
 {
     setObjectName(QStringLiteral("DiskNote"));
     setAutoFillBackground(true);
     setFrameShape(QFrame::Box);
+    setWordWrap(true);
+    setMargin(2);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(255, 255, 225));
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
+    m_hide->setSingleShot(true);
+    m_hide->setInterval(8000);
+    connect(m_hide, &QTimer::timeout, this, &QLabel::hide);
     hide();
 }
 
 void DiskNote::showReadAgain(const StartupValues &values)
 {
-    setText(GetMessageText(values, QStringLiteral("TBMM00905"),
-                           QStringLiteral("The toolbar was changed on disk by another program and was read again.")));
-    adjustSize();
-    move(12, 236 - height());
+    showNote(GetMessageText(values, QStringLiteral("TBMM00905"),
+                            QStringLiteral("The toolbar was changed on disk by another program and was read again.")));
+}
+
+void DiskNote::showHistoryNote(const StartupValues &values, const QString &why)
+{
+    showNote(GetMessageText(values, QStringLiteral("TBMM00951"),
+                            QStringLiteral("The toolbar was saved, but the version it replaced could not be kept in "
+                                           "the history: %1"))
+                 .arg(why));
+}
+
+void DiskNote::showNote(const QString &text)
+{
+    setText(text);
+    setAccessibleName(text);
+    // One line where it fits, else wrapped within the panel's width; its
+    // foot stays over the foot of the panel.
+    const int widest = parentWidget() ? parentWidget()->width() - 24 : 640;
+    int longest = 0;
+    for (const QString &line : text.split(u'\n'))
+        longest = std::max(longest, fontMetrics().horizontalAdvance(line));
+    const int width = std::min(widest, longest + 2 * (margin() + frameWidth()) + 4);
+    resize(width, heightForWidth(width));
+    move(12, std::max(4, 236 - height()));
     show();
     raise();
-    QTimer::singleShot(8000, this, &QLabel::hide);
+    m_hide->start();
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }

@@ -10,20 +10,34 @@ struct StartupValues;
 // What the window says when the shown toolbar's files were changed or
 // removed by another program (or window) since they were loaded.
 
-// Which version counts: mine (saved over theirs), theirs (read again), or
-// neither (stay). Cancel is the default.
-enum class DiskAnswer { Overwrite, Reload, Cancel };
-DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values);
+// Which version counts: mine (saved over theirs), theirs (read again), both
+// (merged), or neither (stay). Merge is the default where it succeeds
+// without a conflict (mergeIsClean), Cancel otherwise.
+enum class DiskAnswer { Overwrite, Reload, Merge, Cancel };
+DiskAnswer AskAboutChangedFiles(QWidget *window, const StartupValues &values, bool mergeIsClean = false);
+
 
 // The files are gone: true when the user lets a save write them again.
 bool ConfirmWritingRemovedFiles(QWidget *window, const StartupValues &values);
 
-// A short note, over the foot of the panel for a few seconds, that the shown
-// toolbar was read again from its files (it asks nothing, so it is no box).
+class QTimer;
+
+// A short note over the foot of the panel for a few seconds: that the shown
+// toolbar was read again from its files, or why a paste or drop was refused
+// (it asks nothing, so it is no box). A long or translated text wraps
+// within the window's width; a new note replaces the one shown and gets
+// its own few seconds.
 class DiskNote : public QLabel
 {
     Q_OBJECT
 public:
     explicit DiskNote(QWidget *parent);
     void showReadAgain(const StartupValues &values);
+    // A save went on though the version it replaced could not be kept in
+    // the history (a full disk, a state folder that cannot be written).
+    void showHistoryNote(const StartupValues &values, const QString &why);
+    void showNote(const QString &text);
+
+private:
+    QTimer *m_hide;
 };

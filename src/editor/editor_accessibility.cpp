@@ -8,12 +8,16 @@
 #include "editor/panel/trash_picture.h"
 
 #include <QAccessibleWidget>
+#include <QToolButton>
 
 namespace {
 
 // A picture that acts as a button: pressing it does what a click or Enter
 // does. A checkable one reports whether it is on (the shown toolbar button,
-// delete mode for the trash).
+// delete mode for the trash). A picture button's press clicks it once the
+// screen reader has its answer, as a push button's press does: a click that
+// opens a dialog (the save question, a file dialog) would otherwise keep the
+// answer back until the dialog is closed.
 class PictureButtonAccessible : public QAccessibleWidget
 {
 public:
@@ -45,7 +49,9 @@ public:
             QAccessibleWidget::doAction(actionName);
             return;
         }
-        if (auto *picture = qobject_cast<PictureControl *>(widget()))
+        if (auto *button = qobject_cast<QToolButton *>(widget()))
+            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        else if (auto *picture = qobject_cast<PictureControl *>(widget()))
             picture->activate();
         else if (auto *trash = qobject_cast<TrashPicture *>(widget()))
             emit trash->clicked();
@@ -59,6 +65,8 @@ QAccessibleInterface *editorAccessibleFactory(const QString &className, QObject 
         return nullptr;
     if (className == QLatin1String("ToolButton") || className == QLatin1String("ToolPicture")
         || className == QLatin1String("TrashPicture"))
+        return new PictureButtonAccessible(widget);
+    if (className == QLatin1String("QToolButton") && widget->property("pictureButton").toBool())
         return new PictureButtonAccessible(widget);
     if (className == QLatin1String("ToolBarForm"))
         return new QAccessibleWidget(widget, QAccessible::Window);

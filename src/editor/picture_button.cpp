@@ -12,6 +12,10 @@ QToolButton *PictureButton(QWidget *parent, const char *name, const QString &ima
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
+    // Told apart from Qt's own tool buttons (in its dialogs) by the
+    // accessibility factory (editor_accessibility.cpp); set first, as the
+    // button's accessible interface is made, and kept, at its first change.
+    b->setProperty("pictureButton", true);
     b->setAutoRaise(true);
     b->setIcon(ArtworkIcon(image));
     b->setIconSize(size - QSize(4, 4));

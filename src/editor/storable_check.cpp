@@ -34,10 +34,10 @@ QString WhyNotStorable(const StartupValues &values, const ToolbarHeaderTexts &he
     for (int i = 0; i < buttons.size(); ++i) {
         const ButtonAttributes a = ParseButtonDefinition(buttons[i] + PositionSuffix(i));
         const std::pair<QString, QString> fields[] = {
-            {QStringLiteral("Group"), a.group},
-            {QStringLiteral("Action"), a.returnValue},
-            {QStringLiteral("Bubble Help"), a.bubbleHelp},
-            {QStringLiteral("Full Help"), a.fullHelp},
+            {GetMessageText(values, QStringLiteral("TBMW00150"), QStringLiteral("Group")), a.group},
+            {GetMessageText(values, QStringLiteral("TBMW00151"), QStringLiteral("Action")), a.returnValue},
+            {GetMessageText(values, QStringLiteral("TBMM00008"), QStringLiteral("Bubble Help")), a.bubbleHelp},
+            {GetMessageText(values, QStringLiteral("TBMM00009"), QStringLiteral("Full Help")), a.fullHelp},
         };
         for (const auto &[name, text] : fields) {
             if (hasBreak(text))

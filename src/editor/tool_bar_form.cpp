@@ -15,10 +15,15 @@
 #include "editor/panel/button_panel.h"
 #include "editor/panel/tb_panel.h"
 #include "editor/picture_button.h"
+#include "editor/lock_wait_note.h"
 #include "editor/report/folder_report_dialog.h"
 #include "editor/report/report_texts.h"
+#include "editor/room_for_texts.h"
 #include "editor/sources/tool_sources.h"
 #include "editor/storable_check.h"
+#include "editor/text_paste_guard.h"
+#include "editor/versions/conflict_dialog.h"
+#include "editor/versions/history_dialog.h"
 #include "editor/window_keys.h"
 #include "messages/message_pool.h"
 #include "messages/modal_message_form.h"
@@ -40,7 +45,6 @@
 #include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -54,6 +58,7 @@ ToolBarForm::ToolBarForm(StartupValues &values, ToolbarArrays &arrays, QWidget *
     buildControls();
     StartupStep("controls built");
     m_keys = new WindowKeys(this, undoStack());
+    new TextPasteGuard(this, m_values, undoStack());
     connectParts();
     Load();
 }
@@ -122,6 +127,8 @@ void ToolBarForm::buildControls()
     m_Command1 = new QPushButton(QStringLiteral("Save Toolbar"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
     m_Command1->setGeometry(464, 8, 118, 22);
+    // One column with the chooser's commands, as wide as its widest caption.
+    m_Command1->setProperty("textColumn", QStringLiteral("commands"));
     m_Command1->raise();
 
     m_options = new ToolbarOptions(m_document, this);
@@ -132,6 +139,8 @@ void ToolBarForm::buildControls()
     m_ExitCommand = PictureButton(this, "ExitCommand", QStringLiteral("exit"), QStringLiteral("Exit Ostrel"),
                                   QSize(36, 36));
     m_ExitCommand->move(634, 88);
+    m_Command3D3->setAccessibleName(tr("Play ZulIntro Wav file", "TBMM00039"));
+    m_ExitCommand->setAccessibleName(tr("Exit Ostrel", "TBMM00047"));
 
     m_panel = new ButtonPanel(m_document, m_values, this);
     m_panel->move(8, 134);
@@ -193,6 +202,8 @@ void ToolBarForm::connectParts()
         m_panel->addNewButton(kind, index, atEnd ? -1 : model()->shown());
     });
     connect(m_chooser, &ToolbarChooser::reloadedFromDisk, this, [this] { m_DiskNote->showReadAgain(m_values); });
+    connect(m_chooser, &ToolbarChooser::historyRequested, this, &ToolBarForm::openHistory);
+    connect(m_panel, &ButtonPanel::refused, m_DiskNote, &DiskNote::showNote);
     connect(m_chooser, &ToolbarChooser::restored, this, [this] {
         m_sources->focusList();
         m_panel->focusButton(0);
@@ -226,9 +237,43 @@ void ToolBarForm::Load()
     TranslateForm(this);
     m_chooser->showStartToolbar();
     StartupStep("buttons on the panel");
+    GrowForTexts(this);
     CenterForm(this);
     m_sources->start();
     StartupStep("tool sources listed");
+}
+
+// The pool's captions and tooltips (the suite's own ids), then room for
+// them: a longer translation widens its control and the window rather than
+// being cut. The window stays centred where it grew.
+void ToolBarForm::translate()
+{
+    TranslateEditor(this, m_values);
+    // The names a screen reader speaks that are the suite's own texts take
+    // the pool's text with them (the parts ask for them when they are built;
+    // asked again here, they follow the pool the window is translated with).
+    struct SpokenName
+    {
+        const char *control;
+        const char *messageId;
+        const char *english;
+    };
+    static const SpokenName spokenNames[] = {
+        {"ToolBarDescription", "TBMM00031", "Toolbar FileName"}, {"ToolBarList", "TBMM00032", "Toolbar Description"},
+        {"Dir1", "TBMM00033", "Toolbar folders"},                {"SelectedImage", "TBMM00034", "Selected button image"},
+        {"FileList", "TBMM00035", "Button sources"},             {"SingleFileImage", "TBMM00036", "Single File Image"},
+        {"SingleFileName", "TBMM00037", "Single File Name"},     {"Command3D3", "TBMM00039", "Play ZulIntro Wav file"},
+        {"Picture1", "TBMM00044", "Show Option"},                {"HelpPicture", "TBMM00045", "Help Option"},
+        {"TrashPicture", "TBMM00046", "Delete Button"},          {"ExitCommand", "TBMM00047", "Exit Ostrel"},
+        {"BubbleHelp", "TBMM00008", "Bubble Help"},              {"FullHelp", "TBMM00009", "Full Help"},
+    };
+    for (const SpokenName &n : spokenNames)
+        if (auto *w = findChild<QWidget *>(QLatin1String(n.control)))
+            w->setAccessibleName(GetMessageText(m_values, QLatin1String(n.messageId), QString::fromLatin1(n.english)));
+    const QSize before = size();
+    GrowForTexts(this);
+    if (size() != before)
+        move(pos() - QPoint((width() - before.width()) / 2, 0));
 }
 
 void ToolBarForm::closeEvent(QCloseEvent *event)
@@ -236,8 +281,9 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
     if (!m_closing) {
         m_closing = true;
         // A save the user asked for that failed keeps the window open on
-        // the same toolbar with every edit in place.
-        if (m_document->isOpen() && !mayLeave()) {
+        // the same toolbar with every edit in place; so does a No to
+        // closing while an image editor still edits a button's picture.
+        if (!mayCloseOverImageEditor() || (m_document->isOpen() && !mayLeave())) {
             m_closing = false;
             event->ignore();
             return;
@@ -251,6 +297,22 @@ void ToolBarForm::closeEvent(QCloseEvent *event)
     m_keys->stop();
 }
 
+// What an outside image editor saves after the window has gone comes back
+// nowhere: the user is asked first, and No keeps the window open.
+bool ToolBarForm::mayCloseOverImageEditor()
+{
+    if (!m_sources->editorHasButtonOpen())
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("PALIX"),
+                    GetMessageText(m_values, QStringLiteral("TBMM00940"),
+                                   QStringLiteral("The image editor still has a picture of this toolbar open. "
+                                                  "Close anyway?")),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("ImageEditorOpenBox"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 // With edits the files do not have, and files another program changed
 // meanwhile, leaving asks which version counts: mine (saved over theirs),
 // theirs (read again), or neither (stay).
@@ -260,13 +322,19 @@ bool ToolBarForm::mayLeave()
     collectEditCopy();
     if (hasUnsavedEdits() && m_chooser->shownDiskChange() == ShownFilesWatch::Change::Changed) {
         const PairDigests asked = ShownFilesWatch::digestsAt(m_chooser->savePath());
-        switch (AskAboutChangedFiles(this, m_values)) {
+        switch (askAboutDisk()) {
         case DiskAnswer::Overwrite:
             return SaveToolbar(asked);
         case DiskAnswer::Reload:
             m_chooser->reloadShown(true);
             collectEditCopy();
             return true;
+        case DiskAnswer::Merge:
+            // The merged toolbar is unsaved: leaving offers to save it.
+            if (!mergeWithDisk())
+                return false;
+            collectEditCopy();
+            return CheckForChanges();
         case DiskAnswer::Cancel:
             return false;
         }
@@ -347,11 +415,15 @@ bool ToolBarForm::confirmOverDisk(const PairDigests &found, std::optional<PairDi
             return false;
         return true;
     }
-    switch (AskAboutChangedFiles(this, m_values)) {
+    switch (askAboutDisk()) {
     case DiskAnswer::Overwrite:
         return true;
     case DiskAnswer::Reload:
         m_chooser->reloadShown(true);
+        return false;
+    case DiskAnswer::Merge:
+        // Shown for the user to look at; the next save writes it.
+        mergeWithDisk();
         return false;
     case DiskAnswer::Cancel:
         return false;
@@ -359,29 +431,43 @@ bool ToolBarForm::confirmOverDisk(const PairDigests &found, std::optional<PairDi
     return false;
 }
 
-LockWait ToolBarForm::windowLockWait()
+DiskAnswer ToolBarForm::askAboutDisk()
 {
-    LockWait wait = UserLockWait();
-    wait.waiting = [this](int) {
-        if (!m_lockWaitBox) {
-            m_lockWaitBox = new QProgressDialog(this);
-            m_lockWaitBox->setObjectName(QStringLiteral("LockWaitBox"));
-            m_lockWaitBox->setWindowModality(Qt::WindowModal);
-            m_lockWaitBox->setRange(0, 0);
-            m_lockWaitBox->setMinimumDuration(0);
-            m_lockWaitBox->setWindowTitle(QStringLiteral("PALIX"));
-            m_lockWaitBox->setLabelText(
-                GetMessageText(m_values, QStringLiteral("TBMM00920"),
-                               QStringLiteral("Waiting for the folder %1: another program is changing its "
-                                              "toolbars."))
-                    .arg(QDir::toNativeSeparators(directoryPath())));
-            m_lockWaitBox->setAccessibleName(m_lockWaitBox->labelText());
-            m_lockWaitBox->show();
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !m_lockWaitBox->wasCanceled();
-    };
-    return wait;
+    ToolbarArrays read;
+    PairDigests digests;
+    const ToolbarVersion theirs = m_chooser->readShownFiles(&read, &digests);
+    // A toolbar emptied on disk (a writer that truncates first leaves one
+    // for a moment) would merge into the loss of every button left alone
+    // here: Merge stays on offer, but is no default then.
+    const bool emptied = theirs.buttons.isEmpty() && !m_document->base().buttons.isEmpty();
+    const bool clean = !emptied
+                       && MergeToolbars(m_document->base(), m_document->shownVersion(), theirs).conflicts.isEmpty();
+    return AskAboutChangedFiles(this, m_values, clean);
+}
+
+bool ToolBarForm::mergeWithDisk()
+{
+    m_document->settle();
+    ToolbarArrays read;
+    PairDigests digests;
+    const ToolbarVersion theirs = m_chooser->readShownFiles(&read, &digests);
+    const ToolbarMerge merge = MergeToolbars(m_document->base(), m_document->shownVersion(), theirs);
+    QList<MergeSide> choices;
+    if (!merge.conflicts.isEmpty() && !SettleMergeConflicts(this, m_values, merge, &choices))
+        return false;
+    m_chooser->takeMerge(theirs, read, digests, SettleMerge(merge, choices));
+    return true;
+}
+
+void ToolBarForm::openHistory()
+{
+    if (!m_document->isOpen()) {
+        ShowNoToolbarShown(this, m_values);
+        return;
+    }
+    m_document->settle();
+    HistoryDialog dialog(m_values, m_document, m_chooser->shownToolbarPath(), this);
+    dialog.exec();
 }
 
 bool ToolBarForm::save()
@@ -455,13 +541,14 @@ bool ToolBarForm::SaveToolbar(const std::optional<PairDigests> &accepted)
         return true;
     };
     for (;;) {
+        LockWaitNote waitNote(this, m_values, QFileInfo(m_chooser->savePath()).path());
         SaveExpectation expectation;
         expectation.base = expect;
-        expectation.wait = windowLockWait();
+        expectation.wait = waitNote.wait();
         const SaveResult result =
             CommitAndSave(m_values, m_arrays, m_chooser->savePath(), m_values.CurrentToolbarIndex, stripBytes,
                           expectation);
-        delete m_lockWaitBox;
+        waitNote.finish();
         if (result.conflict) {
             // A new toolbar's name taken by another window meanwhile: the
             // next free name is this one's.
@@ -486,6 +573,8 @@ bool ToolBarForm::SaveToolbar(const std::optional<PairDigests> &accepted)
         }
         m_document->markSaved();
         m_chooser->noteShownFiles(result.written);
+        if (!result.historyNote.isEmpty())
+            m_DiskNote->showHistoryNote(m_values, result.historyNote);
         return true;
     }
 }

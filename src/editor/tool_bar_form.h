@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "editor/disk_change_dialogs.h"
+
 #include "editor/chooser/shown_toolbar_guard.h"
 #include "editor/report/folder_report_host.h"
 #include "startup/startup_values.h"
@@ -17,7 +19,6 @@ class AttributeEditor;
 class DiskNote;
 class ButtonPanel;
 class FolderReportDialog;
-class QProgressDialog;
 class QPushButton;
 class QToolButton;
 class QUndoStack;
@@ -55,8 +56,15 @@ public:
     QString directoryPath() const;
     bool imagesEdited() const;
     void takeSingleImageFile(const QString &path);
+    // Puts the message pool's texts into the window's captions and tooltips
+    // (once, after the window is shown, when a pool was found) and gives
+    // them the room they need.
+    void translate();
     // The report of the listed folder's check, while it is open.
     FolderReportDialog *folderReport() const;
+    // History... (the toolbar list's menu, Ctrl+H): the shown toolbar's
+    // kept versions, to compare and restore.
+    void openHistory();
 
     // The unsaved-changes check and its prompt. False when the user asked to
     // save and the save failed: whatever asked (a close, a switch) must stop,
@@ -103,11 +111,16 @@ private:
     QString editedToolbar() override;
     void filesRepaired() override;
     void openFolderReport();
+    bool mayCloseOverImageEditor();
     // The user's answer when a save found the files changed or removed by
     // another program: true (with what to expect now) to replace them.
     bool confirmOverDisk(const PairDigests &found, std::optional<PairDigests> *expect);
-    // The lock wait of the window's commands: a note after a second, Cancel.
-    LockWait windowLockWait();
+    // The changed-on-disk question, with Merge the default where the merge
+    // has no conflict.
+    DiskAnswer askAboutDisk();
+    // Merge with what the files hold now: the merged toolbar is shown as
+    // one undo step, unsaved. False when the user cancelled the conflicts.
+    bool mergeWithDisk();
 
     void buildControls();
     void connectParts();
@@ -132,6 +145,4 @@ private:
     QPushButton *m_CheckFolderButton = nullptr;
     QPointer<FolderReportDialog> m_report;
     DiskNote *m_DiskNote = nullptr;
-    // Shown while a command waits for the folder's lock.
-    QPointer<QProgressDialog> m_lockWaitBox;
 };

@@ -88,10 +88,10 @@ ToolButton::ToolButton(int index, QWidget *parent)
     : PictureControl(QStringLiteral("TBtn"), index, QSize(ButtonImageWidth, ButtonImageHeight),
                      Qt::white, parent)
 {
-    setAccessibleName(QStringLiteral("Toolbar button %1").arg(index + 1));
-    static const QString tip = QStringLiteral("Drag to move, onto the trash to delete. Arrows: choose; Ctrl+Left, "
-                                              "Ctrl+Right: move; Delete: delete; Insert: add the current tool before it");
-    setToolTip(tip);
+    setAccessibleName(tr("Toolbar button %1", "TBMW00100").arg(index + 1));
+    setToolTip(tr("Drag to move, onto the trash to delete. Arrows: choose; Ctrl+Left, Ctrl+Right: move; Delete: "
+                  "delete; Insert: add the current tool before it",
+                  "TBMW00101"));
     setFocusPolicy(Qt::ClickFocus);
 }
 
@@ -99,6 +99,17 @@ void ToolButton::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = modifiers == Qt::ControlModifier;
+    // The clipboard's other keys on the desktop: Ctrl+Insert copies,
+    // Shift+Insert pastes, Shift+Delete cuts.
+    const int clipboardKey = ctrl && event->key() == Qt::Key_Insert                               ? Qt::Key_C
+                             : modifiers == Qt::ShiftModifier && event->key() == Qt::Key_Insert ? Qt::Key_V
+                             : modifiers == Qt::ShiftModifier && event->key() == Qt::Key_Delete ? Qt::Key_X
+                                                                                                : 0;
+    if (clipboardKey) {
+        emit commandKey(index(), clipboardKey, Qt::ControlModifier);
+        event->accept();
+        return;
+    }
     if ((ctrl && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
         || (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Insert))
         || (ctrl && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))

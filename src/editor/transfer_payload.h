@@ -31,22 +31,35 @@ bool IsButtonDefinitionText(const QString &text);
 struct ForeignOffer
 {
     enum Kind { Nothing, Button, Picture, Definition, Refused };
+    // Refused: a picture that cannot be used, or the private button type
+    // holding what no PALIX window writes (made by hand, or damaged).
+    enum Refusal { BadPicture, BadButtonData };
     Kind kind = Nothing;
     ToolbarButton button;  // Button: definition and picture; Definition: the definition
-    QImage picture;        // Picture: the whole picture (a button takes its block at (3, 2))
+    QImage picture;        // Picture: the whole picture
     QString name;          // Picture, Refused: the file or kind of data it came from
     // Picture: a tool or the single image of another PALIX window, which
     // goes onto the toolbar as a new button wherever it is dropped (picture
     // data from another program dropped on a button becomes its picture).
     bool fromTool = false;
-    QString error;         // Refused: why the picture cannot be used
+    Refusal refusal = BadPicture;
+    QString error;         // Refused: why it cannot be used
+    // Nothing: the text offered, which is no button definition (empty when
+    // no text was offered).
+    QString text;
 };
 
 // Whether a payload could offer something, without reading any file (while
-// a drag moves over the panel).
+// a drag moves over the panel): a local file only when its name (or, with a
+// name that tells nothing, its content type) is that of a picture.
 bool MayOffer(const QMimeData *data);
 // What the payload offers: a button of another window, a picture (image data,
 // or one local picture file by its address, read with the single image's
-// rules and bounds), or a definition text; Refused when the picture cannot
-// be used, Nothing when it offers none of these.
+// rules and bounds), or a definition text; Refused when the picture or the
+// button data cannot be used, Nothing when it offers none of these.
 ForeignOffer ReadForeignOffer(const QMimeData *data);
+
+// The button picture an offered picture gives (see ButtonImageOfOffered): a
+// tool or the single image of another window always gives its block at
+// (3, 2), as it does in its own window.
+QImage ButtonImageOfOffer(const ForeignOffer &offer);

@@ -150,9 +150,11 @@ QList<int> ButtonSetCodes(int buttonSetDigit)
     }
 }
 
+// A title and a close box only, no minimize or maximize button. (Qt keeps
+// the window menu of a window with a close box, where a window manager may
+// still offer Minimize: changeEvent takes that back.)
 ModalMessageForm::ModalMessageForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("ModalMessageForm"));
     setWindowTitle(QStringLiteral("Form2"));
@@ -280,6 +282,51 @@ void ModalMessageForm::closeEvent(QCloseEvent *event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void ModalMessageForm::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // A window manager that minimizes it anyway gets it back at once.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, &ModalMessageForm::comeToFront);
+}
+
+void ModalMessageForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void ModalMessageForm::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+bool ModalMessageForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Another window of the program (the editor the box blocks) activated,
+    // from the task bar or by a click: the box comes back in front of it.
+    if (event->type() == QEvent::WindowActivate && watched != this && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow() && isVisible())
+        QTimer::singleShot(0, this, &ModalMessageForm::comeToFront);
+    return QDialog::eventFilter(watched, event);
+}
+
+void ModalMessageForm::comeToFront()
+{
+    if (!isVisible())
+        return;
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    // The platform may still count the box's window as the active one while
+    // the widgets count the window it blocks: the widgets follow the box.
+    if (QApplication::activeWindow() != this)
+        QApplication::setActiveWindow(this);
 }
 
 void ModalMessageForm::keyPressEvent(QKeyEvent *event)

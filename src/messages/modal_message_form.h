@@ -76,9 +76,17 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The box never stays minimized, and comes to the front whenever a
+    // window it blocks is activated: minimized or buried, it would leave
+    // the program waiting with nothing to answer on screen.
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void responseButtonClick(QPushButton *button);
+    void comeToFront();
 
     QString m_tag;
 };

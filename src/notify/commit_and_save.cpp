@@ -8,6 +8,7 @@
 #include "platform/file_names.h"
 #include "startup/startup.h"
 #include "toolbars/toolbar_file.h"
+#include "toolbars/toolbar_history.h"
 #include "toolbars/toolbar_strip.h"
 
 SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QString &targetPath,
@@ -35,6 +36,10 @@ SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QSt
         options.wait = expectation.wait;
         if (expectation.base)
             options.expected = {expectation.base->strip, expectation.base->definition};
+        // The pair about to be replaced is kept first, whoever wrote it; a
+        // history that cannot be written is a note, never a failed save.
+        HistoryKeep kept;
+        options.beforeReplace = HistoryHook(QStringLiteral("save"), &kept);
         const FileGroupWrite written =
             ReplaceFilesTogether({{stripPath, strip}, {definitionPath, definition}}, options);
         if (!written.written) {
@@ -46,6 +51,7 @@ SaveResult CommitAndSave(StartupValues &values, ToolbarArrays &arrays, const QSt
                 result.found = {written.found.value(1), written.found.value(0)};
         } else {
             result.saved = true;
+            result.historyNote = kept.error;
             result.written = {BytesDigest(definition), BytesDigest(strip)};
             if (targetPath == values.ActiveToolbarPath)
                 result.notified = NotifyToolbarManager();

@@ -27,6 +27,9 @@ struct SaveResult
     PairDigests written;
     QString failedFile;        // the file that could not be written
     QString error;             // why, for the user
+    // Why the pair this save replaced could not be kept in the history
+    // (the save went on all the same); empty when it was kept.
+    QString historyNote;
 };
 
 // What a save expects on disk, and how long it may wait for the folder.

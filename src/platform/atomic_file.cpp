@@ -3,6 +3,7 @@
 
 #include "platform/atomic_file.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
@@ -25,7 +26,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0)
             return fail(file.error() != QFileDevice::NoError ? file.errorString()
-                                                             : QStringLiteral("The file could not be written in full."));
+                                                             : QCoreApplication::translate("Reason", "The file could not be written in full.", "TBMW00328"));
         done += n;
     }
     if (!file.flush())

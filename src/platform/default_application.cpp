@@ -3,6 +3,7 @@
 
 #include "platform/default_application.h"
 
+#include <QCoreApplication>
 #include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QPointer>
@@ -123,7 +124,7 @@ LaunchedApplication *StartApplication(const ApplicationLaunch &launch, QObject *
 {
     if (!launch.entry || !G_IS_DESKTOP_APP_INFO(launch.entry.get())) {
         if (error)
-            *error = QStringLiteral("No desktop entry names the program.");
+            *error = QCoreApplication::translate("Reason", "No desktop entry names the program.", "TBMW00326");
         return nullptr;
     }
     GFile *file = g_file_new_for_path(QFile::encodeName(launch.file).constData());
@@ -141,7 +142,7 @@ LaunchedApplication *StartApplication(const ApplicationLaunch &launch, QObject *
     g_list_free_full(uris, g_free);
     if (!started) {
         if (error)
-            *error = failure ? QString::fromUtf8(failure->message) : QStringLiteral("The program could not be started.");
+            *error = failure ? QString::fromUtf8(failure->message) : QCoreApplication::translate("Reason", "The program could not be started.", "TBMW00327");
         g_clear_error(&failure);
         return nullptr;
     }

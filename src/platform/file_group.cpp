@@ -7,6 +7,7 @@
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,9 @@ namespace {
 
 const QString kNewSuffix = QStringLiteral(".palix-new");
 const QString kMarkerSuffix = QStringLiteral(".palix-commit");
+// A second name for a target replaced without a swap, until the
+// replacement is done: what a conflict on a later file puts back.
+const QString kOldSuffix = QStringLiteral(".palix-old");
 
 QString hiddenBeside(const QString &path, const QString &suffix)
 {
@@ -107,8 +111,18 @@ void reachStage(ReplaceStage stage, const QString &folder)
 
 // Swaps two names in one step; false with errno when it cannot (EINVAL or
 // ENOSYS: the file system has no such swap).
+bool &swapUnsupportedForTests()
+{
+    static bool unsupported = false;
+    return unsupported;
+}
+
 bool exchange(const QString &a, const QString &b)
 {
+    if (swapUnsupportedForTests()) {
+        errno = EINVAL;
+        return false;
+    }
     return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
                        RENAME_EXCHANGE)
            == 0;
@@ -163,13 +177,13 @@ QString finalTarget(const QString &path, QString *error)
         char target[PATH_MAX];
         const ssize_t n = ::readlink(QFile::encodeName(current).constData(), target, sizeof target);
         if (n <= 0 || size_t(n) == sizeof target) {
-            *error = QStringLiteral("The link %1 cannot be followed: %2").arg(current, n < 0 ? lastError() : QStringLiteral("its target is too long."));
+            *error = QCoreApplication::translate("Reason", "The link %1 cannot be followed: %2", "TBMW00385").arg(current, n < 0 ? lastError() : QCoreApplication::translate("Reason", "its target is too long.", "TBMW00386"));
             return {};
         }
         const QString next = QFile::decodeName(QByteArray(target, n));
         current = next.startsWith(u'/') ? next : QFileInfo(current).path() + u'/' + next;
     }
-    *error = QStringLiteral("%1 is a chain of too many links.").arg(path);
+    *error = QCoreApplication::translate("Reason", "%1 is a chain of too many links.", "TBMW00387").arg(path);
     return {};
 }
 
@@ -193,6 +207,11 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
 void SetReplaceHookForTests(std::function<void(ReplaceStage stage, const QString &folder)> hook)
 {
     testHook() = std::move(hook);
+}
+
+void SetSwapUnsupportedForTests(bool unsupported)
+{
+    swapUnsupportedForTests() = unsupported;
 }
 
 FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files, const ReplaceOptions &options)
@@ -221,14 +240,14 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
         const QString folder = QFileInfo(target.path()).canonicalFilePath();
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             result.failedFile = path;
-            result.error = real == path ? QStringLiteral("The folder %1 does not exist.").arg(target.absolutePath())
-                                        : QStringLiteral("%1 is a link to %2, whose folder does not exist.").arg(path, real);
+            result.error = real == path ? QCoreApplication::translate("Reason", "The folder %1 does not exist.", "TBMW00329").arg(target.absolutePath())
+                                        : QCoreApplication::translate("Reason", "%1 is a link to %2, whose folder does not exist.", "TBMW00388").arg(path, real);
             return result;
         }
         if (target.exists() && !target.isFile()) {
             result.failedFile = path;
-            result.error = real == path ? QStringLiteral("%1 is not a file.").arg(path)
-                                        : QStringLiteral("%1 is a link to %2, which is not a file.").arg(path, real);
+            result.error = real == path ? QCoreApplication::translate("Reason", "%1 is not a file.", "TBMW00389").arg(path)
+                                        : QCoreApplication::translate("Reason", "%1 is a link to %2, which is not a file.", "TBMW00390").arg(path, real);
             return result;
         }
         replacements.append({path, folder + u'/' + target.fileName(), bytes});
@@ -307,7 +326,7 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         if (!lock->mayProceed()) {
             result.lockTimedOut = true;
             result.failedFile = files.first().given;
-            result.error = QStringLiteral("Another program keeps the folder %1 in use.").arg(folder);
+            result.error = QCoreApplication::translate("Reason", "Another program keeps the folder %1 in use.", "TBMW00391").arg(folder);
             return result;
         }
     }
@@ -378,9 +397,28 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     // program's write since the look is put back, and so is every file
     // already swapped, and nothing is replaced.
     QList<int> swapped;
+    // The new files put under names that were free: taken back (to their
+    // hidden names, which fail() deletes) when a later file conflicts, so
+    // that no new file stays beside another's.
+    QList<int> placedFree;
+    // Without a swap, a target's old file keeps a second name until the
+    // replacement is done, so that a conflict on a later file can put it
+    // back.
+    QList<int> keptOld;
+    const auto kept = [&](int k) { return hiddenBeside(files[k].real, kOldSuffix); };
+    const auto dropKept = [&] {
+        for (const int k : std::as_const(keptOld))
+            QFile::remove(kept(k));
+    };
     const auto undoSwaps = [&] {
         for (qsizetype k = swapped.size() - 1; k >= 0; --k)
             exchange(written[swapped[k]], files[swapped[k]].real);
+        for (const int k : std::as_const(keptOld))
+            renameOver(kept(k), files[k].real);
+        for (const int k : std::as_const(placedFree)) {
+            if (digestAt(files[k].real) == BytesDigest(files[k].bytes) && !renameToFree(files[k].real, written[k]))
+                QFile::remove(files[k].real);
+        }
         QFile::remove(marker);
         syncFolder(folder);
         result.found = current();
@@ -392,6 +430,7 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     const auto stuck = [&](int i) {
         result.failedFile = files[i].given;
         result.error = lastError();
+        dropKept();
         return result;
     };
     for (int i = 0; i < files.size(); ++i) {
@@ -409,6 +448,8 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
                 swapped.append(i);
                 if (digestAt(written[i]) != *want)
                     return undoSwaps();
+            } else {
+                placedFree.append(i);
             }
             continue;
         }
@@ -419,9 +460,22 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         // No such rename on this file system: one more look, then the rename.
         if (differs(i))
             return undoSwaps();
-        if (!renameOver(written[i], files[i].real))
+        const QString old = kept(i);
+        ::unlink(QFile::encodeName(old).constData());
+        const bool keeping = want && ::link(QFile::encodeName(files[i].real).constData(),
+                                            QFile::encodeName(old).constData())
+                                         == 0;
+        if (!renameOver(written[i], files[i].real)) {
+            if (keeping)
+                QFile::remove(old);
             return stuck(i);
+        }
+        if (keeping)
+            keptOld.append(i);
+        if (!want)
+            placedFree.append(i);
     }
+    dropKept();
     // The old files swapped out of their places go.
     for (const int i : std::as_const(swapped))
         QFile::remove(written[i]);
@@ -452,6 +506,27 @@ bool RecoverInterruptedReplacements(const QString &folder)
     if (!lock.mayProceed())
         return false; // a save is under way: it finishes or undoes its own files
     return recoverLocked(folder);
+}
+
+bool RecoverInterruptedReplacements(const QString &folder, const FolderLock &held)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !held.mayProceed())
+        return false;
+    return recoverLocked(folder);
+}
+
+bool ReplacedInFolder(const QStringList &files, const QString &folder)
+{
+    const QString own = QFileInfo(folder).canonicalFilePath();
+    if (own.isEmpty())
+        return false;
+    for (const QString &file : files) {
+        const QString linked = LinkedFolder(file);
+        const QString real = linked.isEmpty() ? QFileInfo(QFileInfo(file).path()).canonicalFilePath() : linked;
+        if (real != own)
+            return false;
+    }
+    return true;
 }
 
 namespace {
@@ -510,7 +585,8 @@ bool recoverLocked(const QString &folder)
     const QString partMarker = kMarkerSuffix + QStringLiteral("-part");
     for (const QString &leftover : names) {
         const QString path = dir.filePath(leftover);
-        if ((named(leftover, kNewSuffix) || named(leftover, partMarker)) && QFileInfo::exists(path)) {
+        if ((named(leftover, kNewSuffix) || named(leftover, partMarker) || named(leftover, kOldSuffix))
+            && QFileInfo::exists(path)) {
             QFile::remove(path);
             recovered = true;
         }

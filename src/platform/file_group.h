@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -35,7 +36,10 @@
 // (renameat2 with RENAME_EXCHANGE), so the file taken out is exactly the one
 // compared; when it is not the expected one it is swapped back. Where the
 // file system cannot swap, the target is looked at again just before the
-// rename, which leaves a window of a few microseconds.
+// rename, which leaves a window of a few microseconds; the old file keeps a
+// second (hard-linked) name until every file is in place, so that a change
+// found on a later file puts the earlier ones back. A new file put under a
+// name that was free is taken back the same way.
 
 // A target as it was just before the replacement: its bytes, or nothing
 // when it did not exist.
@@ -90,6 +94,9 @@ FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> 
 // a second save starting), in the thread that replaces.
 enum class ReplaceStage { AfterLook, AfterReplace };
 void SetReplaceHookForTests(std::function<void(ReplaceStage stage, const QString &folder)> hook);
+// Makes every replacement act as on a file system that cannot swap two
+// names (some network and FUSE file systems), until set back.
+void SetSwapUnsupportedForTests(bool unsupported);
 
 // The folder a replacement through the file does its work in when the file
 // is a symbolic link: the folder of the file its links lead to. Empty when
@@ -103,3 +110,12 @@ QString LinkedFolder(const QString &file);
 // than half a second, does nothing and returns false: that one finishes or
 // undoes its own files.
 bool RecoverInterruptedReplacements(const QString &folder);
+// The same for a caller that holds the folder's lock already (taken to look
+// at the folder and act on what it saw, as one step): recovers at once.
+bool RecoverInterruptedReplacements(const QString &folder, const FolderLock &held);
+
+// Whether the replacement of these files works in the folder itself, so
+// that a caller holding that folder's lock may pass `lockHeld`: false when a
+// link among them leads into another folder (whose lock the replacement then
+// takes for itself).
+bool ReplacedInFolder(const QStringList &files, const QString &folder);

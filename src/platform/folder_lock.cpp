@@ -16,21 +16,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace {
-
-std::function<bool(const QString &, int)> &observer()
-{
-    static std::function<bool(const QString &, int)> current;
-    return current;
-}
-
-} // namespace
-
-void SetLockWaitObserver(std::function<bool(const QString &folder, int waitedMs)> callback)
-{
-    observer() = std::move(callback);
-}
-
 LockWait UserLockWait()
 {
     LockWait wait;
@@ -69,12 +54,7 @@ FolderLock::FolderLock(const QString &folder, const LockWait &wait) : m_folder(f
             break;
         }
         if (ms >= wait.tellAfterMs) {
-            bool goOn = true;
-            if (wait.waiting)
-                goOn = wait.waiting(ms);
-            else if (observer())
-                goOn = observer()(folder, ms);
-            if (!goOn) {
+            if (wait.waiting && !wait.waiting(ms)) {
                 m_state = State::Cancelled;
                 break;
             }

@@ -58,8 +58,3 @@ private:
     int m_fd = -1;
     State m_state = State::Unlockable;
 };
-
-// The lock wait the window's commands use, set while a window is there to
-// show that it is waiting (nothing is shown without one). Replaced wholesale;
-// an empty function restores the silent wait.
-void SetLockWaitObserver(std::function<bool(const QString &folder, int waitedMs)> observer);

@@ -11,6 +11,7 @@
 #include "platform/special_folder.h"
 #include "platform/text_trim.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -869,16 +870,16 @@ bool ProfileBytesWithStrings(const QString &file, const QString &section,
         return false;
     };
     if (file.isEmpty())
-        return fail(QStringLiteral("No file name was given."));
+        return fail(QCoreApplication::translate("Reason", "No file name was given.", "TBMW00333"));
     bool lineBreak = hasLineBreak(section);
     for (const auto &[key, value] : keyValues)
         lineBreak = lineBreak || hasLineBreak(key) || hasLineBreak(value);
     if (lineBreak)
-        return fail(QStringLiteral("A text holds a line break, which one line of the file cannot carry."));
+        return fail(QCoreApplication::translate("Reason", "A text holds a line break, which one line of the file cannot carry.", "TBMW00334"));
     const QString path = fileNamePath(file);
     const QFileInfo info(path);
     if (!info.dir().exists())
-        return fail(QStringLiteral("The folder %1 does not exist.").arg(info.absolutePath()));
+        return fail(QCoreApplication::translate("Reason", "The folder %1 does not exist.", "TBMW00329").arg(info.absolutePath()));
     if (info.exists() && !info.isFile())
         return fail(QStringLiteral("%1 is not a file.").arg(path));
 
@@ -888,7 +889,7 @@ bool ProfileBytesWithStrings(const QString &file, const QString &section,
         if (!in.open(QIODevice::ReadOnly))
             return fail(in.errorString());
         if (in.size() > ProfileDocument::MaxFileSize)
-            return fail(QStringLiteral("The file is too large to be a settings file."));
+            return fail(QCoreApplication::translate("Reason", "The file is too large to be a settings file.", "TBMW00335"));
         bytes = in.readAll();
     }
     if (!EditedProfileBytes(bytes, section, keyValues, result, error))
@@ -909,21 +910,21 @@ bool EditedProfileBytes(const QByteArray &bytes, const QString &section,
     for (const auto &[key, value] : keyValues)
         lineBreak = lineBreak || hasLineBreak(key) || hasLineBreak(value);
     if (lineBreak)
-        return fail(QStringLiteral("A text holds a line break, which one line of the file cannot carry."));
+        return fail(QCoreApplication::translate("Reason", "A text holds a line break, which one line of the file cannot carry.", "TBMW00334"));
 
     // The file keeps its encoding and its byte-order mark.
     const Encoding encoding = encodingOf(bytes);
     const QByteArray &mark = markOf(encoding);
     if (encoding == Encoding::Utf16 && (bytes.size() - mark.size()) % 2 != 0)
-        return fail(QStringLiteral("The file ends in the middle of a UTF-16 character."));
+        return fail(QCoreApplication::translate("Reason", "The file ends in the middle of a UTF-16 character.", "TBMW00336"));
     const FileUnits units(encoding, QByteArrayView(bytes).sliced(mark.size()));
     bool holdable = units.canHold(section);
     for (const auto &[key, value] : keyValues)
         holdable = holdable && units.canHold(key) && units.canHold(value);
     if (!holdable) {
         return fail(encoding == Encoding::Ansi
-                        ? QStringLiteral("A text holds a character that Windows-1252 files cannot hold.")
-                        : QStringLiteral("A text holds half of a surrogate pair, which is no character."));
+                        ? QCoreApplication::translate("Reason", "A text holds a character that Windows-1252 files cannot hold.", "TBMW00337")
+                        : QCoreApplication::translate("Reason", "A text holds half of a surrogate pair, which is no character.", "TBMW00338"));
     }
 
     // One pass finds the section and its keys; then every pair is applied in
@@ -1114,7 +1115,7 @@ bool ProfileBytesWithKeysRenamed(const QByteArray &bytes, const QString &section
 
     const FoundSection found = findSection(units, asciiLower(trimSpaces(section)));
     if (!found.found)
-        return fail(QStringLiteral("The file has no section [%1].").arg(section));
+        return fail(QCoreApplication::translate("Reason", "The file has no section [%1].", "TBMW00339").arg(section));
     QByteArray out;
     out.reserve(bytes.size() + 16 * renames.size());
     out += mark;

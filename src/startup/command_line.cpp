@@ -5,6 +5,7 @@
 
 #include "platform/file_names.h"
 
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,9 @@ const QString kRepair = QStringLiteral("repair");
 const QString kRepairWith = QStringLiteral("repair-with");
 const QString kExport = QStringLiteral("export");
 const QString kImport = QStringLiteral("import");
+const QString kMerge = QStringLiteral("merge");
+const QString kHistory = QStringLiteral("history");
+const QString kRestore = QStringLiteral("restore");
 
 // Marks the request as not usable: the English text, filled, for those who
 // print it as it is, and the id, the text and its arguments for a
@@ -110,6 +114,14 @@ void AddCommandLineOptions(QCommandLineParser &parser)
         QStringLiteral("palix --import IN.kortb [FOLDER]: adds the toolbar in IN.kortb to FOLDER (default: the "
                        "active toolbar's folder, else the toolbar folder) under a free name and prints its "
                        "definition file.")));
+    parser.addOption({kMerge, QStringLiteral("palix --merge BASE.def MINE.def THEIRS.def OUT.def: merges the changes "
+                                             "MINE and THEIRS made to BASE into OUT; exits 1 with the conflicts "
+                                             "listed and nothing written when both changed a part differently.")});
+    parser.addOption({kHistory, QStringLiteral("palix --history FILE.def | FOLDER: lists the kept versions of a "
+                                               "toolbar, newest first, or a folder's toolbars that are gone but have "
+                                               "versions.")});
+    parser.addOption({kRestore, QStringLiteral("palix --restore FILE.def VERSION: puts a kept version of the toolbar "
+                                               "back (the pair it replaces is kept too).")});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("A toolbar definition file (.def) to show; its folder becomes the shown folder. Or a "
@@ -195,12 +207,42 @@ CommandLineRequest ParseCommandLine(QCommandLineParser &parser, const QStringLis
         return request;
     }
     QStringList tasks;
-    for (const QString &option : {kCheck, kExport, kImport}) {
+    for (const QString &option : {kCheck, kExport, kImport, kMerge, kHistory, kRestore}) {
         if (parser.isSet(option))
             tasks += QStringLiteral("--") + option;
     }
     if (tasks.size() > 1) {
         setError(request, "TBMD00753", "%1 and %2 cannot be given together", tasks.mid(0, 2));
+        return request;
+    }
+    if (parser.isSet(kMerge) || parser.isSet(kHistory) || parser.isSet(kRestore)) {
+        for (const QString &option : {kJson, kRepair, kRepairWith}) {
+            if (parser.isSet(option)) {
+                setError(request, "TBMD00754", "--%1 is used with --check only", {option});
+                return request;
+            }
+        }
+        const QStringList files = parser.positionalArguments();
+        if (parser.isSet(kMerge)) {
+            request.Task = CommandLineTask::Merge;
+            if (files.size() != 4)
+                setError(request, "TBMD00767",
+                         "--merge takes four definition files: palix --merge BASE.def MINE.def THEIRS.def OUT.def");
+            // OUT must be a definition file: a slip of the fingers never
+            // writes a strip over something else.
+            else if (QFileInfo(files[3]).suffix().compare(QStringLiteral("def"), Qt::CaseInsensitive) != 0)
+                setError(request, "TBMD00768", "the merged toolbar's name must end in .def: %1", {files[3]});
+        } else if (parser.isSet(kHistory)) {
+            request.Task = CommandLineTask::History;
+            if (files.size() != 1)
+                setError(request, "TBMD00769",
+                         "--history takes a definition file or a folder: palix --history FILE.def | FOLDER");
+        } else {
+            request.Task = CommandLineTask::Restore;
+            if (files.size() != 2)
+                setError(request, "TBMD00770",
+                         "--restore takes a definition file and a version: palix --restore FILE.def VERSION");
+        }
         return request;
     }
     if (parser.isSet(kExport) || parser.isSet(kImport)) {
@@ -287,12 +329,12 @@ QString ToolbarFileProblem(const QString &path)
 {
     const QFileInfo info(resolveCasePath(path));
     if (!info.exists())
-        return QStringLiteral("it does not exist");
+        return QCoreApplication::translate("Reason", "it does not exist", "TBMD00101");
     // Only regular files: opening a pipe or a device could wait for ever.
     if (!info.isFile())
-        return QStringLiteral("it is not a regular file");
+        return QCoreApplication::translate("Reason", "it is not a regular file", "TBMD00102");
     if (info.suffix().compare(QStringLiteral("def"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("it is not a toolbar definition file (.def)");
+        return QCoreApplication::translate("Reason", "it is not a toolbar definition file (.def)", "TBMD00103");
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();

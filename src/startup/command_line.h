@@ -11,7 +11,7 @@ class QCommandLineParser;
 // What a run is asked to do: show the window (on a toolbar file or an
 // archive to import, or on the usual toolbar), print the help or the
 // version, check folders, or export or import a toolbar archive.
-enum class CommandLineTask { ShowWindow, Help, HelpAll, Version, Check, Export, Import };
+enum class CommandLineTask { ShowWindow, Help, HelpAll, Version, Check, Export, Import, Merge, History, Restore };
 
 // What the command line asks of this run.
 struct CommandLineRequest
@@ -61,8 +61,8 @@ QString ProgramVersion();
 
 // Declares the program's options on the parser: --help, --version, the
 // hidden --exit-when-shown, the folder check's --check, --json, --repair and
-// --repair-with, --export and --import, and one optional toolbar file (any
-// number with --check).
+// --repair-with, --export and --import, --merge, --history and --restore,
+// and one optional toolbar file (any number with --check).
 void AddCommandLineOptions(QCommandLineParser &parser);
 
 // The arguments less the window toolkit's own options (-platform NAME,

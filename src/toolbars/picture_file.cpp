@@ -7,6 +7,7 @@
 #include "toolbars/bmp_file.h"
 #include "toolbars/wmf_image.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -101,7 +102,7 @@ bool svgRefersOutside(const QByteArray &bytes)
 QImage withinSizeBound(const QImage &image, QString *error)
 {
     if (image.width() > MaxPictureSide || image.height() > MaxPictureSide) {
-        *error = QStringLiteral("The picture is %1 x %2 pixels; the largest taken is %3 x %3.")
+        *error = QCoreApplication::translate("Reason", "The picture is %1 x %2 pixels; the largest taken is %3 x %3.", "TBMW00305")
                      .arg(image.width())
                      .arg(image.height())
                      .arg(MaxPictureSide);
@@ -118,7 +119,7 @@ QImage readWithQt(const QByteArray &bytes, Kind kind, QString *error)
                          : kind == Kind::Svg ? "svg"
                                              : "xpm";
     if (kind == Kind::Svg && svgRefersOutside(bytes)) {
-        *error = QStringLiteral("The SVG picture refers to other files, which are not read.");
+        *error = QCoreApplication::translate("Reason", "The SVG picture refers to other files, which are not read.", "TBMW00306");
         return {};
     }
     QImageReader::setAllocationLimit(ReaderAllocationMb);
@@ -129,21 +130,21 @@ QImage readWithQt(const QByteArray &bytes, Kind kind, QString *error)
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
     if (!reader.canRead()) {
-        *error = kind == Kind::Svg ? QStringLiteral("SVG pictures cannot be read: the SVG image plug-in is missing or the file is broken.")
-                                   : QStringLiteral("The file is not a readable %1 picture.").arg(QString::fromLatin1(format).toUpper());
+        *error = kind == Kind::Svg ? QCoreApplication::translate("Reason", "SVG pictures cannot be read: the SVG image plug-in is missing or the file is broken.", "TBMW00307")
+                                   : QCoreApplication::translate("Reason", "The file is not a readable %1 picture.", "TBMW00308").arg(QString::fromLatin1(format).toUpper());
         return {};
     }
     const QSize size = reader.size();
     if (kind == Kind::Svg) {
         if (!size.isValid() || size.isEmpty()) {
-            *error = QStringLiteral("The SVG picture has no size.");
+            *error = QCoreApplication::translate("Reason", "The SVG picture has no size.", "TBMW00309");
             return {};
         }
         if (size.width() > MaxScalableSide || size.height() > MaxScalableSide)
             reader.setScaledSize(size.scaled(MaxScalableSide, MaxScalableSide, Qt::KeepAspectRatio)
                                      .expandedTo(QSize(1, 1)));
     } else if (size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
-        *error = QStringLiteral("The picture is %1 x %2 pixels; the largest taken is %3 x %3.")
+        *error = QCoreApplication::translate("Reason", "The picture is %1 x %2 pixels; the largest taken is %3 x %3.", "TBMW00305")
                      .arg(size.width())
                      .arg(size.height())
                      .arg(MaxPictureSide);
@@ -161,7 +162,7 @@ QImage readWithQt(const QByteArray &bytes, Kind kind, QString *error)
 QImage checkedBmp(const QImage &image, QString *error)
 {
     if (image.isNull()) {
-        *error = QStringLiteral("The file is not a readable bitmap.");
+        *error = QCoreApplication::translate("Reason", "The file is not a readable bitmap.", "TBMW00310");
         return {};
     }
     return withinSizeBound(image, error);
@@ -188,12 +189,12 @@ QString whyNotReadable(const QString &path)
 {
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return QStringLiteral("The file %1 does not exist.").arg(path);
+        return QCoreApplication::translate("Reason", "The file %1 does not exist.", "TBMW00311").arg(path);
     if (S_ISDIR(info.st_mode))
         return QStringLiteral("%1 is a folder, not a picture file.").arg(path);
     if (!S_ISREG(info.st_mode))
-        return QStringLiteral("%1 is not a regular file (a pipe or a device is never read).").arg(path);
-    return QStringLiteral("The file %1 cannot be read.").arg(path);
+        return QCoreApplication::translate("Reason", "%1 is not a regular file (a pipe or a device is never read).", "TBMW00312").arg(path);
+    return QCoreApplication::translate("Reason", "The file %1 cannot be read.", "TBMW00313").arg(path);
 }
 
 } // namespace
@@ -211,7 +212,7 @@ QImage ReadPictureFile(const QString &path, QString *error)
         return {};
     }
     if (file.size() > MaxPictureFileBytes) {
-        *error = QStringLiteral("The file %1 is too large for a picture (%2 MB; the most is %3 MB).")
+        *error = QCoreApplication::translate("Reason", "The file %1 is too large for a picture (%2 MB; the most is %3 MB).", "TBMW00314")
                      .arg(path)
                      .arg(file.size() / (1024 * 1024))
                      .arg(MaxPictureFileBytes / (1024 * 1024));
@@ -220,15 +221,15 @@ QImage ReadPictureFile(const QString &path, QString *error)
     // One byte more than allowed tells a file that grew since it was opened.
     const QByteArray bytes = file.read(MaxPictureFileBytes + 1);
     if (file.failed()) {
-        *error = QStringLiteral("The file %1 cannot be read.").arg(path);
+        *error = QCoreApplication::translate("Reason", "The file %1 cannot be read.", "TBMW00313").arg(path);
         return {};
     }
     if (bytes.size() > MaxPictureFileBytes) {
-        *error = QStringLiteral("The file %1 is too large for a picture.").arg(path);
+        *error = QCoreApplication::translate("Reason", "The file %1 is too large for a picture.", "TBMW00315").arg(path);
         return {};
     }
     if (bytes.isEmpty()) {
-        *error = QStringLiteral("The file %1 is empty.").arg(path);
+        *error = QCoreApplication::translate("Reason", "The file %1 is empty.", "TBMW00316").arg(path);
         return {};
     }
     return ReadPictureBytes(bytes, QFileInfo(path).fileName(), error);
@@ -250,7 +251,7 @@ QImage ReadPictureBytes(const QByteArray &bytes, const QString &name, QString *e
     switch (kind) {
     case Kind::Bmp:
         if (cutShortBitmap(bytes))
-            reason = QStringLiteral("The bitmap is cut short: the file ends before its last row of pixels.");
+            reason = QCoreApplication::translate("Reason", "The bitmap is cut short: the file ends before its last row of pixels.", "TBMW00317");
         else
             image = checkedBmp(DecodeBmp(bytes), &reason);
         break;
@@ -268,7 +269,7 @@ QImage ReadPictureBytes(const QByteArray &bytes, const QString &name, QString *e
         image = readWithQt(bytes, kind, &reason);
         break;
     case Kind::Unknown:
-        reason = QStringLiteral("It is not a picture in a known format (BMP, DIB, WMF, PNG, GIF, ICO, SVG or XPM).");
+        reason = QCoreApplication::translate("Reason", "It is not a picture in a known format (BMP, DIB, WMF, PNG, GIF, ICO, SVG or XPM).", "TBMW00318");
         break;
     }
     if (image.isNull()) {

@@ -13,6 +13,7 @@
 #include "toolbars/toolbar_moves.h"
 #include "toolbars/toolbar_strip.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -78,13 +79,13 @@ QString nameProblem(const QByteArray &name)
 {
     const QString text = QStringLiteral("\"%1\"").arg(shown(QString::fromUtf8(name)));
     if (name.isEmpty())
-        return QStringLiteral("A member has no name.");
+        return QCoreApplication::translate("Reason", "A member has no name.", "TBMW00341");
     const bool drive = name.size() >= 2 && name[1] == ':' && QChar::fromLatin1(name[0]).isLetter();
     if (name.startsWith('/') || name.startsWith('\\') || drive)
-        return QStringLiteral("The member %1 has an absolute path.").arg(text);
+        return QCoreApplication::translate("Reason", "The member %1 has an absolute path.", "TBMW00342").arg(text);
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
     if (QString::fromLatin1(name).split(separators).contains(QStringLiteral("..")))
-        return QStringLiteral("The member %1 leads out of its folder (\"..\").").arg(text);
+        return QCoreApplication::translate("Reason", "The member %1 leads out of its folder (\"..\").", "TBMW00343").arg(text);
     return {};
 }
 
@@ -95,17 +96,17 @@ QString entryProblem(zip_t *archive, zip_uint64_t index, const QByteArray &name)
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
-        return QStringLiteral("The member %1 cannot be read: %2").arg(text, archiveErrorText(archive));
+        return QCoreApplication::translate("Reason", "The member %1 cannot be read: %2", "TBMW00344").arg(text, archiveErrorText(archive));
     const quint32 type = (attributes >> 16) & S_IFMT;
     // Windows archivers mark a link with the reparse-point bit.
     if ((system == ZIP_OPSYS_UNIX && type == S_IFLNK) || (attributes & 0x400) != 0)
-        return QStringLiteral("The member %1 is a symbolic link.").arg(text);
+        return QCoreApplication::translate("Reason", "The member %1 is a symbolic link.", "TBMW00345").arg(text);
     // The MS-DOS folder bit, which every system sets in the low byte.
     if (name.endsWith('/') || name.endsWith('\\') || (attributes & 0x10) != 0
         || (system == ZIP_OPSYS_UNIX && type == S_IFDIR))
-        return QStringLiteral("The member %1 is a folder.").arg(text);
+        return QCoreApplication::translate("Reason", "The member %1 is a folder.", "TBMW00346").arg(text);
     if (system == ZIP_OPSYS_UNIX && type != 0 && type != S_IFREG)
-        return QStringLiteral("The member %1 is not a plain file.").arg(text);
+        return QCoreApplication::translate("Reason", "The member %1 is not a plain file.", "TBMW00347").arg(text);
     return {};
 }
 
@@ -114,20 +115,20 @@ QString packingProblem(const zip_stat_t &stat, const char *name)
 {
     const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
     if ((stat.valid & needed) != needed)
-        return QStringLiteral("The sizes of %1 are unknown.").arg(QLatin1String(name));
+        return QCoreApplication::translate("Reason", "The sizes of %1 are unknown.", "TBMW00348").arg(QLatin1String(name));
     if (stat.encryption_method != ZIP_EM_NONE)
-        return QStringLiteral("%1 is encrypted.").arg(QLatin1String(name));
+        return QCoreApplication::translate("Reason", "%1 is encrypted.", "TBMW00349").arg(QLatin1String(name));
     if (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)
-        return QStringLiteral("%1 is packed with method %2; only stored and deflated members are taken.")
+        return QCoreApplication::translate("Reason", "%1 is packed with method %2; only stored and deflated members are taken.", "TBMW00350")
             .arg(QLatin1String(name))
             .arg(stat.comp_method);
     if (stat.size > zip_uint64_t(MaxArchiveMemberBytes))
-        return QStringLiteral("%1 unpacks to %2 bytes; a member holds at most %3 bytes (16 MB).")
+        return QCoreApplication::translate("Reason", "%1 unpacks to %2 bytes; a member holds at most %3 bytes (16 MB).", "TBMW00351")
             .arg(QLatin1String(name))
             .arg(stat.size)
             .arg(MaxArchiveMemberBytes);
     if (stat.size > zip_uint64_t(MaxArchiveCompressionRatio) * stat.comp_size)
-        return QStringLiteral("%1 unpacks from %2 to %3 bytes, more than %4 times its packed size.")
+        return QCoreApplication::translate("Reason", "%1 unpacks from %2 to %3 bytes, more than %4 times its packed size.", "TBMW00352")
             .arg(QLatin1String(name))
             .arg(stat.comp_size)
             .arg(stat.size)
@@ -143,7 +144,7 @@ std::optional<QByteArray> readMember(zip_t *archive, zip_uint64_t index, zip_uin
 {
     const std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(archive, index, 0));
     if (!file) {
-        *error = QStringLiteral("%1 cannot be unpacked: %2").arg(QLatin1String(name), archiveErrorText(archive));
+        *error = QCoreApplication::translate("Reason", "%1 cannot be unpacked: %2", "TBMW00353").arg(QLatin1String(name), archiveErrorText(archive));
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
@@ -151,7 +152,7 @@ std::optional<QByteArray> readMember(zip_t *archive, zip_uint64_t index, zip_uin
     while (done < bytes.size()) {
         const zip_int64_t n = zip_fread(file.get(), bytes.data() + done, zip_uint64_t(bytes.size() - done));
         if (n < 0) {
-            *error = QStringLiteral("%1 cannot be unpacked: %2")
+            *error = QCoreApplication::translate("Reason", "%1 cannot be unpacked: %2", "TBMW00353")
                          .arg(QLatin1String(name), QString::fromLocal8Bit(zip_file_strerror(file.get())));
             return std::nullopt;
         }
@@ -160,8 +161,8 @@ std::optional<QByteArray> readMember(zip_t *archive, zip_uint64_t index, zip_uin
         done += qsizetype(n);
     }
     if (done != qsizetype(size)) {
-        *error = QStringLiteral("%1 unpacks to %2 bytes, not the %3 its entry gives.")
-                     .arg(QLatin1String(name), done > qsizetype(size) ? QStringLiteral("more than %1").arg(size)
+        *error = QCoreApplication::translate("Reason", "%1 unpacks to %2 bytes, not the %3 its entry gives.", "TBMW00354")
+                     .arg(QLatin1String(name), done > qsizetype(size) ? QCoreApplication::translate("Reason", "more than %1", "TBMW00355").arg(size)
                                                                      : QString::number(done))
                      .arg(size);
         return std::nullopt;
@@ -175,7 +176,7 @@ std::optional<QByteArray> readMember(zip_t *archive, zip_uint64_t index, zip_uin
 QString toolbarProblem(const QByteArray &definition, const QByteArray &strip, QString *description)
 {
     if (definition.size() > MaxArchiveMemberBytes || strip.size() > MaxArchiveMemberBytes)
-        return QStringLiteral("A toolbar file is larger than %1 bytes (16 MB).").arg(MaxArchiveMemberBytes);
+        return QCoreApplication::translate("Reason", "A toolbar file is larger than %1 bytes (16 MB).", "TBMW00356").arg(MaxArchiveMemberBytes);
     const ProfileDocument document = ProfileDocument::fromBytes(definition);
     const auto header = document.values(kToolbarSection, {QStringLiteral("NUM"), QStringLiteral("DESC"),
                                                           QStringLiteral("VISIBLE"), QStringLiteral("HELP")});
@@ -183,7 +184,7 @@ QString toolbarProblem(const QByteArray &definition, const QByteArray &strip, QS
         return QStringLiteral("The definition is not a toolbar: it has no [TOOLBAR] section with NUM, DESC, "
                               "VISIBLE or HELP.");
     if (DecodeBmp(strip).isNull())
-        return QStringLiteral("The strip is not a bitmap the toolbar's strip reader takes.");
+        return QCoreApplication::translate("Reason", "The strip is not a bitmap the toolbar's strip reader takes.", "TBMW00357");
     *description = ProfileDocument::stringOrDefault(header[1], QString(), MaxValueLength + 1);
     return {};
 }
@@ -218,7 +219,7 @@ std::optional<QByteArray> zipBytes(const std::array<QByteArray, MemberCount> &me
     ZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &zipError));
     zip_t *raw = buffer ? zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &zipError) : nullptr;
     if (!raw) {
-        *error = QStringLiteral("The archive cannot be made: %1").arg(errorText(&zipError));
+        *error = QCoreApplication::translate("Reason", "The archive cannot be made: %1", "TBMW00358").arg(errorText(&zipError));
         zip_error_fini(&zipError);
         return std::nullopt;
     }
@@ -232,7 +233,7 @@ std::optional<QByteArray> zipBytes(const std::array<QByteArray, MemberCount> &me
         if (index < 0) {
             if (data)
                 zip_source_free(data);
-            *error = QStringLiteral("The archive cannot be made: %1").arg(archiveErrorText(archive.get()));
+            *error = QCoreApplication::translate("Reason", "The archive cannot be made: %1", "TBMW00358").arg(archiveErrorText(archive.get()));
             return std::nullopt;
         }
         if (zip_set_file_compression(archive.get(), zip_uint64_t(index), store[i] ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9)
@@ -240,12 +241,12 @@ std::optional<QByteArray> zipBytes(const std::array<QByteArray, MemberCount> &me
             || zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                                 zip_uint32_t(S_IFREG | 0644) << 16)
                    != 0) {
-            *error = QStringLiteral("The archive cannot be made: %1").arg(archiveErrorText(archive.get()));
+            *error = QCoreApplication::translate("Reason", "The archive cannot be made: %1", "TBMW00358").arg(archiveErrorText(archive.get()));
             return std::nullopt;
         }
     }
     if (zip_close(archive.get()) != 0) {
-        *error = QStringLiteral("The archive cannot be made: %1").arg(archiveErrorText(archive.get()));
+        *error = QCoreApplication::translate("Reason", "The archive cannot be made: %1", "TBMW00358").arg(archiveErrorText(archive.get()));
         return std::nullopt;
     }
     archive.release(); // closed: zip_close freed it
@@ -254,14 +255,14 @@ std::optional<QByteArray> zipBytes(const std::array<QByteArray, MemberCount> &me
     zip_stat_init(&stat);
     if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
         || zip_source_open(buffer.get()) != 0) {
-        *error = QStringLiteral("The archive cannot be made: %1").arg(errorText(zip_source_error(buffer.get())));
+        *error = QCoreApplication::translate("Reason", "The archive cannot be made: %1", "TBMW00358").arg(errorText(zip_source_error(buffer.get())));
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
     const zip_int64_t n = zip_source_read(buffer.get(), bytes.data(), stat.size);
     zip_source_close(buffer.get());
     if (n != zip_int64_t(stat.size)) {
-        *error = QStringLiteral("The archive cannot be made: %1").arg(errorText(zip_source_error(buffer.get())));
+        *error = QCoreApplication::translate("Reason", "The archive cannot be made: %1", "TBMW00358").arg(errorText(zip_source_error(buffer.get())));
         return std::nullopt;
     }
     return bytes;
@@ -294,20 +295,20 @@ std::optional<QByteArray> readOutsideFile(const QString &path, qint64 maxBytes, 
 {
     const QFileInfo info(path);
     if (!info.exists()) {
-        *error = QStringLiteral("%1 %2 does not exist.").arg(what, path);
+        *error = QCoreApplication::translate("Reason", "%1 %2 does not exist.", "TBMW00359").arg(what, path);
         return std::nullopt;
     }
     if (!info.isFile()) {
-        *error = QStringLiteral("%1 %2 is not a regular file.").arg(what, path);
+        *error = QCoreApplication::translate("Reason", "%1 %2 is not a regular file.", "TBMW00360").arg(what, path);
         return std::nullopt;
     }
     if (info.size() > maxBytes) {
-        *error = QStringLiteral("%1 %2 is %3 bytes; at most %4 are taken.").arg(what, path).arg(info.size()).arg(maxBytes);
+        *error = QCoreApplication::translate("Reason", "%1 %2 is %3 bytes; at most %4 are taken.", "TBMW00361").arg(what, path).arg(info.size()).arg(maxBytes);
         return std::nullopt;
     }
     auto bytes = ReadRegularFile(path, maxBytes);
     if (!bytes)
-        *error = QStringLiteral("%1 %2 cannot be read.").arg(what, path);
+        *error = QCoreApplication::translate("Reason", "%1 %2 cannot be read.", "TBMW00362").arg(what, path);
     return bytes;
 }
 
@@ -357,9 +358,9 @@ std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archi
         return std::nullopt;
     };
     if (archive.isEmpty())
-        return refuse(QStringLiteral("The file is empty."));
+        return refuse(QCoreApplication::translate("Reason", "The file is empty.", "TBMW00363"));
     if (archive.size() > MaxArchiveFileBytes)
-        return refuse(QStringLiteral("It is %1 bytes; a toolbar archive has at most %2.")
+        return refuse(QCoreApplication::translate("Reason", "It is %1 bytes; a toolbar archive has at most %2.", "TBMW00364")
                           .arg(archive.size())
                           .arg(MaxArchiveFileBytes));
 
@@ -373,8 +374,8 @@ std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archi
         const bool doubled = zip_error_code_zip(&zipError) == ZIP_ER_EXISTS;
         const QString reason = errorText(&zipError);
         zip_error_fini(&zipError);
-        return refuse(doubled ? QStringLiteral("It holds a member name twice.")
-                              : QStringLiteral("It is not a zip archive that can be read: %1.").arg(reason));
+        return refuse(doubled ? QCoreApplication::translate("Reason", "It holds a member name twice.", "TBMW00365")
+                              : QCoreApplication::translate("Reason", "It is not a zip archive that can be read: %1.", "TBMW00366").arg(reason));
     }
     zip_error_fini(&zipError);
     source.release(); // the archive owns it now
@@ -383,7 +384,7 @@ std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archi
     // The entries first, all of them, before any data is unpacked.
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     if (count > MemberCount)
-        return refuse(QStringLiteral("It holds %1 members; a toolbar archive holds %2 (%3).")
+        return refuse(QCoreApplication::translate("Reason", "It holds %1 members; a toolbar archive holds %2 (%3).", "TBMW00367")
                           .arg(count)
                           .arg(int(MemberCount))
                           .arg(QStringLiteral("manifest.ini, toolbar.def, toolbar.bmp")));
@@ -392,7 +393,7 @@ std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archi
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *rawName = zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW);
         if (!rawName)
-            return refuse(QStringLiteral("A member's name cannot be read: %1").arg(archiveErrorText(zip.get())));
+            return refuse(QCoreApplication::translate("Reason", "A member's name cannot be read: %1", "TBMW00368").arg(archiveErrorText(zip.get())));
         const QByteArray name(rawName);
         if (!(why = nameProblem(name)).isEmpty() || !(why = entryProblem(zip.get(), zip_uint64_t(i), name)).isEmpty())
             return refuse(why);
@@ -400,19 +401,19 @@ std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archi
         while (member < MemberCount && name != kMemberNames[member])
             ++member;
         if (member == MemberCount)
-            return refuse(QStringLiteral("The member \"%1\" does not belong in a toolbar archive.")
+            return refuse(QCoreApplication::translate("Reason", "The member \"%1\" does not belong in a toolbar archive.", "TBMW00369")
                               .arg(shown(QString::fromUtf8(name))));
         if (indexes[member] >= 0)
-            return refuse(QStringLiteral("It holds %1 twice.").arg(QLatin1String(kMemberNames[member])));
+            return refuse(QCoreApplication::translate("Reason", "It holds %1 twice.", "TBMW00370").arg(QLatin1String(kMemberNames[member])));
         indexes[member] = i;
     }
     std::array<zip_stat_t, MemberCount> stats;
     for (int member = 0; member < MemberCount; ++member) {
         if (indexes[member] < 0)
-            return refuse(QStringLiteral("It has no %1.").arg(QLatin1String(kMemberNames[member])));
+            return refuse(QCoreApplication::translate("Reason", "It has no %1.", "TBMW00371").arg(QLatin1String(kMemberNames[member])));
         zip_stat_init(&stats[member]);
         if (zip_stat_index(zip.get(), zip_uint64_t(indexes[member]), 0, &stats[member]) != 0)
-            return refuse(QStringLiteral("%1 cannot be read: %2")
+            return refuse(QCoreApplication::translate("Reason", "%1 cannot be read: %2", "TBMW00372")
                               .arg(QLatin1String(kMemberNames[member]), archiveErrorText(zip.get())));
         if (!(why = packingProblem(stats[member], kMemberNames[member])).isEmpty())
             return refuse(why);
@@ -429,10 +430,10 @@ std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archi
     const ProfileDocument manifest = ProfileDocument::fromBytes(data[Manifest]);
     const std::optional<QString> format = manifest.value(kManifestSection, QStringLiteral("format"));
     if (!format)
-        return refuse(QStringLiteral("Its manifest.ini names no format in [%1]: it is not a toolbar archive.")
+        return refuse(QCoreApplication::translate("Reason", "Its manifest.ini names no format in [%1]: it is not a toolbar archive.", "TBMW00374")
                           .arg(kManifestSection));
     if (*format != QString::number(ToolbarArchiveFormat))
-        return refuse(QStringLiteral("It is in format \"%1\"; this program reads format %2.")
+        return refuse(QCoreApplication::translate("Reason", "It is in format \"%1\"; this program reads format %2.", "TBMW00375")
                           .arg(shown(*format))
                           .arg(ToolbarArchiveFormat));
 
@@ -475,9 +476,9 @@ std::optional<QByteArray> ToolbarArchiveBytes(const QString &fileName, const QBy
     // What a reader would take back from it.
     const auto back = ReadToolbarArchive(*bytes, &why);
     if (!back)
-        return refuse(QStringLiteral("The archive made would not be taken back: %1").arg(why));
+        return refuse(QCoreApplication::translate("Reason", "The archive made would not be taken back: %1", "TBMW00376").arg(why));
     if (back->definition != definition || back->strip != strip)
-        return refuse(QStringLiteral("The archive made does not give the toolbar back as it is."));
+        return refuse(QCoreApplication::translate("Reason", "The archive made does not give the toolbar back as it is.", "TBMW00377"));
     return bytes;
 }
 
@@ -493,7 +494,7 @@ bool ExportToolbarArchive(const QString &archivePath, const QString &fileName, c
     // The reason alone ("No such file or directory") would seem to be about
     // the toolbar.
     if (error)
-        *error = QStringLiteral("%1 cannot be written: %2").arg(archivePath, why);
+        *error = QCoreApplication::translate("Reason", "%1 cannot be written: %2", "TBMW00378").arg(archivePath, why);
     return false;
 }
 
@@ -514,11 +515,11 @@ bool ExportToolbarFile(const QString &definitionPath, const QString &archivePath
         RecoverInterruptedReplacements(linked);
 
     const auto definitionBytes =
-        readOutsideFile(definition, MaxArchiveMemberBytes, QStringLiteral("The definition file"), &why);
+        readOutsideFile(definition, MaxArchiveMemberBytes, QCoreApplication::translate("Reason", "The definition file", "TBMW00379"), &why);
     if (!definitionBytes)
         return refuse(why);
     const auto stripBytes = readOutsideFile(resolveCasePath(StripPathOfDefinition(definition)), MaxArchiveMemberBytes,
-                                            QStringLiteral("The toolbar's strip"), &why);
+                                            QCoreApplication::translate("Reason", "The toolbar's strip", "TBMW00380"), &why);
     if (!stripBytes)
         return refuse(why);
     return ExportToolbarArchive(archivePath, QFileInfo(definition).fileName(), *definitionBytes, *stripBytes, error);
@@ -548,14 +549,14 @@ bool UsableToolbarFileName(const QString &fileName)
     return QFile::decodeName(encoded) == fileName && encoded.size() + 19 <= 255;
 }
 
-ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder)
+ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder, const LockWait &wait)
 {
     ToolbarImport result;
-    const auto bytes = readOutsideFile(archivePath, MaxArchiveFileBytes, QStringLiteral("The archive"), &result.error);
-    return bytes ? ImportToolbarArchiveBytes(*bytes, folder) : result;
+    const auto bytes = readOutsideFile(archivePath, MaxArchiveFileBytes, QCoreApplication::translate("Reason", "The archive", "TBMW00381"), &result.error);
+    return bytes ? ImportToolbarArchiveBytes(*bytes, folder, wait) : result;
 }
 
-ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder)
+ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder, const LockWait &wait)
 {
     ToolbarImport result;
     const auto contents = ReadToolbarArchive(archive, &result.error);
@@ -563,22 +564,43 @@ ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString
         return result;
     const QString target = resolveCasePath(QFileInfo(folder).absoluteFilePath());
     if (!QFileInfo(target).isDir()) {
-        result.error = QFileInfo::exists(target) ? QStringLiteral("%1 is not a folder.").arg(target)
-                                                 : QStringLiteral("The folder %1 does not exist.").arg(target);
+        result.error = QFileInfo::exists(target) ? QCoreApplication::translate("Reason", "%1 is not a folder.", "TBMW00382").arg(target)
+                                                 : QCoreApplication::translate("Reason", "The folder %1 does not exist.", "TBMW00329").arg(target);
         return result;
     }
-    // What an earlier save left in the folder is finished or undone before
-    // the free names are chosen.
-    RecoverInterruptedReplacements(target);
-    const QString definitionPath = importPath(target, contents->fileName);
-    const FileGroupWrite written = ReplaceFilesTogether(
-        {{StripPathOfDefinition(definitionPath), contents->strip}, {definitionPath, contents->definition}});
-    if (!written.written) {
-        result.error = QStringLiteral("%1 could not be written: %2").arg(written.failedFile, written.error);
+    // The free name is chosen and taken under the folder's lock, as one
+    // step: what an earlier save left in the folder is finished or undone
+    // first (a save cut off keeps its name and its files), and no save of
+    // another window takes the name in between.
+    const FolderLock lock(target, wait);
+    if (!lock.mayProceed()) {
+        result.lockTimedOut = true;
+        result.error = QCoreApplication::translate("Reason", "Another program keeps the folder %1 in use.", "TBMW00391").arg(target);
         return result;
     }
-    result.imported = true;
-    result.definitionPath = definitionPath;
-    result.description = contents->description;
+    RecoverInterruptedReplacements(target, lock);
+    // Other programs take no lock: each file goes only to a name still free
+    // (an expectation of no file), and a name taken meanwhile moves the
+    // import on to the next free one.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString definitionPath = importPath(target, contents->fileName);
+        ReplaceOptions options;
+        options.expected = {std::nullopt, std::nullopt};
+        options.lockHeld = true;
+        const FileGroupWrite written = ReplaceFilesTogether(
+            {{StripPathOfDefinition(definitionPath), contents->strip}, {definitionPath, contents->definition}},
+            options);
+        if (written.conflict)
+            continue;
+        if (!written.written) {
+            result.error = QCoreApplication::translate("Reason", "%1 could not be written: %2", "TBMW00384").arg(written.failedFile, written.error);
+            return result;
+        }
+        result.imported = true;
+        result.definitionPath = definitionPath;
+        result.description = contents->description;
+        return result;
+    }
+    result.error = QCoreApplication::translate("Reason", "Other programs keep taking the free names of the folder %1.", "TBMW00401").arg(target);
     return result;
 }

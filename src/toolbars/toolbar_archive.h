@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "platform/folder_lock.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -81,6 +83,9 @@ bool UsableToolbarFileName(const QString &fileName);
 struct ToolbarImport
 {
     bool imported = false;
+    // The folder's lock could not be had in time (or the wait was
+    // cancelled): nothing was written.
+    bool lockTimedOut = false;
     QString definitionPath; // the new toolbar's definition file
     QString description;    // its description
     QString error;          // why nothing was imported, for the user
@@ -92,9 +97,16 @@ struct ToolbarImport
 // else the name Create gives a new toolbar (NewToolbarPath after the listed
 // toolbars, raised by FreeToolbarPath until both files are free). Both files
 // are written together (ReplaceFilesTogether): a failure or a crash leaves
-// neither. The archive is read as a regular file of at most
-// MaxArchiveFileBytes. Nothing is written when it is refused.
-ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder);
+// neither. The name is chosen and the files are written under the folder's
+// lock (waiting as `wait` allows), after an interrupted save of the folder
+// was finished or undone, so that the import never takes the name of a
+// toolbar another save is writing, nor one whose save was cut off; a file
+// never replaces one that another program put under the name meanwhile (the
+// next free name is taken then). The archive is read as a regular file of
+// at most MaxArchiveFileBytes. Nothing is written when it is refused.
+ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder,
+                                   const LockWait &wait = UserLockWait());
 
 // The same for an archive held in memory (a drop, a download).
-ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder);
+ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder,
+                                        const LockWait &wait = UserLockWait());

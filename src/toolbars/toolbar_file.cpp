@@ -13,6 +13,7 @@
 #include "toolbars/split_off_field.h"
 #include "platform/text_trim.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -123,10 +124,10 @@ bool ToolbarFileBytes(const QString &path, const ToolbarArrays &arrays, QByteArr
     if (count > MaxToolbarButtons || count > arrays.ButtonDefinitions.size()) {
         if (error)
             *error = count > MaxToolbarButtons
-                         ? QStringLiteral("A toolbar holds at most %1 buttons; this one has %2.")
+                         ? QCoreApplication::translate("Reason", "A toolbar holds at most %1 buttons; this one has %2.", "TBMW00330")
                                .arg(MaxToolbarButtons)
                                .arg(count)
-                         : QStringLiteral("The toolbar counts %1 buttons but defines %2.")
+                         : QCoreApplication::translate("Reason", "The toolbar counts %1 buttons but defines %2.", "TBMW00331")
                                .arg(count)
                                .arg(arrays.ButtonDefinitions.size());
         return false;
@@ -139,7 +140,7 @@ bool ToolbarFileBytes(const QString &path, const ToolbarArrays &arrays, QByteArr
     for (auto &[key, value] : values) {
         if (value.size() > MaxValueLength) {
             if (error)
-                *error = QStringLiteral("The value of %1 is %2 characters long; a toolbar file gives back at most %3.")
+                *error = QCoreApplication::translate("Reason", "The value of %1 is %2 characters long; a toolbar file gives back at most %3.", "TBMW00332")
                              .arg(key)
                              .arg(value.size())
                              .arg(MaxValueLength);

@@ -4,8 +4,10 @@
 #include "toolbars/toolbar_moves.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_group.h"
 #include "platform/file_names.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,7 +15,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -40,13 +44,13 @@ FileState readState(const QString &path, QString *error)
     state.permissions = info.permissions();
     if (!info.isFile()) {
         if (error)
-            *error = QStringLiteral("It is not a regular file.");
+            *error = QCoreApplication::translate("Reason", "It is not a regular file.", "TBMW00300");
         return state;
     }
     QFile f(state.path);
     if (info.size() > kMaxFileBytes || !f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = info.size() > kMaxFileBytes ? QStringLiteral("It is too large for a toolbar file.")
+            *error = info.size() > kMaxFileBytes ? QCoreApplication::translate("Reason", "It is too large for a toolbar file.", "TBMW00301")
                                                  : f.errorString();
         return state;
     }
@@ -64,6 +68,71 @@ bool sameBytes(const QString &path, const QByteArray &bytes)
 bool renameOver(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString lastError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString hiddenBeside(const QString &path, const QString &suffix)
+{
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.") + info.fileName() + suffix;
+}
+
+// Puts a file under a name: over whatever is there, or, for a name that was
+// free when it was looked at, only while it still is (false with EEXIST
+// when a file came there meanwhile).
+bool renameInto(const QString &from, const QString &to, bool mustBeFree)
+{
+    if (!mustBeFree)
+        return renameOver(from, to);
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // No such rename on this file system: a second name for the file fails
+    // just as well on a name that is taken.
+    if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), 0) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // Nor hard links (some network and FAT file systems): one more look.
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+        errno = EEXIST;
+        return false;
+    }
+    return renameOver(from, to);
+}
+
+std::function<void(const QString &)> &testHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+enum class Placed { Done, Taken, Failed };
+
+// The bytes written in full under the name (see renameInto); a name that
+// must be free gets them through a hidden file beside it.
+Placed writeInto(const QString &path, const QByteArray &bytes, bool mustBeFree, QString *error)
+{
+    if (!mustBeFree)
+        return WriteFileAtomically(path, bytes, error) ? Placed::Done : Placed::Failed;
+    const QString part = hiddenBeside(path, QStringLiteral(".palix-moving-new"));
+    if (!WriteFileAtomically(part, bytes, error))
+        return Placed::Failed;
+    if (renameInto(part, path, true))
+        return Placed::Done;
+    const bool taken = errno == EEXIST;
+    *error = lastError();
+    QFile::remove(part);
+    return taken ? Placed::Taken : Placed::Failed;
 }
 
 // Puts a file back as it was: its bytes, or no file.
@@ -89,9 +158,28 @@ QString extensionLike(const QString &extension, const QString &example)
 } // namespace
 
 ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const QString &fromBmp,
-                             const QString &toDef, const QString &toBmp)
+                             const QString &toDef, const QString &toBmp, const MoveOptions &options)
 {
     ToolbarMove result;
+    // The look and the move are one step among the folder's commands: what
+    // an interrupted save left is dealt with first, then the caller checks
+    // that the files are still the ones chosen.
+    const QString folder = resolveCasePath(QFileInfo(base).absolutePath());
+    const FolderLock lock(folder, options.wait);
+    if (!lock.mayProceed()) {
+        result.lockTimedOut = true;
+        result.failedFile = folder;
+        result.error = QCoreApplication::translate("Reason", "Another program keeps the folder %1 in use.", "TBMW00391").arg(folder);
+        return result;
+    }
+    RecoverInterruptedReplacements(folder, lock);
+    if (options.stillAsChosen && !options.stillAsChosen()) {
+        result.changed = true;
+        result.failedFile = base + fromDef;
+        result.error = QCoreApplication::translate("Reason", "The toolbar's files changed since it was chosen.", "TBMW00402");
+        return result;
+    }
+
     const QString def = resolveCasePath(base + fromDef);
     const QString bmp = resolveCasePath(base + fromBmp);
     const bool bmpThere = QFileInfo::exists(bmp) || QFileInfo(bmp).isSymLink();
@@ -101,6 +189,7 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
     // What is there now, under both names.
     FileState sources[2];
     FileState targets[2];
+    bool targetFree[2] = {false, false};
     for (int i = 0; i < 2; ++i) {
         QString error;
         sources[i] = readState(pairs[i][0], &error);
@@ -112,17 +201,18 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
         error.clear();
         targets[i] = readState(pairs[i][1], &error);
         const QFileInfo targetInfo(targets[i].path);
-        if (sources[i].bytes && !targets[i].bytes && (targetInfo.exists() || targetInfo.isSymLink())) {
+        targetFree[i] = !targetInfo.exists() && !targetInfo.isSymLink();
+        if (sources[i].bytes && !targets[i].bytes && !targetFree[i]) {
             // Something that is not a plain file is in the way: it is not ours
             // to replace.
             result.failedFile = targets[i].path;
-            result.error = error.isEmpty() ? QStringLiteral("Something else is in the way.") : error;
+            result.error = error.isEmpty() ? QCoreApplication::translate("Reason", "Something else is in the way.", "TBMW00302") : error;
             return result;
         }
     }
     if (!sources[0].bytes) {
         result.failedFile = sources[0].path;
-        result.error = QStringLiteral("The file does not exist.");
+        result.error = QCoreApplication::translate("Reason", "The file does not exist.", "TBMW00303");
         return result;
     }
 
@@ -138,10 +228,10 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
         const QFileInfo stale(targets[1].path);
         if (!sources[1].bytes && (stale.exists() || stale.isSymLink()) && !stale.isDir()) {
             asideFrom = targets[1].path;
-            aside = stale.path() + QStringLiteral("/.") + stale.fileName() + QStringLiteral(".palix-aside");
+            aside = hiddenBeside(asideFrom, QStringLiteral(".palix-aside"));
             if (!renameOver(asideFrom, aside)) {
                 result.failedFile = asideFrom;
-                result.error = QString::fromLocal8Bit(std::strerror(errno));
+                result.error = lastError();
                 return result;
             }
         }
@@ -151,10 +241,25 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
             renameOver(aside, asideFrom);
     };
 
-    const auto undoCopies = [&](int upTo) {
-        for (int i = 0; i <= upTo; ++i)
-            if (sources[i].bytes)
+    // The copies made so far go again (a target that held a file gets it
+    // back); one that another program replaced meanwhile is theirs and
+    // stays.
+    bool copied[2] = {false, false};
+    const auto undoCopies = [&] {
+        for (int i = 0; i < 2; ++i) {
+            if (!copied[i] || !sameBytes(targets[i].path, *sources[i].bytes))
+                continue;
+            if (targetFree[i])
+                QFile::remove(targets[i].path);
+            else
                 putBack(targets[i]);
+        }
+    };
+    const auto changedMeanwhile = [&](const QString &file) {
+        result.changed = true;
+        result.failedFile = file;
+        result.error = QCoreApplication::translate("Reason", "Another program changed the file while it was moved.", "TBMW00403");
+        return result;
     };
 
     // Copy and check both files first (a link is renamed below instead).
@@ -162,47 +267,98 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
         if (!sources[i].bytes || sources[i].link)
             continue;
         QString error;
-        if (!WriteFileAtomically(targets[i].path, *sources[i].bytes, &error)
-            || !sameBytes(targets[i].path, *sources[i].bytes)) {
-            undoCopies(i);
+        const Placed placed = writeInto(targets[i].path, *sources[i].bytes, targetFree[i], &error);
+        if (placed == Placed::Taken) {
+            undoCopies();
+            putAsideBack();
+            return changedMeanwhile(targets[i].path);
+        }
+        copied[i] = placed == Placed::Done;
+        if (!copied[i] || !sameBytes(targets[i].path, *sources[i].bytes)) {
+            undoCopies();
             putAsideBack();
             result.failedFile = targets[i].path;
-            result.error = error.isEmpty() ? QStringLiteral("The copy does not match the original.") : error;
+            result.error = error.isEmpty() ? QCoreApplication::translate("Reason", "The copy does not match the original.", "TBMW00304") : error;
             return result;
         }
         QFile::setPermissions(targets[i].path, sources[i].permissions);
     }
-    // Then delete the originals, or move the links to their new names; a
-    // failure puts back what was deleted or moved and takes the copies away
-    // again.
+    if (testHook())
+        testHook()(base);
+    // Then the originals leave their names, or the links move to their new
+    // names. An original is first renamed to a hidden name and compared with
+    // what was copied: another program's write since it was read is put
+    // back, never deleted. A failure puts back what left and takes the
+    // copies away again.
+    QString gone[2];
+    const auto undoOriginals = [&](int upTo) {
+        for (int j = 0; j < upTo; ++j) {
+            if (!sources[j].bytes)
+                continue;
+            if (sources[j].link)
+                renameOver(targets[j].path, sources[j].path);
+            else if (!gone[j].isEmpty())
+                renameInto(gone[j], sources[j].path, true);
+        }
+    };
     for (int i = 0; i < 2; ++i) {
         if (!sources[i].bytes)
             continue;
-        QFile original(sources[i].path);
-        const bool done = sources[i].link ? renameOver(sources[i].path, targets[i].path) : original.remove();
-        if (!done) {
-            const QString why = sources[i].link ? QString::fromLocal8Bit(std::strerror(errno)) : original.errorString();
-            for (int j = 0; j < i; ++j) {
-                if (!sources[j].bytes)
-                    continue;
-                if (sources[j].link) {
-                    renameOver(targets[j].path, sources[j].path);
-                } else {
-                    WriteFileAtomically(sources[j].path, *sources[j].bytes);
-                    QFile::setPermissions(sources[j].path, sources[j].permissions);
-                }
+        if (sources[i].link) {
+            if (!renameInto(sources[i].path, targets[i].path, targetFree[i])) {
+                const bool taken = errno == EEXIST;
+                const QString why = lastError();
+                undoOriginals(i);
+                undoCopies();
+                putAsideBack();
+                if (taken)
+                    return changedMeanwhile(targets[i].path);
+                result.failedFile = sources[i].path;
+                result.error = why;
+                return result;
             }
-            undoCopies(1);
+            continue;
+        }
+        gone[i] = hiddenBeside(sources[i].path, QStringLiteral(".palix-moving"));
+        if (!renameOver(sources[i].path, gone[i])) {
+            const QString why = lastError();
+            gone[i].clear();
+            undoOriginals(i);
+            undoCopies();
             putAsideBack();
             result.failedFile = sources[i].path;
             result.error = why;
             return result;
         }
+        if (!sameBytes(gone[i], *sources[i].bytes)) {
+            undoOriginals(i + 1);
+            undoCopies();
+            putAsideBack();
+            return changedMeanwhile(sources[i].path);
+        }
     }
+    // The copies must still be in their places: one that another program
+    // replaced meanwhile would leave the toolbar under neither name.
+    for (int i = 0; i < 2; ++i) {
+        if (copied[i] && !sameBytes(targets[i].path, *sources[i].bytes)) {
+            undoOriginals(2);
+            undoCopies();
+            putAsideBack();
+            return changedMeanwhile(targets[i].path);
+        }
+    }
+    for (const QString &left : gone)
+        if (!left.isEmpty())
+            QFile::remove(left);
     if (!aside.isEmpty())
         QFile::remove(aside);
     result.moved = true;
     return result;
+}
+
+void SetMoveHookForTests(std::function<void(const QString &base)> hook)
+{
+    testHook() = std::move(hook);
 }
 
 QString FreeToolbarPath(const QString &path)

@@ -70,6 +70,13 @@ QImage ButtonImageOfTool(const QImage &toolCell)
     return CutBlock(toolCell, ToolImageLeft, ToolImageTop, ButtonImageWidth, ButtonImageHeight);
 }
 
+QImage ButtonImageOfOffered(const QImage &picture)
+{
+    if (picture.size() == QSize(ButtonImageWidth, ButtonImageHeight))
+        return CutBlock(picture, 0, 0, ButtonImageWidth, ButtonImageHeight);
+    return ButtonImageOfTool(picture);
+}
+
 QImage ComposeStrip(const QList<QImage> &buttonImages)
 {
     QImage strip(ButtonImageWidth * int(buttonImages.size()) + 1, WrittenStripHeight,

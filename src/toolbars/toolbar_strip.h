@@ -42,6 +42,12 @@ QImage ToolCellOfStrip(const QImage &strip, int k);
 // block at (3, 2).
 QImage ButtonImageOfTool(const QImage &toolCell);
 
+// The button image made from a picture another program offers (picture
+// data, a picture file dropped): a picture of exactly 18 x 17 pixels is a
+// button's picture as it is (what a copied button carries); any other size
+// gives its 18 x 17 block at (3, 2), as the single image does.
+QImage ButtonImageOfOffered(const QImage &picture);
+
 // The strip for a row of button images: 18 N + 1 by 23 pixels on white, image
 // i (cut to 18 x 17 from its top-left corner) at (18 i, 0).
 QImage ComposeStrip(const QList<QImage> &buttonImages);

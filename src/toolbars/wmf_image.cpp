@@ -5,6 +5,7 @@
 
 #include "toolbars/bmp_file.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -192,7 +193,7 @@ public:
         image = QImage(imageSize, QImage::Format_RGB32);
         if (image.isNull()) {
             if (error)
-                *error = QStringLiteral("There is not enough memory to draw the metafile.");
+                *error = QCoreApplication::translate("Reason", "There is not enough memory to draw the metafile.", "TBMW00319");
             return {};
         }
         image.fill(Qt::white);
@@ -251,7 +252,7 @@ private:
         qint64 at = 0;
         if (size >= 4 && le32(data) == PlaceableKey) {
             if (size < PlaceableHeaderBytes)
-                return fail(error, QStringLiteral("The metafile is cut short in its header."));
+                return fail(error, QCoreApplication::translate("Reason", "The metafile is cut short in its header.", "TBMW00320"));
             placeable = true;
             const auto s = [&](int off) { return double(qint16(le16(data + off))); };
             bbox = QRectF(QPointF(s(6), s(8)), QPointF(s(10), s(12)));
@@ -259,12 +260,12 @@ private:
             at = PlaceableHeaderBytes;
         }
         if (size - at < StandardHeaderBytes)
-            return fail(error, QStringLiteral("The file is not a Windows metafile (its header is missing)."));
+            return fail(error, QCoreApplication::translate("Reason", "The file is not a Windows metafile (its header is missing).", "TBMW00321"));
         const uchar *h = data + at;
         const quint16 type = le16(h);
         const quint16 headerWords = le16(h + 2);
         if ((type != 1 && type != 2) || headerWords != 9)
-            return fail(error, QStringLiteral("The file is not a Windows metafile."));
+            return fail(error, QCoreApplication::translate("Reason", "The file is not a Windows metafile.", "TBMW00322"));
         const int declaredObjects = le16(h + 14);
         // The header says how many objects the file keeps at once; files
         // that undercount still get a few slots.
@@ -299,12 +300,12 @@ private:
             const quint32 sizeWords = le32(data + pos);
             const quint16 function = le16(data + pos + 4);
             if (sizeWords < 3)
-                return fail(error, QStringLiteral("The metafile is damaged: record %1 (at byte %2) has an impossible size.")
+                return fail(error, QCoreApplication::translate("Reason", "The metafile is damaged: record %1 (at byte %2) has an impossible size.", "TBMW00323")
                                        .arg(count + 1)
                                        .arg(pos));
             const qint64 recordBytes = qint64(sizeWords) * 2;
             if (recordBytes > size - pos)
-                return fail(error, QStringLiteral("The metafile is damaged: record %1 (at byte %2) runs past the end of the file.")
+                return fail(error, QCoreApplication::translate("Reason", "The metafile is damaged: record %1 (at byte %2) runs past the end of the file.", "TBMW00324")
                                        .arg(count + 1)
                                        .arg(pos));
             if (function == Eof)
@@ -363,7 +364,7 @@ private:
             frameOrg = drawnBounds.topLeft();
             frameExt = QPointF(std::max(1.0, drawnBounds.width() + 1), std::max(1.0, drawnBounds.height() + 1));
         } else {
-            return fail(error, QStringLiteral("The metafile draws nothing and gives no picture size."));
+            return fail(error, QCoreApplication::translate("Reason", "The metafile draws nothing and gives no picture size.", "TBMW00325"));
         }
         natural = QPointF(std::abs(frameExt.x()), std::abs(frameExt.y()));
         if (placeable && bbox.width() != 0 && bbox.height() != 0) {

@@ -54,8 +54,8 @@ expect() { # expect LINE WORD... (no WORD: nothing offered)
 expect "palix " -x.def B.DEF a.def c.kortb "my folder" "my tb.def" sub
 expect "palix my" "my folder" "my tb.def"
 expect "palix --im" --import
-expect "palix --re" --repair --repair-with
-expect "palix -" --check --export --help --import --json --repair --repair-with --version
+expect "palix --re" --repair --repair-with --restore
+expect "palix -" --check --export --help --history --import --json --merge --repair --repair-with --restore --version
 expect "palix --import " c.kortb "my folder" sub
 expect "palix --import c.kortb " "my folder" sub
 expect "palix --import c.kortb sub "
@@ -67,6 +67,10 @@ expect "palix --check --repair-with " grow-strip make-strip recover-save renumbe
 expect "palix --check --repair-with set-num,re" set-num,recover-save set-num,renumber
 expect "palix --check --repair-with set-num " -x.def B.DEF a.def "my folder" "my tb.def" sub
 expect "palix --check --repair-with=se" set-num
+expect "palix --merge a.def B.DEF my" "my folder" "my tb.def"
+expect "palix --merge a.def a.def a.def a.def "
+expect "palix --history " -x.def B.DEF a.def "my folder" "my tb.def" sub
+expect "palix --restore a.def "
 expect "palix a.def "
 expect "palix -- -" -x.def
 expect "palix --version "

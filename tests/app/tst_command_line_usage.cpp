@@ -71,6 +71,9 @@ private slots:
                                                       "make-strip, grow-strip, set-num, renumber");
         QTest::newRow("--check with --import") << QStringList{"--check", "--import", "a.kortb"}
                                                << QByteArray("--check and --import cannot be given together");
+        QTest::newRow("--restore without a version")
+            << QStringList{"--restore", "a.def"}
+            << QByteArray("--restore takes a definition file and a version: palix --restore FILE.def VERSION");
         QTest::newRow("toolkit option without its value") << QStringList{"-platform"}
                                                           << QByteArray("the option '-platform' needs a value");
         QTest::newRow("--export of one file")

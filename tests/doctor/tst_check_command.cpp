@@ -6,11 +6,18 @@
 
 #include "doctor_fixture.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace doctortest;
 using testsupport::writeBytes;
@@ -152,6 +159,41 @@ private slots:
             line.prepend(m_toolbars + u'/');
         QCOMPARE(run.out, lines);
         QCOMPARE(run.status, status);
+    }
+
+    // A folder whose lock a stopped process holds (a save suspended, or
+    // waiting on a dead network disk): --repair waits a bounded time, then
+    // ends with one line saying which folder and why, and a status that is
+    // not success; nothing is written.
+    void repairBesideAStoppedLockHolder()
+    {
+        const auto before = snapshot(m_toolbars);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const int fd = ::open(QFile::encodeName(m_toolbars).constData(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                ::_exit(1);
+            ::kill(::getpid(), SIGSTOP);
+            ::_exit(0);
+        }
+        QVERIFY(holder > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(holder, &status, WUNTRACED), holder);
+        QVERIFY(WIFSTOPPED(status));
+        QElapsedTimer timer;
+        timer.start();
+        const Run run = palix({QStringLiteral("--check"), QStringLiteral("--repair"), m_toolbars}, m_dataHome);
+        const qint64 ms = timer.elapsed();
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, &status, 0);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(ms < 15000, qPrintable(QString::number(ms)));
+        QCOMPARE(run.out, QStringList());
+        const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(m_toolbars) && lines[0].contains(QStringLiteral("kept in use by another program")),
+                 qPrintable(lines[0]));
+        QCOMPARE(changedFiles(before, snapshot(m_toolbars)), QStringList());
     }
 
     void badArguments_data()

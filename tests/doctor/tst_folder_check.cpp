@@ -7,6 +7,7 @@
 #include "doctor/folder_check.h"
 #include "doctor_fixture.h"
 #include "toolbars/artwork.h"
+#include "toolbars/button_definition.h"
 #include "toolbars/tool_set_catalogue.h"
 
 #include <QTemporaryDir>
@@ -288,6 +289,43 @@ private slots:
         QCOMPARE(shortForms(CheckPath(run, m_toolbars + QStringLiteral("/save-unfinished.def"))),
                  QStringList{"save-unfinished@0"});
         QCOMPARE(shortForms(CheckPath(run, m_toolbars + QStringLiteral("/clean.def"))), QStringList());
+    }
+
+    // Every action that names a sound, video or picture file gives one
+    // note when the file is not found, naming the action; the others give
+    // none (a program is a problem of its own).
+    void mediaNotesForEveryMediaCode()
+    {
+        QTemporaryDir dir;
+        const QString codes = QStringLiteral("HWSsVvoIGmpqeiT");
+        QByteArray text = "[TOOLBAR]\r\nNUM=" + QByteArray::number(codes.size()) + "\r\nDESC=Media\r\nVISIBLE=-1\r\nHELP=-1\r\n";
+        for (int i = 0; i < codes.size(); ++i)
+            text += QByteArray::number(i) + "=1," + codes[i].toLatin1() + "=palix-doctor-no-such-file-" + QByteArray::number(i)
+                    + ".wav,B,\r\n";
+        const QString definition = dir.filePath(QStringLiteral("media.def"));
+        QVERIFY(writeBytes(definition, text));
+        DoctorRun run{StartupValues()};
+        QStringList notes;
+        for (const Problem &p : CheckPath(run, definition)) {
+            if (p.id == u"media-not-found" || p.id == u"program-not-found")
+                notes << shortForm(p) + u' ' + p.message;
+        }
+        // Lines: 6 is key 0.
+        QStringList expected;
+        expected << QStringLiteral("program-not-found@7#1 Button 1: the program \"palix-doctor-no-such-file-1.wav\" is "
+                                   "not found on this machine.");
+        for (int i = 2; i <= 8; ++i) {
+            QString type;
+            for (const ActionType &t : ActionTypes)
+                if (QChar(t.code) == codes[i])
+                    type = QString::fromUtf16(t.listName);
+            expected << QStringLiteral("media-not-found@%1#%2 Button %2: the %3 file \"palix-doctor-no-such-file-%2.wav\" "
+                                       "is not found on this machine.")
+                            .arg(6 + i)
+                            .arg(i)
+                            .arg(type);
+        }
+        QCOMPARE(notes, expected);
     }
 
     // Lines: 1 [TOOLSETS], 2 NUM, 3 entry 0 (fine), 4 gone, 5 short, 6 broken.

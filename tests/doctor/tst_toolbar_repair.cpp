@@ -11,8 +11,16 @@
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_strip.h"
 
+#include "platform/file_group.h"
+
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace doctortest;
 using testsupport::readBytes;
@@ -235,6 +243,93 @@ private slots:
         QCOMPARE(outcome.failures.size(), 1);
         QCOMPARE(outcome.failures[0].id, QStringLiteral("repair-failed"));
         QVERIFY2(outcome.failures[0].message.contains(reason), qPrintable(outcome.failures[0].message));
+        QCOMPARE(changedFiles(before, snapshot(dir.path())), QStringList());
+    }
+
+    // Another program writes one of the toolbar's files while the repair
+    // runs (after its look, as it replaces the files): nothing is written,
+    // the other program's file stays as it wrote it, and the repair says
+    // why. For each half of the pair, with a repair that writes both and
+    // with one that writes that half alone.
+    void changedWhileRepaired_data()
+    {
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("stripChanged"); // else the definition
+        QTest::newRow("definition, both written") << "key-missing" << QStringList{"renumber"} << false;
+        QTest::newRow("strip, both written") << "key-missing" << QStringList{"renumber"} << true;
+        QTest::newRow("definition, written alone") << "num-beyond-keys" << QStringList{"set-num"} << false;
+        QTest::newRow("strip, written alone") << "strip-too-narrow" << QStringList{"grow-strip"} << true;
+    }
+    void changedWhileRepaired()
+    {
+        QFETCH(QString, toolbar);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, stripChanged);
+        QTemporaryDir dir;
+        QVERIFY(copyToolbars(fixtureFolder(QStringLiteral("toolbars")), dir.path(), {toolbar}));
+        const QString definition = dir.filePath(toolbar + QStringLiteral(".def"));
+        const QString changed = stripChanged ? StripPathOfDefinition(definition) : definition;
+        QImage theirStrip(18 * 4 + 1, 17, QImage::Format_RGB32);
+        theirStrip.fill(Qt::darkGreen);
+        const QByteArray theirs = stripChanged ? EncodeBmp24(theirStrip)
+                                               : QByteArray("[TOOLBAR]\r\nNUM=1\r\nDESC=Theirs\r\n0=1,H=/T,T,\r\n");
+        const auto before = snapshot(dir.path());
+        int writes = 0;
+        SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
+            if (stage != ReplaceStage::AfterLook || writes++)
+                return;
+            // As a sync client writes: a whole file renamed into place.
+            QVERIFY(writeBytes(changed + QStringLiteral(".sync"), theirs));
+            QVERIFY(::rename(QFile::encodeName(changed + QStringLiteral(".sync")).constData(),
+                             QFile::encodeName(changed).constData())
+                    == 0);
+        });
+        DoctorRun run{StartupValues()};
+        const RepairOutcome outcome = RepairToolbar(run, definition, kinds(asked));
+        SetReplaceHookForTests({});
+        QCOMPARE(writes, 1);
+        QCOMPARE(outcome.done.size(), 0);
+        QVERIFY(!outcome.failures.isEmpty());
+        for (const Problem &failure : outcome.failures)
+            QVERIFY2(failure.message.contains(QStringLiteral("changed while it was repaired")), qPrintable(failure.message));
+        QCOMPARE(readBytes(changed), theirs);
+        QCOMPARE(changedFiles(before, snapshot(dir.path())), QStringList{QFileInfo(changed).fileName()});
+    }
+
+    // A folder whose lock another program keeps (a save that stopped) is
+    // waited for once in a run, for a bounded time: that repair and every
+    // later one in the folder write nothing and say that a save is under
+    // way, the later ones at once.
+    void folderKeptLockedIsWaitedForOnce()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copyToolbars(fixtureFolder(QStringLiteral("toolbars")), dir.path(),
+                             {QStringLiteral("strip-missing"), QStringLiteral("strip-too-narrow")}));
+        const auto before = snapshot(dir.path());
+        const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        DoctorRun run{StartupValues()};
+        LockWait wait = UserLockWait();
+        wait.giveUpAfterMs = 400;
+        run.setLockWait(wait);
+        QElapsedTimer timer;
+        timer.start();
+        const RepairOutcome first = RepairToolbar(run, dir.filePath(QStringLiteral("strip-missing.def")), SafeRepairs());
+        const qint64 firstMs = timer.restart();
+        const RepairOutcome second = RepairToolbar(run, dir.filePath(QStringLiteral("strip-too-narrow.def")), SafeRepairs());
+        const qint64 secondMs = timer.elapsed();
+        ::close(fd);
+        QVERIFY2(firstMs >= 400 && firstMs < 5000, qPrintable(QString::number(firstMs)));
+        QVERIFY2(secondMs < 200, qPrintable(QString::number(secondMs)));
+        for (const RepairOutcome &outcome : {first, second}) {
+            QCOMPARE(outcome.done.size(), 0);
+            QCOMPARE(outcome.failures.size(), 1);
+            QVERIFY2(outcome.failures[0].message.contains(QStringLiteral("another program is saving")),
+                     qPrintable(outcome.failures[0].message));
+        }
+        QCOMPARE(run.foldersInUse(), QStringList{dir.path()});
         QCOMPARE(changedFiles(before, snapshot(dir.path())), QStringList());
     }
 

@@ -10,6 +10,7 @@
 #include "editor/panel/tb_panel.h"
 #include "editor/tool_bar_form.h"
 #include "messages/modal_message_form.h"
+#include "messages/screen_translators.h"
 #include "startup/startup.h"
 #include "toolbars/toolbar_strip.h"
 
@@ -160,6 +161,7 @@ public:
     ~EditorWorld()
     {
         form.reset();
+        translators.reset();
         for (const QString &mount : m_mounts)
             QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mount});
     }
@@ -196,10 +198,13 @@ public:
         return found;
     }
 
-    // The settings: the data folder, and the active toolbar when one is given.
-    bool writeSettings(const QString &activeToolbar = QString()) const
+    // The settings: the data folder, the active toolbar and the language when
+    // given.
+    bool writeSettings(const QString &activeToolbar = QString(), const QString &language = QString()) const
     {
         QByteArray ini = "[GENERAL]\r\ndatapath=" + dataPath().toUtf8() + "\r\n";
+        if (!language.isEmpty())
+            ini += "languagecode=" + language.toUtf8() + "\r\n";
         if (!activeToolbar.isEmpty())
             ini += "[RIREV]\r\nToolBarName=" + activeToolbar.toUtf8() + "\r\n";
         return testsupport::writeBytes(path(QStringLiteral("Quenmark Software/zorel.ini")), ini);
@@ -232,11 +237,14 @@ public:
     ToolBarForm *start()
     {
         form.reset();
+        translators.reset();
         const QString commandLine = values.CommandLineToolbarPath;
         values = {};
         values.CommandLineToolbarPath = commandLine;
         arrays = {};
-        form = startWindow(values, arrays);
+        form = startWindow(values, arrays, &translators);
+        if (form && values.MessagePoolFound)
+            form->translate();
         return form.get();
     }
 
@@ -259,15 +267,21 @@ public:
 
     StartupValues values;
     ToolbarArrays arrays;
+    // Qt's and the pool's translators of the first window, as the program
+    // installs them; they outlive the window.
+    std::unique_ptr<ScreenTranslators> translators;
     std::unique_ptr<ToolBarForm> form;
 
 private:
-    static std::unique_ptr<ToolBarForm> startWindow(StartupValues &values, ToolbarArrays &arrays)
+    static std::unique_ptr<ToolBarForm> startWindow(StartupValues &values, ToolbarArrays &arrays,
+                                                    std::unique_ptr<ScreenTranslators> *translators = nullptr)
     {
         const QString commandLine = values.CommandLineToolbarPath;
         if (!ReadStartupValues(values))
             return nullptr;
         values.CommandLineToolbarPath = commandLine;
+        if (translators)
+            *translators = std::make_unique<ScreenTranslators>(values);
         LoadActiveToolbar(values, arrays, -1);
         auto window = std::make_unique<ToolBarForm>(values, arrays);
         window->show();

@@ -9,6 +9,7 @@
 #include "editor/model/toolbar_document.h"
 #include "startup/startup_values.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QUndoStack>
@@ -90,6 +91,27 @@ private slots:
         QCOMPARE(f.document.model()->shown(), 0);
         QCOMPARE(value->text(), QStringLiteral("calc"));
         QCOMPARE(f.definition(0), QStringLiteral("1,W=calc,Calc,"));
+    }
+
+    // A screen reader can set the text of a field that takes nothing (no
+    // button shown): the field goes back to empty and nothing is edited.
+    // With a button shown, its text is an edit like a typed one.
+    void textSetFromOutside()
+    {
+        Frame f({QStringLiteral("1,H=/A,Alpha,")});
+        QLineEdit *bubble = f.field("BubbleHelp");
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(bubble);
+        a->setText(QAccessible::Value, QStringLiteral("Nowhere"));
+        QVERIFY(bubble->text().isEmpty());
+        QCOMPARE(f.document.undoStack()->count(), 0);
+        f.document.show(0);
+        a->setText(QAccessible::Value, QStringLiteral("Spoken"));
+        QCOMPARE(f.definition(0), QStringLiteral("1,H=/A,Spoken,"));
+        QCOMPARE(f.document.undoStack()->count(), 1);
+        f.document.undoStack()->undo();
+        QCOMPARE(bubble->text(), QStringLiteral("Alpha"));
+        QCOMPARE(f.document.undoStack()->count(), 1);
+        QCOMPARE(f.definition(0), QStringLiteral("1,H=/A,Alpha,"));
     }
 };
 

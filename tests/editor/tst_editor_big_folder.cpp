@@ -13,6 +13,8 @@
 
 #include <QAccessible>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QUndoStack>
 
 using namespace editortest;
@@ -163,6 +165,62 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         ToolButton *first = panel->TBtn(0);
         QVERIFY(scroll->viewport()->rect().contains(QRect(first->mapTo(scroll->viewport(), QPoint()), first->size())));
+        BoxAnswerer boxes({QStringLiteral("No")});
+        form->close();
+    }
+
+    // Rows the mouse wheel (or a drag of the scroll bar) brings into view
+    // hold their buttons, each with its own picture and tag, though neither
+    // the keyboard nor a screen reader asked for them.
+    void rowsScrolledIntoViewHoldTheirButtons()
+    {
+        EditorWorld world;
+        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
+        QStringList buttons;
+        for (int i = 0; i < 400; ++i)
+            buttons << QStringLiteral("%1,H=/K%2,Bubble %2,").arg(i / 8 + 1).arg(i);
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), buttons));
+        QVERIFY(world.writeSettings());
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        ToolbarPanel *panel = form->panel();
+        auto *scroll = control<QScrollArea>(form, "TBPanelScroll");
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        const auto checkRowsInView = [&] {
+            QMap<int, ToolButton *> made;
+            for (ToolButton *b : panel->findChildren<ToolButton *>())
+                made.insert(b->index(), b);
+            const QRect inView(QPoint(0, bar->value()), scroll->viewport()->size());
+            int checked = 0;
+            for (int i = 0; i < 400; ++i) {
+                if (!panel->slotRect(i).intersects(inView))
+                    continue;
+                ToolButton *b = made.value(i);
+                if (!b || !b->isVisible())
+                    return QStringLiteral("no button %1 in view").arg(i);
+                if (b->Tag() != buttons[i] + QStringLiteral(":(%1)").arg(i)
+                    || b->image() != form->model()->button(i).image)
+                    return QStringLiteral("button %1 shows %2").arg(i).arg(b->Tag());
+                ++checked;
+            }
+            return checked > 0 ? QString() : QStringLiteral("no row in view");
+        };
+        // Turns of the wheel over the panel, down to the far end.
+        const QPoint at = scroll->viewport()->rect().center();
+        for (int turn = 0; turn < 200 && bar->value() < bar->maximum(); ++turn) {
+            QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(scroll->viewport(), &wheel);
+            if (turn == 2)
+                QCOMPARE(checkRowsInView(), QString());
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(checkRowsInView(), QString());
+        // The scroll bar dragged half way up.
+        bar->setSliderPosition(bar->maximum() / 2);
+        QCOMPARE(bar->value(), bar->maximum() / 2);
+        QCOMPARE(checkRowsInView(), QString());
         BoxAnswerer boxes({QStringLiteral("No")});
         form->close();
     }

@@ -16,6 +16,7 @@
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_file.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMimeData>
@@ -321,22 +322,50 @@ private slots:
         QCOMPARE(second->undoStack()->count(), 1);
     }
 
+    // The desktop's other keys for the clipboard do the same on a button:
+    // Ctrl+Insert copies, Shift+Insert pastes, Shift+Delete cuts.
+    void clipboardByInsertAndDelete()
+    {
+        Editor e;
+        QVERIFY(e.form);
+        e.button(1)->setFocus();
+        QTRY_COMPARE(e.form->model()->shown(), 1);
+        QTest::keyClick(e.button(1), Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), fiveButtons[1]);
+        e.button(3)->setFocus();
+        QTRY_COMPARE(e.form->model()->shown(), 3);
+        QTest::keyClick(e.button(3), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDBE"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
+        QCOMPARE(e.form->undoStack()->count(), 2);
+    }
+
     // Drops from other programs: a picture file (by its address) or picture
     // data adds a button with that picture's block at (3, 2), or, dropped on
     // a button, gives that button the picture; a button definition as text
-    // adds that button; a file that is no picture says why and changes
-    // nothing; anything else is refused with the no-drop cursor.
+    // adds that button. Whether a file is a picture is decided as the drag
+    // enters, from its name (or, when the name tells nothing, its content
+    // type): a text file shows the no-drop cursor. A file named as a picture
+    // that turns out not to be one is refused on the drop with the note over
+    // the panel, never a box; anything else is refused with the no-drop
+    // cursor.
     void dropsFromOtherPrograms_data()
     {
-        QTest::addColumn<QString>("payload"); // file, data, definition, not-a-picture, plain text
+        QTest::addColumn<QString>("payload"); // file, data, definition, not-a-picture, plain text, ...
         QTest::addColumn<QString>("target");  // "panel" or a button letter
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("after");
         QTest::newRow("picture file on the panel") << "file" << "panel" << true << "ABCDET";
         QTest::newRow("picture file on C") << "file" << "C" << true << "ABCDE";
+        QTest::newRow("picture file named without a suffix") << "file without suffix" << "panel" << true << "ABCDET";
         QTest::newRow("PNG data on the panel") << "data" << "panel" << true << "ABCDET";
         QTest::newRow("definition text on B") << "definition" << "B" << true << "AXBCDE";
-        QTest::newRow("a file that is no picture") << "not-a-picture" << "panel" << true << "ABCDE";
+        QTest::newRow("a file named as a picture that is none") << "not-a-picture" << "panel" << true << "ABCDE";
+        QTest::newRow("a text file") << "text file" << "panel" << false << "ABCDE";
+        QTest::newRow("a text file on B") << "text file" << "B" << false << "ABCDE";
+        QTest::newRow("a file named without a suffix that is no picture") << "text without suffix" << "panel" << false
+                                                                          << "ABCDE";
         QTest::newRow("plain text") << "plain text" << "panel" << false << "ABCDE";
         // A definition whose texts no toolbar file can hold would make every
         // later save fail.
@@ -355,12 +384,21 @@ private slots:
         picture.setPixel(3, 2, qRgb(255, 0, 0));
         const QString file = e.world.path(QStringLiteral("pictures/star.png"));
         QVERIFY(QDir().mkpath(QFileInfo(file).path()) && picture.save(file, "PNG"));
+        QVERIFY(picture.save(e.world.path(QStringLiteral("pictures/star")), "PNG"));
         QVERIFY(testsupport::writeBytes(e.world.path(QStringLiteral("pictures/notes.png")), "not a picture"));
+        QVERIFY(testsupport::writeBytes(e.world.path(QStringLiteral("pictures/notes.txt")), "9,H=/X,Xray,Pasted\n"));
+        QVERIFY(testsupport::writeBytes(e.world.path(QStringLiteral("pictures/README")), "just some words\n"));
         QMimeData data;
         if (payload == u"file")
             data.setUrls({QUrl::fromLocalFile(file)});
+        else if (payload == u"file without suffix")
+            data.setUrls({QUrl::fromLocalFile(e.world.path(QStringLiteral("pictures/star")))});
         else if (payload == u"not-a-picture")
             data.setUrls({QUrl::fromLocalFile(e.world.path(QStringLiteral("pictures/notes.png")))});
+        else if (payload == u"text file")
+            data.setUrls({QUrl::fromLocalFile(e.world.path(QStringLiteral("pictures/notes.txt")))});
+        else if (payload == u"text without suffix")
+            data.setUrls({QUrl::fromLocalFile(e.world.path(QStringLiteral("pictures/README")))});
         else if (payload == u"data")
             data.setData(QStringLiteral("image/png"), testsupport::readBytes(file));
         else if (payload == u"definition")
@@ -371,19 +409,30 @@ private slots:
             data.setText(QStringLiteral("hello"));
 
         ToolbarPanel *panel = e.panel();
-        const QPoint at = target == u"panel" ? e.emptyPanel()
-                                             : e.button(target[0].unicode() - u'A')->geometry().center();
+        const QPoint at = target == u"panel" ? e.emptyPanel() : e.button(target[0].unicode() - u'A')->geometry().center();
         BoxAnswerer boxes({QStringLiteral("OK")});
+        // The drag enters the panel, and moves over it.
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(panel, &enter);
         QCOMPARE(enter.isAccepted(), accepted);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &move);
+        QCOMPARE(move.isAccepted(), accepted);
         if (accepted) {
             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(panel, &drop);
         }
         QCOMPARE(e.letters(), after);
-        QCOMPARE(boxes.seen.size(), payload == u"not-a-picture" ? 1 : 0);
-        if (payload == u"file" || payload == u"data") {
+        QCOMPARE(boxes.seen.size(), 0);
+        auto *note = control<QLabel>(e.form, "DiskNote");
+        QCOMPARE(note->isVisible(), payload == u"not-a-picture");
+        if (payload == u"not-a-picture") {
+            QVERIFY2(note->text().startsWith(QStringLiteral("\"") + e.world.path(QStringLiteral("pictures/notes.png"))
+                                             + QStringLiteral("\" cannot be used as a button picture.")),
+                     qPrintable(note->text()));
+            QCOMPARE(e.form->undoStack()->count(), 0);
+        }
+        if (payload == u"file" || payload == u"data" || payload == u"file without suffix") {
             const int changed = target == u"panel" ? 5 : 2;
             QCOMPARE(e.form->model()->button(changed).image.pixel(0, 0), qRgb(255, 0, 0));
             QCOMPARE(e.form->model()->button(changed).image.pixel(1, 1), qRgb(0, 0, 255));
@@ -391,6 +440,230 @@ private slots:
         }
         if (payload == u"definition")
             QCOMPARE(e.form->model()->button(1).definition, QStringLiteral("9,H=/X,Xray,Pasted"));
+    }
+
+    // A picture of exactly a button's size, offered by another program
+    // (what Ctrl+C put on the clipboard, given back alone, or dropped), is
+    // the button's picture as it is; any other size gives its block at
+    // (3, 2), as the single image does.
+    void pictureOfAButtonsSizeComesBackAsItIs_data()
+    {
+        QTest::addColumn<QString>("way"); // paste, drop on the panel, drop on C
+        QTest::addColumn<QSize>("size");
+        for (const char *way : {"paste", "drop on the panel", "drop on C"}) {
+            QTest::addRow("%s, 18 x 17", way) << way << QSize(18, 17);
+            QTest::addRow("%s, 19 x 17", way) << way << QSize(19, 17);
+            QTest::addRow("%s, 18 x 18", way) << way << QSize(18, 18);
+        }
+    }
+    void pictureOfAButtonsSizeComesBackAsItIs()
+    {
+        QFETCH(QString, way);
+        QFETCH(QSize, size);
+        Editor e;
+        QVERIFY(e.form);
+        QImage picture(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 13, y * 15, 100));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        // Another size: the block at (3, 2), white beyond the picture's edges.
+        const QPoint from = size == QSize(18, 17) ? QPoint(0, 0) : QPoint(3, 2);
+        QImage expected(18, 17, QImage::Format_RGB32);
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 18; ++x)
+                expected.setPixel(x, y, picture.rect().contains(QPoint(x, y) + from) ? picture.pixel(QPoint(x, y) + from)
+                                                                                     : qRgb(255, 255, 255));
+        int changed = 5;
+        if (way == u"paste") {
+            auto *offered = new QMimeData;
+            offered->setData(QStringLiteral("image/png"), png);
+            QApplication::clipboard()->setMimeData(offered);
+            e.button(4)->setFocus();
+            QTRY_COMPARE(e.form->model()->shown(), 4);
+            QTest::keyClick(e.button(4), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QMimeData data;
+            data.setData(QStringLiteral("image/png"), png);
+            const QPoint at = way == u"drop on C" ? e.button(2)->geometry().center() : e.emptyPanel();
+            changed = way == u"drop on C" ? 2 : 5;
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e.panel(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e.panel(), &drop);
+        }
+        QCOMPARE(e.form->model()->count(), changed == 2 ? 5 : 6);
+        const QImage got = e.form->model()->button(changed).image.convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 18; ++x)
+                differing += got.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        QCOMPARE(differing, 0);
+    }
+
+    // A paste that adds nothing says why in the note over the panel (no
+    // box), naming what was offered, and leaves the toolbar as it was.
+    void refusedPastesSayWhy_data()
+    {
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("note"); // how the note starts
+        QTest::newRow("text that is no definition")
+            << "text" << "The text on the clipboard is no button definition (group,code=value,bubble help,full help";
+        QTest::newRow("PNG data that is no picture")
+            << "bad png" << "\"image/png data\" cannot be used as a button picture.\n\nThe image/png data cannot be shown.";
+        QTest::newRow("BMP data that is no picture")
+            << "bad bmp" << "\"image/bmp data\" cannot be used as a button picture.\n\nThe image/bmp data cannot be shown.";
+        QTest::newRow("data of no known kind")
+            << "other" << "The clipboard holds nothing a button can be made of";
+        QTest::newRow("an empty clipboard") << "nothing" << "The clipboard holds nothing a button can be made of";
+    }
+    void refusedPastesSayWhy()
+    {
+        QFETCH(QString, offered);
+        QFETCH(QString, note);
+        Editor e;
+        QVERIFY(e.form);
+        auto *data = new QMimeData;
+        if (offered == u"text")
+            data->setText(QStringLiteral("hello, world"));
+        else if (offered == u"bad png")
+            data->setData(QStringLiteral("image/png"), "\x89PNG\r\n\x1A\n but nothing after");
+        else if (offered == u"bad bmp")
+            data->setData(QStringLiteral("image/bmp"), "BM and nothing after");
+        else if (offered == u"other")
+            data->setData(QStringLiteral("application/x-something"), "bytes");
+        QApplication::clipboard()->setMimeData(data);
+        e.button(1)->setFocus();
+        QTRY_COMPARE(e.form->model()->shown(), 1);
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        QTest::keyClick(e.button(1), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
+        QCOMPARE(e.form->undoStack()->count(), 0);
+        QCOMPARE(boxes.seen.size(), 0);
+        auto *shownNote = control<QLabel>(e.form, "DiskNote");
+        QVERIFY(shownNote->isVisible());
+        QVERIFY2(shownNote->text().startsWith(note), qPrintable(shownNote->text()));
+        QVERIFY(!shownNote->text().contains(QStringLiteral("\"picture\"")));
+        // The whole note is inside the window.
+        QVERIFY(e.form->rect().contains(shownNote->geometry()));
+    }
+
+    // A note translated into a long text is shown whole, wrapped within the
+    // window, on a first showing and on a later one.
+    void longNoteShownWhole()
+    {
+        EditorWorld world;
+        const QString def = world.fallbackFolder() + QStringLiteral("/a.def");
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), fiveButtons) && world.writeSettings());
+        const QString text = QStringLiteral(
+            "Die Zwischenablage enthaelt nichts, woraus eine Schaltflaeche gemacht werden koennte: keine "
+            "Schaltflaeche, kein Bild, keine Bilddatei und keine Schaltflaechendefinition. Kopieren Sie zuerst eine "
+            "Schaltflaeche oder ein Bild, dann noch einmal.");
+        QVERIFY(text.size() < 254); // what a pool value gives back at most
+        QVERIFY(testsupport::writeBytes(world.dataPath() + QStringLiteral("/messagepool/mp-EN.ini"),
+                                        "[PALIX]\r\nTBMX00940=" + text.toLatin1() + "\r\n"));
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        auto *note = control<QLabel>(form, "DiskNote");
+        for (int showing = 0; showing < 2; ++showing) {
+            QApplication::clipboard()->setMimeData(new QMimeData);
+            form->panel()->TBtn(1)->setFocus();
+            QTest::keyClick(form->panel()->TBtn(1), Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), text);
+            const QRect inside = note->contentsRect().adjusted(note->margin(), note->margin(), -note->margin(),
+                                                                -note->margin());
+            const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 10000),
+                                                                  Qt::TextWordWrap, text);
+            QVERIFY2(needed.height() <= inside.height(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(inside.height())));
+            QVERIFY(form->rect().contains(note->geometry()));
+        }
+        BoxAnswerer boxes({QStringLiteral("No")});
+        form->close();
+    }
+
+    // The private button type made by hand (or damaged on the way) is
+    // refused whole, by a drop and by a paste, with the toolbar unchanged
+    // and a note; the same payload as a window writes it is taken.
+    void handMadeButtonPayloads_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<bool>("taken");
+        for (const char *way : {"drop", "paste"}) {
+            QTest::addRow("%s: as a window writes it", way) << way << "good" << true;
+            QTest::addRow("%s: a line feed", way) << way << "line feed" << false;
+            QTest::addRow("%s: a carriage return", way) << way << "carriage return" << false;
+            QTest::addRow("%s: 255 characters", way) << way << "255" << false;
+            QTest::addRow("%s: version 2", way) << way << "version 2" << false;
+            QTest::addRow("%s: a picture that is no PNG", way) << way << "bmp" << false;
+            QTest::addRow("%s: over 1 MB", way) << way << "huge" << false;
+            QTest::addRow("%s: a character outside Windows-1252", way) << way << "unicode" << false;
+        }
+    }
+    void handMadeButtonPayloads()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, payload);
+        QFETCH(bool, taken);
+        Editor e;
+        QVERIFY(e.form);
+        QImage picture(18, 17, QImage::Format_RGB32);
+        picture.fill(qRgb(10, 200, 30));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, payload == u"bmp" ? "BMP" : "PNG"));
+        quint32 version = payload == u"version 2" ? 2 : 1;
+        QString definition = QStringLiteral("7,H=/Z,Zulu,hand made");
+        if (payload == u"line feed")
+            definition = QStringLiteral("7,H=/Z,Zulu,hand\nmade");
+        else if (payload == u"carriage return")
+            definition = QStringLiteral("7,H=/Z,Zulu,hand\rmade");
+        else if (payload == u"255")
+            definition += QString(255 - definition.size(), u'x');
+        else if (payload == u"unicode")
+            definition = QStringLiteral("7,H=/Z,Zulu,\u65e5\u672c");
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << version << definition << png;
+        }
+        if (payload == u"huge")
+            bytes.append(QByteArray(1024 * 1024, 'x'));
+        const QString privateType = QStringLiteral("application/x-palix-button-data");
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        if (way == u"drop") {
+            QMimeData data;
+            data.setData(privateType, bytes);
+            QDragEnterEvent enter(e.emptyPanel(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e.panel(), &enter);
+            QDropEvent drop(e.emptyPanel(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(e.panel(), &drop);
+        } else {
+            auto *data = new QMimeData;
+            data->setData(privateType, bytes);
+            QApplication::clipboard()->setMimeData(data);
+            e.button(4)->setFocus();
+            QTRY_COMPARE(e.form->model()->shown(), 4);
+            QTest::keyClick(e.button(4), Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(boxes.seen.size(), 0);
+        auto *note = control<QLabel>(e.form, "DiskNote");
+        if (taken) {
+            QCOMPARE(e.form->model()->count(), 6);
+            QCOMPARE(e.form->model()->button(5).definition, definition);
+            QCOMPARE(e.form->model()->button(5).image, picture);
+            QVERIFY(!note->isVisible());
+            return;
+        }
+        QCOMPARE(e.letters(), QStringLiteral("ABCDE"));
+        QCOMPARE(e.form->undoStack()->count(), 0);
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().startsWith(QStringLiteral("The button offered was not made by PALIX")),
+                 qPrintable(note->text()));
     }
 
     // The same operations by keyboard and by context menu give the same

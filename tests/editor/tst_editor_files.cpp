@@ -9,6 +9,7 @@
 #include "editor/sources/available_tool_panel.h"
 #include "editor/model/toolbar_model.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QScrollBar>
@@ -17,7 +18,12 @@
 
 #include "toolbars/toolbar_archive.h"
 #include "toolbars/toolbar_file.h"
+#include <QProgressDialog>
 #include <QUndoStack>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace editortest;
 using testsupport::readBytes;
@@ -500,6 +506,24 @@ private slots:
         QVERIFY(!e.form->undoStack()->canUndo());
     }
 
+    // Removing the shown toolbar with edits, answered Yes: its edits are
+    // saved, and what is removed is the toolbar as just saved (the save
+    // changed the file the row showed, and that is no change by others).
+    void removeTheShownToolbarSavedFirst()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        QCOMPARE(e.description(), e.file(QStringLiteral("a.def")));
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Saved first"));
+        e.boxes.expect({QStringLiteral("Yes"), QStringLiteral("OK")});
+        e.removeRow(1);
+        QVERIFY(control<QListWidget>(e.form, "removebox")->isHidden());
+        QCOMPARE(e.entries(), (QStringList{"Bravo", "Charlie"}));
+        QVERIFY(!e.exists(QStringLiteral("a.def")));
+        QVERIFY(readBytes(e.file(QStringLiteral("a.del"))).contains("Saved first"));
+        QCOMPARE(e.description(), e.file(QStringLiteral("b.def")));
+    }
+
     // "<none>" closes either list and changes nothing; the selection made on
     // opening acts on nothing; by keyboard, Escape closes and Enter chooses.
     void noneAndKeyboard()
@@ -591,6 +615,112 @@ private slots:
         QCOMPARE(e.boxes.seen[0].text, QStringLiteral("File Already Exists"));
         QVERIFY(e.exists(QStringLiteral("c.del")));
         QVERIFY(readBytes(e.file(QStringLiteral("c.def"))).contains("New Charlie"));
+    }
+
+    // The folder kept locked by another program (a save that stopped while
+    // it held the lock): a removal or a restore waits, and after a second
+    // shows for which folder. Cancel ends the wait; a wait that runs out
+    // says that another program keeps the folder in use. Either way nothing
+    // moves and the lists stay.
+    void moveWhileTheFolderIsKeptLocked_data()
+    {
+        QTest::addColumn<bool>("undo");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("remove, cancelled") << false << true;
+        QTest::newRow("undo remove, cancelled") << true << true;
+        QTest::newRow("remove, the wait runs out") << false << false;
+    }
+    void moveWhileTheFolderIsKeptLocked()
+    {
+        QFETCH(bool, undo);
+        QFETCH(bool, cancel);
+        Editor e;
+        QVERIFY(writeBytes(e.world.file(e.folder, QStringLiteral("z.del")), readBytes(e.file(QStringLiteral("c.def")))));
+        QVERIFY(e.start());
+        const QStringList files = e.foldedFiles();
+        const int fd = ::open(QFile::encodeName(e.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        QString note;
+        e.boxes.whenShown = [&] {
+            if (auto *wait = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
+                note = wait->labelText();
+        };
+        if (cancel)
+            e.boxes.expect({QStringLiteral("Cancel")});
+        else
+            e.boxes.leaveAlone = [](QWidget *box) { return qobject_cast<QProgressDialog *>(box) != nullptr; };
+        e.boxes.expect({cancel ? QStringLiteral("Cancel") : QStringLiteral("OK")});
+        QElapsedTimer timer;
+        timer.start();
+        if (undo)
+            e.undoRow(1);
+        else
+            e.removeRow(2);
+        const qint64 waited = timer.elapsed();
+        ::close(fd);
+        QVERIFY2(note.contains(e.folder), qPrintable(note));
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QVERIFY(waited >= 1000 && waited < (cancel ? 5000 : 15000));
+        if (!cancel) {
+            QVERIFY(waited >= 9000);
+            QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("warning"));
+            QVERIFY2(e.boxes.seen[0].text.contains(e.folder)
+                         && e.boxes.seen[0].text.contains(QStringLiteral("kept in use by another program")),
+                     qPrintable(e.boxes.seen[0].text));
+        }
+        QCOMPARE(e.foldedFiles(), files);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie"}));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // What the command chose is looked at again once the lock is had: a
+    // toolbar rewritten while a removal waited is not removed (the list
+    // opens again), and a definition that came under the name while a
+    // restore waited is not replaced ("File Already Exists").
+    void moveLooksAgainAfterTheWait_data()
+    {
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("remove") << false;
+        QTest::newRow("undo remove") << true;
+    }
+    void moveLooksAgainAfterTheWait()
+    {
+        QFETCH(bool, undo);
+        Editor e;
+        QVERIFY(writeBytes(e.world.file(e.folder, QStringLiteral("z.del")), readBytes(e.file(QStringLiteral("c.def")))));
+        QVERIFY(e.start());
+        int fd = ::open(QFile::encodeName(e.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        const QString theirs = undo ? e.world.file(e.folder, QStringLiteral("z.def")) : e.file(QStringLiteral("b.def"));
+        // While the note shows, the other program writes and lets go.
+        e.boxes.leaveAlone = [&](QWidget *box) {
+            if (!qobject_cast<QProgressDialog *>(box))
+                return false;
+            writeToolbar(theirs, QStringLiteral("Theirs"), {QStringLiteral("1,H=/T,T,")});
+            ::close(fd);
+            fd = -1;
+            return true;
+        };
+        if (undo) {
+            e.boxes.expect({QStringLiteral("OK")});
+            e.undoRow(1);
+        } else {
+            e.removeRow(2);
+        }
+        QCOMPARE(fd, -1);
+        QVERIFY(readBytes(onDisk(theirs)).contains("DESC=Theirs"));
+        if (undo) {
+            QCOMPARE(e.boxes.seen.size(), 1);
+            QCOMPARE(e.boxes.seen[0].text, QStringLiteral("File Already Exists"));
+            QVERIFY(e.exists(QStringLiteral("z.del")));
+        } else {
+            QVERIFY(control<QListWidget>(e.form, "removebox")->isVisible());
+            QVERIFY(!e.exists(QStringLiteral("b.del")));
+            QTest::keyClick(e.list("removebox"), Qt::Key_Escape);
+        }
+        QCOMPARE(e.boxes.unexpected, 0);
     }
 
     // A step that fails halfway (something in the way of the strip's new

@@ -316,7 +316,8 @@ private slots:
     }
 
     // An editor that exits at once without touching the file changes
-    // nothing, and closing asks nothing.
+    // nothing. It may have handed the picture to a copy of itself already
+    // running, so closing asks only whether to close anyway.
     void editorThatChangesNothing()
     {
         ImageWorld w;
@@ -329,9 +330,57 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(w.form->model()->buttons(), before);
         QCOMPARE(w.form->undoStack()->count(), 0);
-        BoxAnswerer boxes;
+        BoxAnswerer boxes({QStringLiteral("Yes")});
         w.form->close();
-        QCOMPARE(boxes.seen.size(), 0);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(boxes.seen[0].text.startsWith(QStringLiteral("The image editor still has a picture")));
+        QVERIFY(!w.form->isVisible());
+    }
+
+    // Closing while an outside editor still has a button's picture open
+    // asks first: No keeps the window, and the picture the editor saves
+    // later comes back into its button; once the editor has ended, closing
+    // asks only about the unsaved edits. Yes closes.
+    void closingWhileAnEditorHasAPicture()
+    {
+        ImageWorld w;
+        QVERIFY(w.ok);
+        QVERIFY(w.associations.registerEditor(QStringLiteral("slow-edit"), 1500));
+        w.show(1);
+        click(w.paint());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.associations.logLines().isEmpty(), 5000);
+        {
+            BoxAnswerer boxes({QStringLiteral("No")});
+            w.form->close();
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen[0].kind, QStringLiteral("question"));
+            QCOMPARE(boxes.seen[0].text,
+                     QStringLiteral("The image editor still has a picture of this toolbar open. Close anyway?"));
+            QCOMPARE(boxes.seen[0].buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+            QVERIFY(w.form->isVisible());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.buttonImage(1).pixel(0, 0), red, 5000);
+        // The editor has ended: its file is no longer anybody's.
+        QTRY_COMPARE_WITH_TIMEOUT(w.world.form->findChildren<QObject *>(QStringLiteral("ImageEditorProcess")).size(), 0,
+                                  5000);
+        {
+            BoxAnswerer boxes({QStringLiteral("No")});
+            w.form->close();
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen[0].kind, QStringLiteral("modal"));
+            QVERIFY(!w.form->isVisible());
+        }
+
+        ImageWorld again;
+        QVERIFY(again.ok);
+        QVERIFY(again.associations.registerEditor(QStringLiteral("slow-quit"), 3000));
+        again.show(0);
+        click(again.paint());
+        QTRY_VERIFY_WITH_TIMEOUT(!again.associations.logLines().isEmpty(), 5000);
+        BoxAnswerer boxes({QStringLiteral("Yes")});
+        again.form->close();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(!again.form->isVisible());
     }
 
     // An editor that cannot be started (its entry's working folder is gone)

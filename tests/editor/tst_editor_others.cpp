@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("warning"));
         QCOMPARE(e.boxes.seen[0].text,
                  QStringLiteral("This toolbar was changed on disk by another program since it was loaded."));
-        QCOMPARE(e.boxes.seen[0].buttons, (QStringList{"Overwrite", "Reload", "Cancel"}));
+        QCOMPARE(e.boxes.seen[0].buttons, (QStringList{"Overwrite", "Reload", "Merge", "Cancel"}));
         // Enter keeps both versions as they are.
         QCOMPARE(e.boxes.seen[0].defaultButton, QStringLiteral("Cancel"));
         // Overwrite saves mine first, whatever asked; only then is the

@@ -17,8 +17,13 @@
 #include <QAccessible>
 #include <QProgressDialog>
 #include <QSignalSpy>
+#include <QProgressDialog>
 #include <QThread>
 #include <QTreeWidget>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace editortest;
 using testsupport::readBytes;
@@ -274,6 +279,40 @@ private slots:
 
         QTest::qWait(600); // longer than the window waits for changes on disk to settle
         QVERIFY(!control<QLabel>(r.form, "DiskNote")->isVisible());
+        QCOMPARE(r.boxes.unexpected, 0);
+    }
+
+    // A folder another program keeps locked: after a second the window
+    // shows that the repair waits, for which folder; Cancel ends the wait
+    // and the repair is reported as not made, with nothing written.
+    void repairWaitsForAFolderKeptLocked()
+    {
+        Report r;
+        QVERIFY(r.start(QStringLiteral("strip-too-narrow")));
+        FolderReportDialog *report = r.openByKeyboard();
+        QVERIFY(report);
+        QTreeWidget *tree = Report::tree(report);
+        QVERIFY(Report::arrowTo(tree, QStringLiteral("strip-too-narrow.def"),
+                                QStringLiteral("strip-too-narrow.bmp, button 2")));
+        const QByteArray strip = readBytes(r.folder + QStringLiteral("/strip-too-narrow.bmp"));
+        const int fd = ::open(QFile::encodeName(r.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        QString note;
+        r.boxes.whenShown = [&] {
+            if (auto *wait = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
+                note = wait->labelText();
+        };
+        r.boxes.expect({QStringLiteral("Repair"), QStringLiteral("Cancel")});
+        click(control<QPushButton>(report, "RepairButton"));
+        QVERIFY(Report::waitForCheck(report));
+        ::close(fd);
+        QCOMPARE(r.boxes.seen.size(), 2);
+        QVERIFY2(note.contains(r.folder), qPrintable(note));
+        QVERIFY2(Report::status(report).contains(QStringLiteral("Repairs made: 0."))
+                     && Report::status(report).contains(QStringLiteral("could not be made: 1")),
+                 qPrintable(Report::status(report)));
+        QCOMPARE(readBytes(r.folder + QStringLiteral("/strip-too-narrow.bmp")), strip);
         QCOMPARE(r.boxes.unexpected, 0);
     }
 

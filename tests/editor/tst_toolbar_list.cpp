@@ -6,14 +6,19 @@
 // the description being edited, and following a folder that others changed
 // never moves the selection (which would load another toolbar).
 
+#include "editor/chooser/description_filler.h"
 #include "editor/chooser/toolbar_list.h"
 #include "editor/model/toolbar_document.h"
 #include "startup/startup_values.h"
 #include "test_support.h"
 
+#include <QListWidget>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +42,43 @@ class TestToolbarList : public QObject
     Q_OBJECT
 
 private slots:
+    // The descriptions are read while the window is idle, each entry once;
+    // once every entry has its description the reading stops (no timer
+    // runs on, no file is read again), and an entry pended again is read
+    // once more, alone.
+    void idleFillingStopsWhenAllAreFilled()
+    {
+        QListWidget list;
+        for (int i = 0; i < 300; ++i) {
+            auto *item = new QListWidgetItem(QStringLiteral("file %1").arg(i));
+            DescriptionFiller::markWaiting(item);
+            list.addItem(item);
+        }
+        QList<int> reads(300, 0);
+        DescriptionFiller filler(&list, [&](int row) {
+            ++reads[row];
+            list.item(row)->setText(QStringLiteral("described %1").arg(row));
+        });
+        list.show();
+        filler.start();
+        QTRY_VERIFY(std::all_of(reads.cbegin(), reads.cend(), [](int n) { return n > 0; }));
+        const auto timerRuns = [&filler] {
+            const QList<QTimer *> timers = filler.findChildren<QTimer *>();
+            return std::any_of(timers.cbegin(), timers.cend(), [](const QTimer *t) { return t->isActive(); });
+        };
+        QTest::qWait(300);
+        QCOMPARE(reads, QList<int>(300, 1));
+        QVERIFY(!timerRuns());
+
+        filler.pend(150);
+        QTRY_COMPARE(reads[150], 2);
+        QTest::qWait(300);
+        QList<int> expected(300, 1);
+        expected[150] = 2;
+        QCOMPARE(reads, expected);
+        QVERIFY(!timerRuns());
+    }
+
     void followsTheFolderQuietly()
     {
         QTemporaryDir dir;

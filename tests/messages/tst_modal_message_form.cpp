@@ -376,6 +376,49 @@ private slots:
         QCOMPARE(code, qint16(7));
     }
 
+    // The box has a title and a close box only, never stays minimized, and
+    // comes back to the front when the window it blocks is activated.
+    void staysOnScreen()
+    {
+        QWidget editor;
+        editor.setWindowTitle(QStringLiteral("Editor"));
+        editor.resize(300, 200);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        Qt::WindowFlags flags;
+        bool backFromMinimized = false, frontAfterActivation = false;
+        bool activated = false;
+        QTimer poll;
+        poll.setInterval(10);
+        bool acted = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (acted || !box || !box->isVisible())
+                return;
+            acted = true;
+            flags = box->windowFlags();
+            box->setWindowState(Qt::WindowMinimized);
+            backFromMinimized = QTest::qWaitFor([box] { return !box->isMinimized() && box->isVisible(); }, 2000);
+            // The window manager activates the editor (a click on it, or on
+            // its entry in the task bar): Qt tells the editor so.
+            QApplication::setActiveWindow(&editor);
+            activated = QApplication::activeWindow() == &editor;
+            QEvent activation(QEvent::WindowActivate);
+            QApplication::sendEvent(&editor, &activation);
+            frontAfterActivation = QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 2000);
+            QTest::mouseClick(buttonCaptioned(box, QStringLiteral("&No")), Qt::LeftButton);
+        });
+        poll.start();
+        const qint16 code = ShowModalMessage(QStringLiteral("The toolbar has changed."), 36, QStringLiteral("Editor"), &editor);
+        QCOMPARE(code, qint16(7));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(backFromMinimized);
+        QVERIFY2(activated, "the editor was not activated");
+        QVERIFY(frontAfterActivation);
+    }
+
     // Buttons lying over the text panel take the clicks there.
     void buttonsInFrontOfPanel()
     {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "messages/screen_translation.h"
+#include "messages/screen_translators.h"
 
 #include "test_support.h"
 
@@ -334,6 +335,62 @@ private slots:
         QCOMPARE(save->toolTip(), QStringLiteral("tr TBMM00040"));
         QCOMPARE(show->toolTip(), QStringLiteral("tr TBMM00044"));
         TranslateEditor(nullptr, values);
+    }
+
+    // A configured language's two letters name the locale of Qt's own
+    // translations.
+    void localeOfLanguageCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("language");
+        QTest::newRow("DE") << "DE" << int(QLocale::German);
+        QTest::newRow("de with blanks") << " de " << int(QLocale::German);
+        QTest::newRow("FR") << "FR" << int(QLocale::French);
+        QTest::newRow("EN") << "EN" << int(QLocale::English);
+        QTest::newRow("empty") << "" << int(QLocale::C);
+        QTest::newRow("unknown") << "QQ" << int(QLocale::C);
+        QTest::newRow("digits") << "12" << int(QLocale::C);
+    }
+    void localeOfLanguageCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, language);
+        QCOMPARE(int(ScreenTranslators::LocaleOfLanguageCode(code).language()), language);
+    }
+
+    // In a German install Qt's own dialogs speak German (Debian's Qt
+    // translations), the program's own texts come from the pool by their
+    // ids, and a text without an id or without a translation stays as it is.
+    void translatorsOfAnInstall()
+    {
+        QTemporaryDir dir;
+        const QString pool = dir.filePath(QStringLiteral("mp-DE.ini"));
+        QVERIFY(testsupport::writeBytes(pool, "[PALIX]\r\nTBMW00001=Anzeigen\r\nTBMM00008=Sprechblase\r\n"));
+        const auto yesText = [] {
+            QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+            return box.button(QMessageBox::Yes)->text();
+        };
+        QCOMPARE(yesText(), QStringLiteral("&Yes"));
+        QCOMPARE(QCoreApplication::translate("ToolbarOptions", "Show", "TBMW00001"), QStringLiteral("Show"));
+        {
+            StartupValues values;
+            values.LanguageCode = QStringLiteral("DE");
+            values.MessagePoolFile = pool;
+            values.MessagePoolFound = true;
+            const ScreenTranslators translators(values);
+            QVERIFY(translators.qtTranslationsLoaded());
+            QCOMPARE(yesText(), QStringLiteral("&Ja"));
+            QDialogButtonBox input(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+            QCOMPARE(input.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+            QCOMPARE(QCoreApplication::translate("ToolbarOptions", "Show", "TBMW00001"), QStringLiteral("Anzeigen"));
+            QCOMPARE(QCoreApplication::translate("AttributeEditor", "Bubble Help", "TBMM00008"),
+                     QStringLiteral("Sprechblase"));
+            QCOMPARE(QCoreApplication::translate("ToolbarOptions", "Help", "TBMW00002"), QStringLiteral("Help"));
+            QCOMPARE(QCoreApplication::translate("ToolbarOptions", "Show"), QStringLiteral("Show"));
+        }
+        // Gone with the object that installed them.
+        QCOMPARE(yesText(), QStringLiteral("&Yes"));
+        QCOMPARE(QCoreApplication::translate("ToolbarOptions", "Show", "TBMW00001"), QStringLiteral("Show"));
     }
 };
 

@@ -156,6 +156,29 @@ private slots:
                                            << "";
         QTest::newRow("import with --json") << QStringList{"--import", "a.kortb", "--json"} << window
                                             << "--json is used with --check only" << "";
+        QTest::newRow("merge") << QStringList{"--merge", "b.def", "m.def", "t.def", "o.DEF"}
+                               << int(CommandLineTask::Merge) << "" << "";
+        QTest::newRow("merge of three") << QStringList{"--merge", "b.def", "m.def", "o.def"} << 0
+                                        << "--merge takes four definition files: "
+                                           "palix --merge BASE.def MINE.def THEIRS.def OUT.def"
+                                        << "";
+        QTest::newRow("merge into a strip") << QStringList{"--merge", "b.def", "m.def", "t.def", "o.bmp"} << 0
+                                            << "the merged toolbar's name must end in .def: o.bmp" << "";
+        QTest::newRow("history") << QStringList{"--history", "tb"} << int(CommandLineTask::History) << "" << "";
+        QTest::newRow("history of two") << QStringList{"--history", "a.def", "b.def"} << 0
+                                        << "--history takes a definition file or a folder: "
+                                           "palix --history FILE.def | FOLDER"
+                                        << "";
+        QTest::newRow("restore") << QStringList{"--restore", "a.def", "1a2b"} << int(CommandLineTask::Restore) << ""
+                                 << "";
+        QTest::newRow("restore without a version") << QStringList{"--restore", "a.def"} << 0
+                                                   << "--restore takes a definition file and a version: "
+                                                      "palix --restore FILE.def VERSION"
+                                                   << "";
+        QTest::newRow("history and restore") << QStringList{"--history", "--restore", "a.def", "1"} << 0
+                                             << "--history and --restore cannot be given together" << "";
+        QTest::newRow("restore with --repair") << QStringList{"--restore", "a.def", "1", "--repair"} << 0
+                                               << "--repair is used with --check only" << "";
         QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "-style=fusion", "-reverse", "a.def"}
                                          << window << "" << "a.def";
         QTest::newRow("toolkit option after --") << QStringList{"--", "-reverse"} << window << "" << "-reverse";

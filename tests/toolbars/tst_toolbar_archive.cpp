@@ -7,17 +7,25 @@
 
 #include "toolbars/toolbar_archive.h"
 
+#include "platform/file_group.h"
+
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_strip.h"
 
 #include "test_support.h"
 
+#include <QCryptographicHash>
 #include <QMap>
 #include <QtTest>
 
 #include <zip.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using testsupport::readBytes;
 using testsupport::writeBytes;
@@ -293,6 +301,110 @@ private slots:
         QCOMPARE(after.take(expected), entries[1].data);
         QCOMPARE(after.take(StripPathOfDefinition(expected)), entries[2].data);
         QCOMPARE(after, before);
+    }
+
+    // A save cut off once its new files were complete (its marker in the
+    // folder) keeps its name and its files: the import finishes that save
+    // first and goes to the next free name. Also when another save keeps
+    // the folder locked as the import starts, longer than a read's recovery
+    // waits for it; and a lock that is never let go ends the import after
+    // its wait, with nothing written.
+    void cutOffSaveKeepsItsName_data()
+    {
+        QTest::addColumn<QByteArray>("name"); // the manifest's name
+        QTest::addColumn<int>("lockedForMs");  // -1: for longer than the import waits
+        QTest::newRow("the archive's name") << QByteArray("toolbar0.def") << 0;
+        QTest::newRow("the name Create gives") << QByteArray() << 0;
+        QTest::newRow("the archive's name, folder locked at first") << QByteArray("toolbar0.def") << 800;
+        QTest::newRow("the name Create gives, folder locked at first") << QByteArray() << 800;
+        QTest::newRow("folder locked throughout") << QByteArray() << -1;
+    }
+    void cutOffSaveKeepsItsName()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, lockedForMs);
+        QTemporaryDir dir;
+        const QByteArray theirDefinition = definitionBytes("Cut off", 1);
+        const QByteArray theirStrip = stripBytes(1);
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral(".toolbar0.bmp.palix-new")), theirStrip));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral(".toolbar0.def.palix-new")), theirDefinition));
+        const auto line = [](const QByteArray &file, const QByteArray &bytes) {
+            return file + '\t' + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + '\n';
+        };
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral(".toolbar0.bmp.palix-commit")),
+                           line("toolbar0.bmp", theirStrip) + line("toolbar0.def", theirDefinition)));
+        const Folder before = folderState(dir.path());
+
+        // Another save's lock: a descriptor of its own, let go from another
+        // thread.
+        const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        std::thread release;
+        if (lockedForMs != 0) {
+            QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+            if (lockedForMs > 0)
+                release = std::thread([fd, lockedForMs] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(lockedForMs));
+                    ::flock(fd, LOCK_UN);
+                });
+        }
+        QList<Entry> entries = goodEntries();
+        entries[0].data = "\xEF\xBB\xBF" + manifest("format=1\r\nname=" + name + "\r\n");
+        LockWait wait = UserLockWait();
+        if (lockedForMs < 0)
+            wait.giveUpAfterMs = 300;
+        const ToolbarImport imported = ImportToolbarArchiveBytes(zipOf(entries), dir.path(), wait);
+        if (release.joinable())
+            release.join();
+        ::close(fd);
+
+        Folder after = folderState(dir.path());
+        if (lockedForMs < 0) {
+            QVERIFY(!imported.imported);
+            QVERIFY(imported.lockTimedOut);
+            QVERIFY2(imported.error.contains(dir.path()), qPrintable(imported.error));
+            QCOMPARE(after, before);
+            return;
+        }
+        QVERIFY2(imported.imported, qPrintable(imported.error));
+        QCOMPARE(imported.definitionPath, dir.filePath(QStringLiteral("toolbar1.def")));
+        QCOMPARE(after.take(QStringLiteral("toolbar0.def")), theirDefinition);
+        QCOMPARE(after.take(QStringLiteral("toolbar0.bmp")), theirStrip);
+        QCOMPARE(after.take(QStringLiteral("toolbar1.def")), entries[1].data);
+        QCOMPARE(after.take(QStringLiteral("toolbar1.bmp")), entries[2].data);
+        QCOMPARE(after, Folder());
+    }
+
+    // Another program (which takes no lock) puts a file under the chosen
+    // name after the import looked, as its files take their places: that
+    // file stays, and the import goes to the next free name.
+    void nameTakenByAnotherProgramMeanwhile_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::newRow("a definition") << "toolbar0.def";
+        QTest::newRow("a strip") << "toolbar0.bmp";
+    }
+    void nameTakenByAnotherProgramMeanwhile()
+    {
+        QFETCH(QString, theirs);
+        QTemporaryDir dir;
+        int looks = 0;
+        SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
+            if (stage == ReplaceStage::AfterLook && looks++ == 0)
+                QVERIFY(writeBytes(dir.filePath(theirs), "theirs"));
+        });
+        QList<Entry> entries = goodEntries();
+        entries[0].data = "\xEF\xBB\xBF" + manifest("format=1\r\nname=toolbar0.def\r\n");
+        const ToolbarImport imported = ImportToolbarArchiveBytes(zipOf(entries), dir.path());
+        SetReplaceHookForTests({});
+        QVERIFY2(imported.imported, qPrintable(imported.error));
+        QCOMPARE(looks, 2);
+        QCOMPARE(imported.definitionPath, dir.filePath(QStringLiteral("toolbar1.def")));
+        Folder after = folderState(dir.path());
+        QCOMPARE(after.take(theirs), QByteArray("theirs"));
+        QCOMPARE(after.take(QStringLiteral("toolbar1.def")), entries[1].data);
+        QCOMPARE(after.take(QStringLiteral("toolbar1.bmp")), entries[2].data);
+        QCOMPARE(after, Folder());
     }
 
     // A link where the archive's name would go takes the name too, even

@@ -11,9 +11,16 @@
 #include "test_support.h"
 
 #include <QMap>
+#include <optional>
 #include <QtTest>
 
+#include <QElapsedTimer>
+
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using testsupport::readBytes;
 using testsupport::writeBytes;
@@ -49,12 +56,46 @@ QString describe(const Folder &folder)
 
 enum Direction { Remove, Restore };
 
-ToolbarMove move(const QString &base, int direction)
+ToolbarMove move(const QString &base, int direction, const MoveOptions &options = {})
 {
     return direction == Remove
-               ? MoveToolbarFiles(base, QStringLiteral(".def"), QStringLiteral(".bmp"), QStringLiteral(".del"), QStringLiteral(".bmd"))
-               : MoveToolbarFiles(base, QStringLiteral(".del"), QStringLiteral(".bmd"), QStringLiteral(".def"), QStringLiteral(".bmp"));
+               ? MoveToolbarFiles(base, QStringLiteral(".def"), QStringLiteral(".bmp"), QStringLiteral(".del"),
+                                  QStringLiteral(".bmd"), options)
+               : MoveToolbarFiles(base, QStringLiteral(".del"), QStringLiteral(".bmd"), QStringLiteral(".def"),
+                                  QStringLiteral(".bmp"), options);
 }
+
+// The folder's lock as another process takes it: a flock on a descriptor of
+// its own, held until this goes.
+struct HeldLock
+{
+    int fd = -1;
+    explicit HeldLock(const QString &folder)
+    {
+        fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~HeldLock()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Whether someone holds the folder's lock right now.
+bool lockIsHeld(const QString &folder)
+{
+    const HeldLock probe(folder);
+    return probe.fd < 0;
+}
+
+struct HookReset
+{
+    ~HookReset() { SetMoveHookForTests({}); }
+};
 
 } // namespace
 
@@ -143,6 +184,107 @@ private slots:
 
         QVERIFY(move(mine + QStringLiteral("/t6"), Remove).moved);
         QCOMPARE(QFile::permissions(mine + QStringLiteral("/t6.del")) & QFileDevice::Permissions(0x7077), shareable);
+    }
+
+    // The look and the move are one step: the caller's check runs under the
+    // folder's lock, and a check that finds the files changed moves nothing.
+    // With the lock held elsewhere the move waits only as long as it may,
+    // and then changes nothing either.
+    void looksAndMovesUnderTheLock_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<bool>("stillAsChosen");
+        QTest::addColumn<bool>("lockedElsewhere");
+        QTest::newRow("remove") << int(Remove) << true << false;
+        QTest::newRow("remove, changed since chosen") << int(Remove) << false << false;
+        QTest::newRow("remove, folder kept locked") << int(Remove) << true << true;
+        QTest::newRow("restore") << int(Restore) << true << false;
+        QTest::newRow("restore, changed since chosen") << int(Restore) << false << false;
+        QTest::newRow("restore, folder kept locked") << int(Restore) << true << true;
+    }
+    void looksAndMovesUnderTheLock()
+    {
+        QFETCH(int, direction);
+        QFETCH(bool, stillAsChosen);
+        QFETCH(bool, lockedElsewhere);
+        QTemporaryDir dir;
+        const Folder before = direction == Remove ? Folder{{"t5.def", "def"}, {"t5.bmp", "bmp"}}
+                                                  : Folder{{"t5.del", "def"}, {"t5.bmd", "bmp"}};
+        makeFolder(dir.path(), before);
+        std::optional<HeldLock> other;
+        if (lockedElsewhere)
+            other.emplace(dir.path());
+        int looks = 0;
+        bool lockedWhileLooking = false;
+        MoveOptions options;
+        options.wait.giveUpAfterMs = 300;
+        options.stillAsChosen = [&] {
+            ++looks;
+            lockedWhileLooking = lockIsHeld(dir.path());
+            return stillAsChosen;
+        };
+        QElapsedTimer timer;
+        timer.start();
+        const ToolbarMove result = move(dir.filePath(QStringLiteral("t5")), direction, options);
+        const Folder seen = folderState(dir.path());
+        if (lockedElsewhere) {
+            QVERIFY(result.lockTimedOut);
+            QCOMPARE(looks, 0);
+            QVERIFY(timer.elapsed() >= 300 && timer.elapsed() < 5000);
+            QVERIFY2(result.error.contains(dir.path()), qPrintable(result.error));
+        } else {
+            QCOMPARE(looks, 1);
+            QVERIFY(lockedWhileLooking);
+            QVERIFY(!result.lockTimedOut);
+        }
+        QCOMPARE(result.moved, stillAsChosen && !lockedElsewhere);
+        QCOMPARE(result.changed, !stillAsChosen);
+        if (result.moved)
+            QCOMPARE(seen, (direction == Remove ? Folder{{"t5.del", "def"}, {"t5.bmd", "bmp"}}
+                                                : Folder{{"t5.def", "def"}, {"t5.bmp", "bmp"}}));
+        else
+            QVERIFY2(seen == before, qPrintable(describe(seen)));
+    }
+
+    // Another program (which takes no lock) writes while a move is under
+    // way, after the files were read and copied: its file is never deleted
+    // nor replaced, and the move is undone (an older removed pair keeps its
+    // bytes).
+    void anotherProgramWritesDuringTheMove_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("theyWrite");
+        QTest::addColumn<Folder>("before");
+        const Folder removable{{"t5.def", "def"}, {"t5.bmp", "bmp"}, {"t5.del", "old def"}, {"t5.bmd", "old bmp"}};
+        QTest::newRow("remove, definition rewritten") << int(Remove) << "t5.def" << removable;
+        QTest::newRow("remove, strip rewritten") << int(Remove) << "t5.bmp" << removable;
+        QTest::newRow("restore, a definition comes under the name")
+            << int(Restore) << "t5.def" << Folder{{"t5.del", "def"}, {"t5.bmd", "bmp"}};
+        QTest::newRow("restore, a strip comes under the name")
+            << int(Restore) << "t5.bmp" << Folder{{"t5.del", "def"}, {"t5.bmd", "bmp"}};
+    }
+    void anotherProgramWritesDuringTheMove()
+    {
+        QFETCH(int, direction);
+        QFETCH(QString, theyWrite);
+        QFETCH(Folder, before);
+        QTemporaryDir dir;
+        makeFolder(dir.path(), before);
+        const HookReset reset;
+        const QString theirs = dir.filePath(theyWrite);
+        SetMoveHookForTests([&](const QString &) {
+            // As a sync client writes: a whole new file renamed into place.
+            QVERIFY(writeBytes(theirs + QStringLiteral(".sync"), "theirs"));
+            QVERIFY(QFile::rename(theirs + QStringLiteral(".sync"), theirs) || (QFile::remove(theirs) && QFile::rename(theirs + QStringLiteral(".sync"), theirs)));
+        });
+        const ToolbarMove result = move(dir.filePath(QStringLiteral("t5")), direction);
+        SetMoveHookForTests({});
+        QVERIFY(!result.moved);
+        QVERIFY(result.changed);
+        Folder expected = before;
+        expected.insert(theyWrite, "theirs");
+        const Folder seen = folderState(dir.path());
+        QVERIFY2(seen == expected, qPrintable(describe(seen)));
     }
 
     // A move that fails on a full disk changes nothing in the folder (an older

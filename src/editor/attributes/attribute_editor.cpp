@@ -9,6 +9,7 @@
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_document.h"
 #include "messages/message_pool.h"
+#include "platform/ansi_codec.h"
 #include "startup/startup_values.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
@@ -54,17 +55,46 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
     return l;
 }
 
-// A line break pasted into a field (or, in a help field, a comma) becomes a
-// blank where it stands; the cursor stays where the user left it.
-QString putBackWithBlanks(QLineEdit *field, bool commas)
+// A field's text as a definition can carry it: a line break or a comma
+// becomes a blank where it stands, and a character the file's code page
+// cannot hold is left out. The keys cannot type these into the fields (the
+// validator refuses them), but an input method or a screen reader can set
+// any text.
+QString storableFieldText(const QString &text)
 {
-    const QString clean = WithBlanksForBreaks(field->text(), commas);
-    if (clean != field->text()) {
-        const int cursor = field->cursorPosition();
-        field->setText(clean);
-        field->setCursorPosition(cursor);
+    QString clean = WithBlanksForBreaks(text, true);
+    if (!isAnsiRepresentable(clean)) {
+        QString kept;
+        for (qsizetype i = 0; i < clean.size(); ++i) {
+            // A character beyond the first plane is two halves, neither of
+            // which the code page holds.
+            if (isAnsiRepresentable(QStringView(clean).sliced(i, 1)))
+                kept += clean[i];
+        }
+        clean = kept;
     }
     return clean;
+}
+
+// Puts the storable form of its text back into a field; the cursor stays
+// where the user left it. True when the field got another text, which ran
+// its change handler again.
+bool putBackWithBlanks(QLineEdit *field)
+{
+    const QString clean = storableFieldText(field->text());
+    if (clean == field->text())
+        return false;
+    const int cursor = field->cursorPosition();
+    field->setText(clean);
+    field->setCursorPosition(cursor);
+    return true;
+}
+
+// What a help field shows of a help text: a text read with commas shows
+// blanks in their place.
+QString shownHelp(const QString &help)
+{
+    return HelpTextWithoutCommas(help).value_or(help);
 }
 
 } // namespace
@@ -86,13 +116,17 @@ AttributeEditor::AttributeEditor(ToolbarDocument *document, const StartupValues 
         if (m_changed)
             commit();
     });
-    connect(m_Group, &QLineEdit::textEdited, this, &AttributeEditor::onGroupEdited);
-    connect(m_ReturnValue, &QLineEdit::textEdited, this, &AttributeEditor::onValueEdited);
-    connect(m_BubbleHelp, &QLineEdit::textEdited, this, [this] { onHelpEdited(m_BubbleHelp, ButtonPart::BubbleHelp); });
-    connect(m_FullHelp, &QLineEdit::textEdited, this, [this] { onHelpEdited(m_FullHelp, ButtonPart::FullHelp); });
+    // Every change of a field's value counts, whoever made it: keys, the
+    // mouse, an input method, or a screen reader or voice control through
+    // the accessibility interface. Showing a button sets each field to what
+    // the model holds, which the handlers then find to be no edit.
+    connect(m_Group, &QLineEdit::textChanged, this, &AttributeEditor::onGroupChanged);
+    connect(m_ReturnValue, &QLineEdit::textChanged, this, &AttributeEditor::onValueChanged);
+    connect(m_BubbleHelp, &QLineEdit::textChanged, this, [this] { onHelpChanged(m_BubbleHelp, ButtonPart::BubbleHelp); });
+    connect(m_FullHelp, &QLineEdit::textChanged, this, [this] { onHelpChanged(m_FullHelp, ButtonPart::FullHelp); });
     connect(m_BubbleHelp, &QLineEdit::editingFinished, this, [this] { finishHelpField(m_BubbleHelp); });
     connect(m_FullHelp, &QLineEdit::editingFinished, this, [this] { finishHelpField(m_FullHelp); });
-    connect(m_TypeList, &TypeListView::picked, this, &AttributeEditor::onTypePicked);
+    connect(m_TypeList, &QListWidget::currentRowChanged, this, &AttributeEditor::onTypeRowChanged);
     m_Group->installEventFilter(this);
     clearFields();
 }
@@ -114,16 +148,16 @@ void AttributeEditor::buildControls()
     m_SelectedImage->setFrameShadow(QFrame::Sunken);
     m_SelectedImage->setAlignment(Qt::AlignCenter);
     m_SelectedImage->setToolTip(QStringLiteral("Selected button image"));
-    m_SelectedImage->setAccessibleName(QStringLiteral("Selected button image"));
+    m_SelectedImage->setAccessibleName(tr("Selected button image", "TBMM00034"));
     QLabel *label2 = label(this, "Label2", QStringLiteral("Group:"), QRect(12, 100, 44, 20), ".<7");
-    m_Group = textBox(this, "Group", QRect(56, 98, 32, 22), QStringLiteral("Button Group"), QStringLiteral("Group"));
+    m_Group = textBox(this, "Group", QRect(56, 98, 32, 22), QStringLiteral("Button Group"), tr("Group", "TBMW00150"));
     label2->setBuddy(m_Group);
     QLabel *label1 = label(this, "Label1", QStringLiteral("Action:"), QRect(98, 18, 120, 16), ".<8");
     m_TypeList = new TypeListView(this);
     m_TypeList->setObjectName(QStringLiteral("TypeList"));
     m_TypeList->setGeometry(98, 34, 132, 104);
     m_TypeList->setToolTip(QStringLiteral("Select Action Type: Only one type allowed"));
-    m_TypeList->setAccessibleName(QStringLiteral("Action"));
+    m_TypeList->setAccessibleName(tr("Action", "TBMW00151"));
     label1->setBuddy(m_TypeList);
     m_TypeHelp = new QLabel(this);
     m_TypeHelp->setObjectName(QStringLiteral("TypeHelp"));
@@ -135,12 +169,12 @@ void AttributeEditor::buildControls()
     m_TypeHelp->setToolTip(QStringLiteral("Sample action or keystrokes"));
     m_ReturnValue = textBox(this, "ReturnValue", QRect(238, 98, 410, 22),
                             QStringLiteral("Program to load or keystrokes to return to host"),
-                            QStringLiteral("Action value"));
+                            tr("Action value", "TBMW00152"));
     QLabel *label4 = label(this, "Label4", QStringLiteral("Bubble Help"), QRect(442, 18, 206, 16), ".<7");
-    m_BubbleHelp = textBox(this, "BubbleHelp", QRect(442, 34, 206, 22), QString(), QStringLiteral("Bubble Help"));
+    m_BubbleHelp = textBox(this, "BubbleHelp", QRect(442, 34, 206, 22), QString(), tr("Bubble Help", "TBMM00008"));
     label4->setBuddy(m_BubbleHelp);
     QLabel *label5 = label(this, "Label5", QStringLiteral("Full Help"), QRect(442, 56, 206, 16), ".<7");
-    m_FullHelp = textBox(this, "FullHelp", QRect(442, 72, 206, 22), QString(), QStringLiteral("Full Help"));
+    m_FullHelp = textBox(this, "FullHelp", QRect(442, 72, 206, 22), QString(), tr("Full Help", "TBMM00009"));
     label5->setBuddy(m_FullHelp);
     m_ToolNumber = new QLabel(this);
     m_ToolNumber->setObjectName(QStringLiteral("ToolNumber"));
@@ -149,6 +183,8 @@ void AttributeEditor::buildControls()
     m_LengthNote = new QLabel(this);
     m_LengthNote->setObjectName(QStringLiteral("LengthNote"));
     m_LengthNote->setGeometry(238, 122, 410, 18);
+    m_LengthNote->setText(lengthNoteText());
+    m_LengthNote->setProperty("roomWhenHidden", true);
     m_LengthNote->hide();
 
     for (QLineEdit *field : {m_Group, m_ReturnValue, m_BubbleHelp, m_FullHelp}) {
@@ -184,7 +220,6 @@ void AttributeEditor::showButton(int index)
     m_shownId = button.id;
     m_written = button.definition;
     m_changed = false;
-    m_editedParts = 0;
     m_trimmedParts = 0;
     m_shownCode = a.actionCode;
     showLengthNote(false);
@@ -195,8 +230,8 @@ void AttributeEditor::showButton(int index)
     m_TypeList->setCurrentRow(ActionTypeIndex(a.actionCode, m_actionCodes));
     m_TypeHelp->setText(WithDisplayLineBreaks(
         DisplayTypeHelp(m_TypeList->currentRow(), a.returnValue, m_actionCodes).caption));
-    m_BubbleHelp->setText(HelpTextWithoutCommas(a.bubbleHelp).value_or(a.bubbleHelp));
-    m_FullHelp->setText(HelpTextWithoutCommas(a.fullHelp).value_or(a.fullHelp));
+    m_BubbleHelp->setText(shownHelp(a.bubbleHelp));
+    m_FullHelp->setText(shownHelp(a.fullHelp));
     m_ToolNumber->setText(QString::number(index));
 }
 
@@ -237,7 +272,6 @@ void AttributeEditor::clearFields()
     m_shownId = 0;
     m_written.clear();
     m_changed = false;
-    m_editedParts = 0;
     m_trimmedParts = 0;
     m_shownCode.clear();
     showLengthNote(false);
@@ -289,43 +323,81 @@ void AttributeEditor::write(const QString &tag, ButtonPart part)
     m_document->undoStack()->push(new EditDefinitionCommand(model, s, definition, part));
 }
 
-void AttributeEditor::onGroupEdited()
+// The fields show the model's shown button (and not one they showed
+// before it, or none).
+bool AttributeEditor::showsShownButton() const
 {
-    m_editedParts |= partBit(ButtonPart::Group);
-    markChanged();
-    const QString group = putBackWithBlanks(m_Group, false);
-    if (m_document->model()->shown() >= 0)
-        write(TagWithGroup(shownTag(), group, m_document->model()->shown()), ButtonPart::Group);
+    const ToolbarModel *model = m_document->model();
+    const int s = model->shown();
+    return m_shownId != 0 && s >= 0 && s < model->count() && model->button(s).id == m_shownId;
 }
 
-void AttributeEditor::onValueEdited()
+ButtonAttributes AttributeEditor::shownAttributes() const
 {
-    m_editedParts |= partBit(ButtonPart::Value);
+    const ToolbarModel *model = m_document->model();
+    const int s = model->shown();
+    return ParseButtonDefinition(s >= 0 && s < model->count() ? model->button(s).definition + PositionSuffix(s)
+                                                              : QString());
+}
+
+// A field given text while no button is shown (a disabled field still takes
+// text from a screen reader) goes back to empty: there is nothing to edit.
+bool AttributeEditor::acceptsEdits(QLineEdit *field)
+{
+    if (showsShownButton())
+        return true;
+    if (m_shownId == 0 && !field->text().isEmpty())
+        field->clear();
+    return false;
+}
+
+void AttributeEditor::onGroupChanged()
+{
+    if (putBackWithBlanks(m_Group) || !acceptsEdits(m_Group))
+        return;
+    const QString group = m_Group->text();
+    if (group == shownAttributes().group)
+        return;
     markChanged();
-    // No character of the value is replaced but a line break: a value is
-    // stored as typed. (Commas, which would split the definition, cannot be
-    // typed.)
-    putBackWithBlanks(m_ReturnValue, false);
+    write(TagWithGroup(shownTag(), group, m_document->model()->shown()), ButtonPart::Group);
+}
+
+// A value is stored as it stands, but for line breaks and commas, which
+// become blanks. The sample follows the field in any case.
+void AttributeEditor::onValueChanged()
+{
+    if (putBackWithBlanks(m_ReturnValue))
+        return;
+    if (m_TypeList->currentRow() >= 0)
+        m_TypeHelp->setText(WithDisplayLineBreaks(
+            DisplayTypeHelp(m_TypeList->currentRow(), m_ReturnValue->text(), m_actionCodes).caption));
+    if (!acceptsEdits(m_ReturnValue) || m_ReturnValue->text() == shownAttributes().returnValue)
+        return;
+    markChanged();
     if (m_TypeList->currentRow() >= 0)
         rebuildFromFields(ButtonPart::Value);
 }
 
-// The help fields share their rule: a comma or a line break the user puts
-// in becomes a blank at once (the cursor stays), and such a text is trimmed
-// when it is stored (leaving the field or the button); any other text is
-// stored as it stands. The shown button takes the text at once.
-void AttributeEditor::onHelpEdited(QLineEdit *field, ButtonPart part)
+// The help fields share their rule: a comma or a line break put in becomes
+// a blank at once (the cursor stays), and such a text is trimmed when it is
+// stored (leaving the field or the button); any other text is stored as it
+// stands. The shown button takes the text at once.
+void AttributeEditor::onHelpChanged(QLineEdit *field, ButtonPart part)
 {
-    m_editedParts |= partBit(part);
-    markChanged();
-    const QString typed = field->text();
-    const QString text = putBackWithBlanks(field, true);
-    if (text != typed)
+    const QString clean = storableFieldText(field->text());
+    if (clean != field->text()) {
         m_trimmedParts |= partBit(part);
-    const int s = m_document->model()->shown();
-    if (s < 0)
+        putBackWithBlanks(field);
         return;
-    write(part == ButtonPart::BubbleHelp ? TagWithBubbleHelp(shownTag(), text, s) : TagWithFullHelp(shownTag(), text, s),
+    }
+    if (!acceptsEdits(field))
+        return;
+    const ButtonAttributes a = shownAttributes();
+    if (clean == shownHelp(part == ButtonPart::BubbleHelp ? a.bubbleHelp : a.fullHelp))
+        return;
+    markChanged();
+    const int s = m_document->model()->shown();
+    write(part == ButtonPart::BubbleHelp ? TagWithBubbleHelp(shownTag(), clean, s) : TagWithFullHelp(shownTag(), clean, s),
           part);
 }
 
@@ -339,17 +411,16 @@ void AttributeEditor::finishHelpField(QLineEdit *field)
     if (!(m_trimmedParts & partBit(part)))
         return;
     const QString stored = StorableHelpText(field->text());
-    if (stored == field->text())
-        return;
-    field->setText(stored);
-    onHelpEdited(field, part);
+    if (stored != field->text())
+        field->setText(stored);
 }
 
-// The user picked a type: its code enters the button, with the type's
-// sample value when the value field is empty.
-void AttributeEditor::onTypePicked(int row)
+// A type chosen other than the model's: its code enters the button, with
+// the type's sample value when the value field is empty.
+void AttributeEditor::onTypeRowChanged(int row)
 {
-    m_editedParts |= partBit(ButtonPart::Type);
+    if (row < 0 || !showsShownButton() || row == ActionTypeIndex(shownAttributes().actionCode, m_actionCodes))
+        return;
     markChanged();
     m_shownCode = codeAt(m_actionCodes, row);
     rebuildFromFields(ButtonPart::Type);
@@ -366,12 +437,14 @@ void AttributeEditor::rebuildFromFields(ButtonPart part)
     const QString actionPart = m_shownCode == codeAt(m_actionCodes, m_TypeList->currentRow())
                                    ? help.actionPart
                                    : u',' + m_shownCode + u'=' + m_ReturnValue->text().trimmed();
-    write(TagFromFields(m_Group->text(), actionPart, m_BubbleHelp->text(), m_FullHelp->text(), s), part);
+    // The other parts as the button holds them (each field's own edit is in
+    // it already; a full help read with commas keeps them).
+    const ButtonAttributes a = shownAttributes();
+    write(TagFromFields(a.group, actionPart, a.bubbleHelp, a.fullHelp, s), part);
 }
 
 // What storing the shown button writes: the fields as they stand, with two
-// exceptions. A help field the user did not edit keeps the text of the
-// definition (the field shows a loaded full help's commas as blanks, which
+// exceptions. A help field that shows the definition's text keeps that text (the field shows a loaded full help's commas as blanks, which
 // must not reach the file unasked); a help text into which the user put a
 // comma or a line break is trimmed. `changed` stands with `candidate` in
 // place of its text (a text the field is about to take).
@@ -379,13 +452,13 @@ QString AttributeEditor::definitionFromFields(const QLineEdit *changed, const QS
 {
     const ToolbarModel *model = m_document->model();
     const int k = model->shown();
-    const ButtonAttributes stored = ParseButtonDefinition(k >= 0 && k < model->count() ? model->button(k).definition
-                                                                                       : QString());
+    const ButtonAttributes stored = ParseButtonDefinition(
+        k >= 0 && k < model->count() ? model->button(k).definition + PositionSuffix(k) : QString());
     const auto text = [&](const QLineEdit *field) { return field == changed ? candidate : field->text(); };
     const auto help = [&](const QLineEdit *field, ButtonPart part, const QString &fromDefinition) {
-        if (field != changed && !(m_editedParts & partBit(part)))
-            return fromDefinition;
-        return m_trimmedParts & partBit(part) ? StorableHelpText(text(field)) : text(field);
+        if (m_trimmedParts & partBit(part))
+            return StorableHelpText(text(field));
+        return field != changed && field->text() == shownHelp(fromDefinition) ? fromDefinition : text(field);
     };
     const QString code = m_shownCode.isEmpty() ? QStringLiteral("H") : m_shownCode;
     return ComposeButtonDefinition({text(m_Group), code, text(m_ReturnValue),
@@ -408,15 +481,20 @@ void AttributeEditor::commit()
     m_document->undoStack()->push(new EditDefinitionCommand(model, k, definition, ButtonPart::Whole));
 }
 
+QString AttributeEditor::lengthNoteText() const
+{
+    return GetMessageText(m_values, QStringLiteral("TBMM00903"),
+                          QStringLiteral("Full: a definition holds at most %1 characters."))
+        .arg(MaxValueLength);
+}
+
 // The note under the fields that says why they take no more characters:
 // shown when a field refused text at the limit, gone once the definition is
 // shorter again or another button is shown.
 void AttributeEditor::showLengthNote(bool full)
 {
     if (full) {
-        m_LengthNote->setText(GetMessageText(m_values, QStringLiteral("TBMM00903"),
-                                             QStringLiteral("Full: a definition holds at most %1 characters."))
-                                  .arg(MaxValueLength));
+        m_LengthNote->setText(lengthNoteText());
         m_LengthNote->show();
     } else {
         m_LengthNote->hide();

@@ -11,17 +11,19 @@ class QLabel;
 class QLineEdit;
 class ToolbarDocument;
 class TypeListView;
+struct ButtonAttributes;
 struct StartupValues;
 enum class ButtonPart;
 
 // The "Tool Attributes" frame: the shown button's number, group, action type
 // with its sample, value, bubble help, full help and big picture.
 //
-// It shows the model's shown button. The user's edits enter the model as
-// commands, from signals only the user causes (a text edited, a type picked):
-// each part at once, and the whole button composed from the fields once more
-// when the toolbar is settled (another button is shown, the panel is used,
-// the toolbar is saved or left). Showing never writes.
+// It shows the model's shown button. A field whose value differs from what
+// the model holds is an edit, whatever changed it (keys, the mouse, an input
+// method, a screen reader): it enters the model as a command at once, and
+// the whole button is composed from the fields once more when the toolbar is
+// settled (another button is shown, the panel is used, the toolbar is saved
+// or left). Showing puts the model's values in, so it never writes.
 class AttributeEditor : public GroupFrame
 {
     Q_OBJECT
@@ -53,16 +55,20 @@ private:
     void showPicture();
     void markChanged();
 
-    void onGroupEdited();
-    void onValueEdited();
-    void onHelpEdited(QLineEdit *field, ButtonPart part);
-    void onTypePicked(int row);
+    bool showsShownButton() const;
+    ButtonAttributes shownAttributes() const;
+    bool acceptsEdits(QLineEdit *field);
+    void onGroupChanged();
+    void onValueChanged();
+    void onHelpChanged(QLineEdit *field, ButtonPart part);
+    void onTypeRowChanged(int row);
     void finishHelpField(QLineEdit *field);
     void rebuildFromFields(ButtonPart part);
     void write(const QString &tag, ButtonPart part);
     QString shownTag() const;
     QString definitionFromFields(const QLineEdit *changed = nullptr, const QString &candidate = QString()) const;
     void showLengthNote(bool full);
+    QString lengthNoteText() const;
     static int partBit(ButtonPart part);
 
     ToolbarDocument *m_document;
@@ -74,12 +80,11 @@ private:
     // definition (an undo, a load) shows it afresh.
     quint64 m_shownId = 0;
     QString m_written;
-    // Edits not yet composed into the button, the parts the user edited
-    // since it was shown, the help fields into which the user put a comma or
-    // a line break (trimmed when stored), and the action code: as read until
-    // the user picks a type (a code the list does not know stays as it is).
+    // Edits not yet composed into the button, the help fields into which
+    // the user put a comma or a line break (trimmed when stored), and the
+    // action code: as read until the user picks a type (a code the list does
+    // not know stays as it is).
     bool m_changed = false;
-    int m_editedParts = 0;
     int m_trimmedParts = 0;
     QString m_shownCode;
 

@@ -3,26 +3,10 @@
 
 #include "editor/attributes/type_list_view.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include "editor/selection_is_current.h"
 
-void TypeListView::mousePressEvent(QMouseEvent *event)
+TypeListView::TypeListView(QWidget *parent) : QListWidget(parent)
 {
-    const int before = currentRow();
-    QListWidget::mousePressEvent(event);
-    reportPick(before);
-}
-
-void TypeListView::keyPressEvent(QKeyEvent *event)
-{
-    const int before = currentRow();
-    QListWidget::keyPressEvent(event);
-    reportPick(before);
-}
-
-void TypeListView::reportPick(int before)
-{
-    const int row = currentRow();
-    if (row >= 0 && row != before)
-        emit picked(row);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    MakeSelectionCurrent(this);
 }

@@ -5,22 +5,14 @@
 
 #include <QListWidget>
 
-// The list of action types. A type picked by the user (a click, or a key
-// that moves the current row) is announced by picked(); a row set from code
-// announces nothing, so showing a button never edits it.
+// The list of action types, one row chosen at a time. The chosen type is the
+// current row, however it was chosen: a click, a key, or a screen reader's
+// action on an item, which selects the item without moving the current row
+// (the list makes the selected item current, so currentRowChanged tells of
+// every choice).
 class TypeListView : public QListWidget
 {
     Q_OBJECT
 public:
-    using QListWidget::QListWidget;
-
-signals:
-    void picked(int row);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void reportPick(int before);
+    explicit TypeListView(QWidget *parent = nullptr);
 };

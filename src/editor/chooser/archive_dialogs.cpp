@@ -3,12 +3,15 @@
 
 #include "editor/chooser/archive_dialogs.h"
 
+#include "editor/chooser/file_command_dialogs.h"
 #include "editor/chooser/shown_toolbar_guard.h"
+#include "editor/lock_wait_note.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"
 #include "startup/startup_values.h"
 #include "toolbars/toolbar_archive.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -42,7 +45,7 @@ void ExportShownToolbar(QWidget *window, const StartupValues &values, ShownToolb
                        QFileInfo(suggested).path());
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Toolbars (*.kortb)"));
+    dialog.setNameFilter(QCoreApplication::translate("ArchiveDialogs", "Toolbars", "TBMW00053") + QStringLiteral(" (*.kortb)"));
     dialog.setDefaultSuffix(QStringLiteral("kortb"));
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -66,13 +69,20 @@ QString AskArchiveToImport(QWidget *window, const StartupValues &values, const Q
 {
     return QFileDialog::getOpenFileName(
         window, GetMessageText(values, QStringLiteral("TBMM00916"), QStringLiteral("Import Toolbar")), folder,
-        QStringLiteral("Toolbars (*.kortb)"));
+        QCoreApplication::translate("ArchiveDialogs", "Toolbars", "TBMW00053") + QStringLiteral(" (*.kortb)"));
 }
 
 ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, const QString &archivePath,
                                   const QString &folder)
 {
-    const ToolbarImport result = ImportToolbarArchive(archivePath, folder);
+    LockWaitNote note(window, values, folder);
+    const ToolbarImport result = ImportToolbarArchive(archivePath, folder, note.wait());
+    note.finish();
+    if (result.lockTimedOut) {
+        if (!note.cancelled())
+            ShowFolderInUse(window, values, folder);
+        return {};
+    }
     if (!result.imported) {
         QMessageBox::warning(window, QStringLiteral("PALIX"),
                              GetMessageText(values, QStringLiteral("TBMX00915"),

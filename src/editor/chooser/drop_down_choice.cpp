@@ -33,13 +33,24 @@ DropDownChoice::DropDownChoice(QPushButton *button, const char *objectName, cons
     m_list->setEnabled(false);
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemClicked, this, [this] { emit chosen(m_list->currentRow()); });
+    // A screen reader's action on a row selects it without a click or a
+    // key (which move the current row with it): that chooses it, as a click
+    // does.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> selected = m_list->selectedItems();
+        if (m_list->isVisible() && selected.size() == 1 && m_list->row(selected.first()) != m_list->currentRow()) {
+            const int row = m_list->row(selected.first());
+            m_list->setCurrentRow(row);
+            emit chosen(row);
+        }
+    });
 }
 
 void DropDownChoice::open(const QStringList &rows, int current)
 {
     const QSignalBlocker quiet(m_list);
     m_list->clear();
-    m_list->addItem(QStringLiteral("<none>"));
+    m_list->addItem(tr("<none>", "TBMW00052"));
     m_list->addItems(rows);
     for (int i = 0; i < m_list->count(); ++i)
         m_list->item(i)->setToolTip(m_list->item(i)->text());

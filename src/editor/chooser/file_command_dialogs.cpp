@@ -8,6 +8,7 @@
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
 
+#include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -82,4 +83,13 @@ void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString
                         + QStringLiteral("\n\n") + file + u'\n' + error,
                     QMessageBox::Ok, window);
     box.exec();
+}
+
+void ShowFolderInUse(QWidget *window, const StartupValues &values, const QString &folder)
+{
+    QMessageBox::warning(window, QStringLiteral("PALIX"),
+                         GetMessageText(values, QStringLiteral("TBMX00925"),
+                                        QStringLiteral("The folder %1 is kept in use by another program, so "
+                                                       "nothing was changed. Try again in a moment."))
+                             .arg(QDir::toNativeSeparators(folder)));
 }

@@ -27,3 +27,7 @@ void ShowNoToolbarShown(QWidget *window, const StartupValues &values);
 
 // A move between names that failed (and was undone): which file, and why.
 void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString &file, const QString &error);
+
+// A file command that gave up waiting for the folder's lock: another program
+// keeps the folder in use, and nothing was changed.
+void ShowFolderInUse(QWidget *window, const StartupValues &values, const QString &folder);

@@ -9,6 +9,7 @@
 #include "editor/chooser/file_command_dialogs.h"
 #include "editor/chooser/shown_toolbar_guard.h"
 #include "editor/chooser/toolbar_list.h"
+#include "editor/lock_wait_note.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_document.h"
 #include "messages/message_pool.h"
@@ -40,6 +41,7 @@ ToolbarChooser::ToolbarChooser(ToolbarDocument *document, StartupValues &values,
     connect(m_ToolBarList, &ToolbarList::renameRequested, this, &ToolbarChooser::onToolBarListDoubleClick);
     connect(m_ToolBarList, &ToolbarList::exportRequested, this, &ToolbarChooser::exportShown);
     connect(m_ToolBarList, &ToolbarList::importRequested, this, &ToolbarChooser::chooseArchiveToImport);
+    connect(m_ToolBarList, &ToolbarList::historyRequested, this, &ToolbarChooser::historyRequested);
     connect(m_removebutton, &QPushButton::clicked, this, &ToolbarChooser::onRemoveClick);
     connect(m_undobutton, &QPushButton::clicked, this, &ToolbarChooser::onUndoRemoveClick);
     connect(m_removeChoice, &DropDownChoice::chosen, this, &ToolbarChooser::onRemoveChoice);
@@ -57,7 +59,7 @@ void ToolbarChooser::buildControls()
     m_Dir1 = new DirectoryList(this);
     m_Dir1->setGeometry(0, 0, 210, 118);
     m_Dir1->setToolTip(QString());
-    m_Dir1->setAccessibleName(QStringLiteral("Toolbar folders"));
+    m_Dir1->setAccessibleName(tr("Toolbar folders", "TBMM00033"));
 
     m_ToolBarList = new ToolbarList(m_document, m_values, m_arrays.ToolbarPaths, this);
     m_ToolBarList->setGeometry(218, 0, 230, 92);
@@ -66,7 +68,7 @@ void ToolbarChooser::buildControls()
     m_ToolBarDescription->setObjectName(QStringLiteral("ToolBarDescription"));
     m_ToolBarDescription->setGeometry(218, 96, 230, 22);
     m_ToolBarDescription->setToolTip(QStringLiteral("Toolbar FileName"));
-    m_ToolBarDescription->setAccessibleName(QStringLiteral("Toolbar FileName"));
+    m_ToolBarDescription->setAccessibleName(tr("Toolbar FileName", "TBMM00031"));
     // The file-name box takes any path the file system can hold.
 
     // The file commands, under the window's Save button.
@@ -74,6 +76,7 @@ void ToolbarChooser::buildControls()
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(456, top, 118, 22);
+        b->setProperty("textColumn", QStringLiteral("commands"));
         return b;
     };
     m_Command2 = command("Command2", QStringLiteral("Create Toolbar"), 24);
@@ -81,9 +84,9 @@ void ToolbarChooser::buildControls()
     m_undobutton = command("undobutton", QStringLiteral("Undo Remove"), 72);
     m_CancelCommand = command("CancelCommand", QStringLiteral("Restore"), 96);
     m_CancelCommand->setToolTip(QStringLiteral(" Restore, cancel edits"));
-    m_removeChoice = new DropDownChoice(m_removebutton, "removebox", QStringLiteral("Toolbar to remove"),
+    m_removeChoice = new DropDownChoice(m_removebutton, "removebox", tr("Toolbar to remove", "TBMW00050"),
                                         parentWidget());
-    m_undoChoice = new DropDownChoice(m_undobutton, "undobox", QStringLiteral("Removed toolbar to restore"),
+    m_undoChoice = new DropDownChoice(m_undobutton, "undobox", tr("Removed toolbar to restore", "TBMW00051"),
                                       parentWidget());
     setTabOrder(m_ToolBarList, m_ToolBarDescription);
 }
@@ -344,6 +347,29 @@ void ToolbarChooser::reloadShown(bool keepHistory)
     noteShownFiles(read);
 }
 
+ToolbarVersion ToolbarChooser::readShownFiles(ToolbarArrays *read, PairDigests *digests) const
+{
+    const QString shownPath = m_shownFiles->shownPath();
+    *digests = ShownFilesWatch::digestsAt(shownPath);
+    ReadToolbarFile(shownPath, *read);
+    CopyWorkArrays(*read);
+    ToolbarVersion version{read->EditHeader, ButtonsOfToolbar(*read, StripPathOfDefinition(shownPath))};
+    // A strip that is no bitmap says nothing of the pictures.
+    version.unreadFrom = FirstUnreadPicture(ReadStrip(StripPathOfDefinition(shownPath)), int(version.buttons.size()));
+    return version;
+}
+
+void ToolbarChooser::takeMerge(const ToolbarVersion &theirs, const ToolbarArrays &read, const PairDigests &digests,
+                               const SettledMerge &merged)
+{
+    // The work arrays hold what the files hold; the edit copy follows the
+    // panel.
+    m_arrays.ToolbarHeader = read.ToolbarHeader;
+    m_arrays.ButtonDefinitions = read.ButtonDefinitions;
+    m_document->merge(theirs, merged);
+    noteShownFiles(digests);
+}
+
 // Something changed in the listed folder or the shown toolbar's files: the
 // list follows the folder; a shown toolbar changed by others is read again
 // when it holds no edits (with edits, the next save, switch or close asks).
@@ -512,7 +538,7 @@ void ToolbarChooser::refreshRemoveChoice()
 void ToolbarChooser::onRemoveChoice(int row)
 {
     const QString def = row > 0 ? m_removeCandidates.value(row - 1) : QString();
-    const QVariant stamp = m_removeStamps.value(row - 1);
+    QVariant stamp = m_removeStamps.value(row - 1);
     m_removeCandidates.clear();
     m_removeStamps.clear();
     m_removeChoice->close();
@@ -537,9 +563,15 @@ void ToolbarChooser::onRemoveChoice(int row)
         return;
     // A removal shows the first toolbar afterwards: the shown one's unsaved
     // edits (a new toolbar's whole content among them) are offered for
-    // saving first, and a save asked for that fails stops the removal.
+    // saving first, and a save asked for that fails stops the removal. When
+    // the toolbar to remove is the one just saved, what it chose is what
+    // that save wrote.
+    const bool savesChosen = m_document->isOpen() && sameFilePath(def, m_ToolBarDescription->text())
+                             && m_guard->hasUnsavedEdits();
     if (m_document->isOpen() && !m_guard->mayLeave())
         return;
+    if (savesChosen && !m_guard->hasUnsavedEdits())
+        stamp = ToolbarList::stampOf(resolveCasePath(def));
     const int i = m_ToolBarList->rowOfFile(def);
     if (i < 0)
         return;
@@ -548,8 +580,25 @@ void ToolbarChooser::onRemoveChoice(int row)
     // nothing to move aside.
     const QFileInfo onDisk(resolveCasePath(def));
     if (onDisk.exists() || onDisk.isSymLink()) {
+        // The files are looked at again under the folder's lock, and moved
+        // only while they are still the ones the row showed.
+        LockWaitNote note(window(), m_values, QFileInfo(def).path());
+        MoveOptions options;
+        options.wait = note.wait();
+        options.stillAsChosen = [&] { return ToolbarList::stampOf(resolveCasePath(def)) == stamp; };
         const ToolbarMove move = MoveToolbarFiles(def.chopped(4), QStringLiteral(".def"), QStringLiteral(".bmp"),
-                                                  QStringLiteral(".del"), QStringLiteral(".bmd"));
+                                                  QStringLiteral(".del"), QStringLiteral(".bmd"), options);
+        note.finish();
+        if (move.lockTimedOut) {
+            if (!note.cancelled())
+                ShowFolderInUse(window(), m_values, QFileInfo(def).path());
+            return;
+        }
+        if (move.changed) {
+            m_ToolBarList->mergeFolder(m_listedFolder);
+            onRemoveClick();
+            return;
+        }
         if (!move.moved) {
             // Nothing was moved: the list, the shown toolbar and its entry
             // stay as they were.
@@ -560,7 +609,11 @@ void ToolbarChooser::onRemoveChoice(int row)
     // The selection moving off a taken entry loads nothing: what is shown
     // next is settled below. A new toolbar shown and never saved (its
     // content was not kept) goes with the toolbar it gives way to.
-    m_ToolBarList->takeEntry(i);
+    // (Its row is found again: the list may have followed the folder while
+    // the move waited for the lock.)
+    const int at = m_ToolBarList->rowOfFile(def);
+    if (at >= 0)
+        m_ToolBarList->takeEntry(at);
     dropUnsavedEntry();
     // The first toolbar that is there is shown (others may have removed
     // some meanwhile); the one shown before was offered for saving above.
@@ -600,16 +653,38 @@ void ToolbarChooser::onUndoChoice(int row)
     const QString del = JoinPath(m_Dir1->path(), name);
     const QString base = del.chopped(4);
     const QString def = base + QStringLiteral(".def");
-    const QFileInfo existing(resolveCasePath(def));
-    if (existing.exists() || existing.isSymLink()) {
+    const auto defThere = [&def] {
+        const QFileInfo existing(resolveCasePath(def));
+        return existing.exists() || existing.isSymLink();
+    };
+    const auto alreadyExists = [this] {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
                         GetMessageText(m_values, QStringLiteral("TBMX00003"), QStringLiteral("File Already Exists")),
                         QMessageBox::Ok, window());
         box.exec();
+    };
+    if (defThere()) {
+        alreadyExists();
         return;
     }
+    // Looked at again under the folder's lock: a definition that came under
+    // the name meanwhile (another window's new toolbar) is never replaced.
+    LockWaitNote note(window(), m_values, m_Dir1->path());
+    MoveOptions options;
+    options.wait = note.wait();
+    options.stillAsChosen = [&] { return !defThere(); };
     const ToolbarMove move = MoveToolbarFiles(base, QStringLiteral(".del"), QStringLiteral(".bmd"),
-                                              QStringLiteral(".def"), QStringLiteral(".bmp"));
+                                              QStringLiteral(".def"), QStringLiteral(".bmp"), options);
+    note.finish();
+    if (move.lockTimedOut) {
+        if (!note.cancelled())
+            ShowFolderInUse(window(), m_values, m_Dir1->path());
+        return;
+    }
+    if (move.changed && defThere()) {
+        alreadyExists();
+        return;
+    }
     if (!move.moved) {
         ShowMoveFailure(window(), m_values, move.failedFile, move.error);
         return;
@@ -693,5 +768,5 @@ void ToolbarChooser::onToolBarListDoubleClick()
         return;
     ToolbarHeaderTexts header = m_document->model()->header();
     header.DESC = answer;
-    m_document->edit(new EditHeaderCommand(m_document->model(), header, tr("Description")));
+    m_document->edit(new EditHeaderCommand(m_document->model(), header, tr("Description", "TBMW00020")));
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "editor/chooser/shown_files_watch.h"
+#include "editor/model/toolbar_merge.h"
+#include "toolbars/toolbar_arrays.h"
 
 #include <QString>
 #include <QStringList>
@@ -81,6 +83,15 @@ public:
     // (the edits made here come back with Undo), or as a load that keeps the
     // shown button.
     void reloadShown(bool keepHistory);
+    // The shown toolbar's files as they are now, for a merge, without
+    // taking them in: the version, the arrays read, and the digests taken
+    // before the read.
+    ToolbarVersion readShownFiles(ToolbarArrays *read, PairDigests *digests) const;
+    // The merge of the shown toolbar with those files becomes the shown
+    // toolbar (one undo step, unsaved); the files as read are the base from
+    // now on.
+    void takeMerge(const ToolbarVersion &theirs, const ToolbarArrays &read, const PairDigests &digests,
+                   const SettledMerge &merged);
 
     // A toolbar as one file: the shown toolbar written to an archive (asking
     // first, when it has unsaved edits, whether the saved or the shown
@@ -93,6 +104,8 @@ public:
 signals:
     // The shown toolbar was read again after another program changed it.
     void reloadedFromDisk();
+    // The user asks for the shown toolbar's kept versions.
+    void historyRequested();
     // The shown toolbar was read again from its file; its first button is
     // to take the focus.
     void restored();

@@ -3,8 +3,10 @@
 
 #include "editor/chooser/toolbar_list.h"
 
+
 #include "editor/chooser/description_filler.h"
 #include "editor/model/toolbar_document.h"
+#include "editor/selection_is_current.h"
 #include "messages/message_pool.h"
 #include "platform/file_names.h"
 #include "startup/startup_values.h"
@@ -50,7 +52,8 @@ ToolbarList::ToolbarList(ToolbarDocument *document, StartupValues &values, QStri
     setUniformItemSizes(true);
     setItemDelegate(new RoomyRows(this));
     setToolTip(QStringLiteral("Toolbar Description"));
-    setAccessibleName(toolTip());
+    setAccessibleName(tr("Toolbar Description", "TBMM00032"));
+    MakeSelectionCurrent(this);
     m_descriptions = new DescriptionFiller(this, [this](int row) { describeEntry(row); }, this);
     connect(m_document->model(), &ToolbarModel::headerChanged, this, &ToolbarList::showShownDescription);
     addCommands();
@@ -79,6 +82,7 @@ void ToolbarList::addCommands()
     key("RenameAction", QKeySequence(Qt::Key_F2), &ToolbarList::renameRequested);
     key("ExportAction", QKeySequence(Qt::CTRL | Qt::Key_E), &ToolbarList::exportRequested);
     key("ImportAction", QKeySequence(Qt::CTRL | Qt::Key_I), &ToolbarList::importRequested);
+    key("HistoryAction", QKeySequence(Qt::CTRL | Qt::Key_H), &ToolbarList::historyRequested);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QListWidget::customContextMenuRequested, this, &ToolbarList::showMenu);
 }
@@ -94,8 +98,15 @@ void ToolbarList::showMenu(QPoint position)
     QAction *importAction = menu.addAction(GetMessageText(m_values, QStringLiteral("TBMM00911"),
                                                           QStringLiteral("Import Toolbar...")),
                                            QKeySequence(Qt::CTRL | Qt::Key_I));
+    QAction *historyAction = menu.addAction(GetMessageText(m_values, QStringLiteral("TBMM00976"),
+                                                           QStringLiteral("History...")),
+                                            QKeySequence(Qt::CTRL | Qt::Key_H));
+    historyAction->setObjectName(QStringLiteral("HistoryMenuAction"));
+    historyAction->setEnabled(m_document->isOpen());
     QAction *chosen = menu.exec(viewport()->mapToGlobal(position));
-    if (chosen == exportAction)
+    if (chosen == historyAction)
+        emit historyRequested();
+    else if (chosen == exportAction)
         emit exportRequested();
     else if (chosen == importAction)
         emit importRequested();

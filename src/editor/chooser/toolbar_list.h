@@ -63,6 +63,8 @@ signals:
     void renameRequested();
     void exportRequested();
     void importRequested();
+    // ... (the menu, Ctrl+H) to see the shown toolbar's kept versions.
+    void historyRequested();
 
 private:
     void addCommands();

@@ -9,15 +9,17 @@
 
 namespace {
 
-QString tr(const char *text)
+// The name of an undo step (the button menu's Undo and Redo name it), with
+// its id in the message pool.
+QString tr(const char *text, const char *messageId)
 {
-    return QCoreApplication::translate("ToolbarCommands", text);
+    return QCoreApplication::translate("ToolbarCommands", text, messageId);
 }
 
 } // namespace
 
 AddButtonCommand::AddButtonCommand(ToolbarModel *model, int index, const ToolbarButton &button)
-    : QUndoCommand(tr("Add button")), m_model(model), m_index(index), m_button(button),
+    : QUndoCommand(tr("Add button", "TBMW00013")), m_model(model), m_index(index), m_button(button),
       m_shownBefore(model->shown())
 {
 }
@@ -37,7 +39,7 @@ void AddButtonCommand::undo()
 }
 
 MoveButtonCommand::MoveButtonCommand(ToolbarModel *model, int target, int source, int shownAfter)
-    : QUndoCommand(tr("Move button")), m_model(model), m_target(target), m_source(source),
+    : QUndoCommand(tr("Move button", "TBMW00014")), m_model(model), m_target(target), m_source(source),
       m_shownAfter(shownAfter), m_shownBefore(model->shown())
 {
 }
@@ -55,7 +57,7 @@ void MoveButtonCommand::undo()
 }
 
 DeleteButtonCommand::DeleteButtonCommand(ToolbarModel *model, int index, Show show)
-    : QUndoCommand(show == Show::Before ? tr("Cut button") : tr("Delete button")), m_model(model), m_index(index),
+    : QUndoCommand(show == Show::Before ? tr("Cut button", "TBMW00015") : tr("Delete button", "TBMW00016")), m_model(model), m_index(index),
       m_shownBefore(model->shown()), m_show(show)
 {
 }
@@ -77,7 +79,7 @@ void DeleteButtonCommand::undo()
 
 EditDefinitionCommand::EditDefinitionCommand(ToolbarModel *model, int index, const QString &after,
                                              ButtonPart part)
-    : QUndoCommand(tr("Edit button")), m_model(model), m_index(index),
+    : QUndoCommand(tr("Edit button", "TBMW00017")), m_model(model), m_index(index),
       m_before(model->button(index).definition), m_after(after), m_part(part)
 {
 }
@@ -108,7 +110,7 @@ bool EditDefinitionCommand::mergeWith(const QUndoCommand *other)
 }
 
 EditImageCommand::EditImageCommand(ToolbarModel *model, int index, const QImage &after)
-    : QUndoCommand(tr("Edit image")), m_model(model), m_index(index), m_before(model->button(index).image),
+    : QUndoCommand(tr("Edit image", "TBMW00018")), m_model(model), m_index(index), m_before(model->button(index).image),
       m_after(after)
 {
 }
@@ -127,7 +129,7 @@ void EditImageCommand::undo()
 
 ReplaceToolbarCommand::ReplaceToolbarCommand(ToolbarModel *model, const ToolbarHeaderTexts &header,
                                              const QList<ToolbarButton> &buttons)
-    : QUndoCommand(tr("Read again from its files")), m_model(model), m_headerBefore(model->header()),
+    : QUndoCommand(tr("Read again from its files", "TBMW00019")), m_model(model), m_headerBefore(model->header()),
       m_buttonsBefore(model->buttons()), m_headerAfter(header), m_buttonsAfter(buttons)
 {
 }

@@ -5,6 +5,9 @@
 
 #include "editor/model/toolbar_commands.h"
 
+#include "toolbars/button_definition.h"
+#include "toolbars/toolbar_strip.h"
+
 #include <QUndoStack>
 
 ToolbarDocument::ToolbarDocument(QObject *parent)
@@ -17,6 +20,7 @@ void ToolbarDocument::load(const ToolbarHeaderTexts &header, const QList<Toolbar
     m_open = open;
     m_model->reset(header, buttons);
     m_storedImages = m_model->stripImages();
+    m_base = shownVersion();
     m_undo->clear();
     noteLoaded();
 }
@@ -53,8 +57,40 @@ void ToolbarDocument::settle()
 void ToolbarDocument::markSaved()
 {
     m_storedImages = m_model->stripImages();
+    m_base = shownVersion();
     m_undo->setClean();
     noteLoaded();
+}
+
+void ToolbarDocument::merge(const ToolbarVersion &theirs, const SettledMerge &merged)
+{
+    auto *command = new ReplaceToolbarCommand(m_model, merged.version.header, merged.version.buttons);
+    command->setText(tr("Merge with the changes of others"));
+    m_undo->push(command);
+    // The files hold theirs: its buttons take the ids of the merged buttons
+    // that stand for them, so that the next merge finds them.
+    m_base = theirs;
+    for (int i = 0; i < m_model->count() && i < merged.theirsIndex.size(); ++i) {
+        const int t = merged.theirsIndex[i];
+        if (t >= 0 && t < m_base.buttons.size())
+            m_base.buttons[t].id = m_model->button(i).id;
+    }
+    // ... and they are what counts as loaded.
+    m_loadedHeader = theirs.header;
+    m_loadedTags.clear();
+    for (int i = 0; i < theirs.buttons.size(); ++i)
+        m_loadedTags.append(theirs.buttons[i].definition + PositionSuffix(i));
+    if (m_loadedTags.isEmpty())
+        m_loadedTags.append(QString());
+    m_loadedValid = true;
+    m_storedImages.clear();
+    for (const ToolbarButton &b : theirs.buttons)
+        m_storedImages.append(b.image);
+    if (m_storedImages.isEmpty()) {
+        QImage white(ButtonImageWidth, ButtonImageHeight, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        m_storedImages.append(white);
+    }
 }
 
 void ToolbarDocument::reload(const ToolbarHeaderTexts &header, const QList<ToolbarButton> &buttons)

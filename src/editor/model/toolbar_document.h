@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "editor/model/toolbar_merge.h"
 #include "editor/model/toolbar_model.h"
 
 #include <QImage>
@@ -53,6 +54,18 @@ public:
     // as one step (undone, the edits made here come back), after which the
     // files hold what the model holds.
     void reload(const ToolbarHeaderTexts &header, const QList<ToolbarButton> &buttons);
+    // The toolbar merged with what others saved (theirs, what the files hold
+    // now) becomes the shown one as one step (undone, the window's own
+    // unmerged state comes back); it is unsaved, and theirs is the base of
+    // the next merge.
+    void merge(const ToolbarVersion &theirs, const SettledMerge &merged);
+    // What the files held when the toolbar was loaded, last saved, read
+    // again or merged: the common base of a merge, with the ids of the
+    // buttons that stand for its buttons.
+    const ToolbarVersion &base() const { return m_base; }
+    // The shown toolbar as a version.
+    ToolbarVersion shownVersion() const { return {m_model->header(), m_model->buttons()}; }
+
     // The buttons' pictures differ from the stored ones: an edited image, or
     // pictures that changed places among buttons whose definitions are alike.
     bool imagesEdited() const;
@@ -73,6 +86,7 @@ private:
     QUndoStack *m_undo;
     bool m_open = false;
     QList<QImage> m_storedImages;
+    ToolbarVersion m_base;
     // The header and definitions as last loaded or saved.
     ToolbarHeaderTexts m_loadedHeader;
     QStringList m_loadedTags;

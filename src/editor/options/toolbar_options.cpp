@@ -14,26 +14,28 @@ ToolbarOptions::ToolbarOptions(ToolbarDocument *document, QWidget *parent) : QWi
 {
     setObjectName(QStringLiteral("ToolbarOptions"));
     resize(80, 54);
-    m_ShowOption = new QCheckBox(QStringLiteral("Show"), this);
+    m_ShowOption = new QCheckBox(tr("Show", "TBMW00001"), this);
     m_ShowOption->setObjectName(QStringLiteral("ShowOption"));
     m_ShowOption->setGeometry(0, 2, 54, 20);
     m_ShowOption->setToolTip(QStringLiteral("Show Option"));
     m_Picture1 = PictureButton(this, "Picture1", QStringLiteral("show-option"), QString(), QSize(24, 24));
     m_Picture1->move(54, 0);
-    m_Picture1->setAccessibleName(QStringLiteral("Show Option"));
+    m_Picture1->setAccessibleName(tr("Show Option", "TBMM00044"));
     // A picture beside its box leaves the keys to the box.
     m_Picture1->setFocusPolicy(Qt::NoFocus);
-    m_HelpOption = new QCheckBox(QStringLiteral("Help"), this);
+    m_HelpOption = new QCheckBox(tr("Help", "TBMW00002"), this);
     m_HelpOption->setObjectName(QStringLiteral("HelpOption"));
     m_HelpOption->setGeometry(0, 30, 54, 20);
     m_HelpPicture = PictureButton(this, "HelpPicture", QStringLiteral("help-option"), QString(), QSize(24, 24));
     m_HelpPicture->move(54, 28);
-    m_HelpPicture->setAccessibleName(QStringLiteral("Help Option"));
+    m_HelpPicture->setAccessibleName(tr("Help Option", "TBMM00045"));
     m_HelpPicture->setFocusPolicy(Qt::NoFocus);
 
-    // Only the user's clicks edit: a box set from the header is no edit.
-    connect(m_ShowOption, &QCheckBox::clicked, this, [this](bool checked) { edit(true, checked); });
-    connect(m_HelpOption, &QCheckBox::clicked, this, [this](bool checked) { edit(false, checked); });
+    // A box whose state differs from the header is an edit, however it was
+    // changed (a click, Space, a screen reader's toggle); a box set from the
+    // header agrees with it, which is no edit.
+    connect(m_ShowOption, &QCheckBox::toggled, this, [this](bool checked) { edit(true, checked); });
+    connect(m_HelpOption, &QCheckBox::toggled, this, [this](bool checked) { edit(false, checked); });
     connect(m_Picture1, &QToolButton::clicked, m_ShowOption, &QCheckBox::click);
     connect(m_HelpPicture, &QToolButton::clicked, m_HelpOption, &QCheckBox::click);
     connect(m_document->model(), &ToolbarModel::headerChanged, this, &ToolbarOptions::showHeader);
@@ -56,5 +58,5 @@ void ToolbarOptions::edit(bool visible, bool checked)
         return;
     text = checked ? QStringLiteral("-1") : QStringLiteral("0");
     m_document->edit(new EditHeaderCommand(m_document->model(), header,
-                                           visible ? tr("Show option") : tr("Help option")));
+                                           visible ? tr("Show option", "TBMW00011") : tr("Help option", "TBMW00012")));
 }

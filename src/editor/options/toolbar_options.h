@@ -11,7 +11,8 @@ class ToolbarDocument;
 
 // The toolbar's two options, VISIBLE ("Show") and HELP ("Help"), each a box
 // with a picture beside it that toggles it. The boxes show the model's
-// header; a click on a box or its picture is an undoable edit of it.
+// header; a change of a box, however it was made, or a click on its picture
+// is an undoable edit of it.
 class ToolbarOptions : public QWidget
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 
 #include "editor/panel/button_panel.h"
 
+#include "editor/clipboard_reader.h"
 #include "editor/model/toolbar_commands.h"
 #include "editor/transfer_payload.h"
 #include "editor/model/toolbar_document.h"
@@ -30,6 +31,7 @@ ButtonPanel::ButtonPanel(ToolbarDocument *document, const StartupValues &values,
     : QWidget(parent), m_document(document), m_values(values)
 {
     setObjectName(QStringLiteral("ButtonPanel"));
+    m_clipboard = new ClipboardReader(this);
     // The panel grows downwards with its rows; the window shows its designed
     // size and scrolls.
     m_TBPanelScroll = new QScrollArea(this);
@@ -257,24 +259,45 @@ void ButtonPanel::onForeignDrop(const QMimeData *data, int target)
     if (!m_document->isOpen())
         return;
     const ForeignOffer offer = ReadForeignOffer(data);
-    takeOffer(offer, target, target >= 0);
+    takeOffer(offer, target, target >= 0, false);
 }
 
-bool ButtonPanel::takeOffer(const ForeignOffer &offer, int target, bool ontoButton)
+// What was refused says why in the note over the panel: it asks nothing, so
+// it is no box.
+bool ButtonPanel::takeOffer(const ForeignOffer &offer, int target, bool ontoButton, bool pasted)
 {
     ToolbarModel *model = m_document->model();
     switch (offer.kind) {
     case ForeignOffer::Nothing:
+        if (!pasted)
+            return false;
+        if (!offer.text.isEmpty()) {
+            emit refused(GetMessageText(m_values, QStringLiteral("TBMX00941"),
+                                        QStringLiteral("The text on the clipboard is no button definition "
+                                                       "(group,code=value,bubble help,full help, on one line of at "
+                                                       "most %1 characters a toolbar file can hold)."))
+                             .arg(MaxValueLength));
+        } else {
+            emit refused(GetMessageText(m_values, QStringLiteral("TBMX00940"),
+                                        QStringLiteral("The clipboard holds nothing a button can be made of: no "
+                                                       "button, picture, picture file or button definition.")));
+        }
         return false;
     case ForeignOffer::Refused:
-        QMessageBox::warning(window(), window()->windowTitle(),
-                             GetMessageText(m_values, QStringLiteral("TBMX00907"),
-                                            QStringLiteral("\"%1\" cannot be used as a button picture.\n\n%2"))
-                                 .arg(offer.name, offer.error));
+        if (offer.refusal == ForeignOffer::BadButtonData) {
+            emit refused(GetMessageText(m_values, QStringLiteral("TBMX00943"),
+                                        QStringLiteral("The button offered was not made by PALIX, or was damaged "
+                                                       "on the way: nothing was added."))
+                         + QStringLiteral(" (%1)").arg(offer.error));
+        } else {
+            emit refused(GetMessageText(m_values, QStringLiteral("TBMX00907"),
+                                        QStringLiteral("\"%1\" cannot be used as a button picture.\n\n%2"))
+                             .arg(offer.name, offer.error));
+        }
         return false;
     case ForeignOffer::Picture:
         if (ontoButton && !offer.fromTool && target < model->count()) {
-            m_document->edit(new EditImageCommand(model, target, ButtonImageOfTool(offer.picture)));
+            m_document->edit(new EditImageCommand(model, target, ButtonImageOfOffer(offer)));
             focusButton(target);
             return true;
         }
@@ -288,7 +311,7 @@ bool ButtonPanel::takeOffer(const ForeignOffer &offer, int target, bool ontoButt
     ToolbarButton button = offer.button;
     if (offer.kind == ForeignOffer::Picture) {
         const QString code = m_newCode ? m_newCode() : QStringLiteral("H");
-        button = {u',' + code + QStringLiteral("=,,"), ButtonImageOfTool(offer.picture)};
+        button = {u',' + code + QStringLiteral("=,,"), ButtonImageOfOffer(offer)};
     } else if (offer.kind == ForeignOffer::Definition) {
         button.image = DefaultButtonImage();
     }
@@ -329,7 +352,21 @@ void ButtonPanel::paste()
         return;
     m_document->settle();
     const int shown = m_document->model()->shown();
-    takeOffer(ReadForeignOffer(QApplication::clipboard()->mimeData()), shown < 0 ? -1 : shown + 1, false);
+    // Asked only now, and for a second at most.
+    const ClipboardReader::Read read =
+        ClipboardReader::read(QClipboard::Clipboard, {ButtonDataMimeType, QStringLiteral("image/png"),
+                                                      QStringLiteral("image/bmp"), QStringLiteral("text/uri-list"),
+                                                      QStringLiteral("text/plain")});
+    if (!read.answered) {
+        m_clipboard->forget();
+        emit refused(GetMessageText(m_values, QStringLiteral("TBMX00942"),
+                                    QStringLiteral("The program that holds the clipboard did not answer within a "
+                                                   "second, so nothing was pasted.")));
+        return;
+    }
+    const ForeignOffer offer = ReadForeignOffer(read.data.get());
+    m_clipboard->setFound(offer.kind != ForeignOffer::Nothing);
+    takeOffer(offer, shown < 0 ? -1 : shown + 1, false, true);
 }
 
 // Only a panel button dropped on the trash is deleted; the trash shows its
@@ -406,23 +443,25 @@ void ButtonPanel::showButtonMenu(int index, QPoint globalPos)
     m_document->show(index);
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ButtonMenu"));
-    QAction *left = menu.addAction(tr("Move left"), QKeySequence(Qt::CTRL | Qt::Key_Left));
+    QAction *left = menu.addAction(tr("Move left", "TBMW00102"), QKeySequence(Qt::CTRL | Qt::Key_Left));
     left->setEnabled(index > 0);
-    QAction *right = menu.addAction(tr("Move right"), QKeySequence(Qt::CTRL | Qt::Key_Right));
+    QAction *right = menu.addAction(tr("Move right", "TBMW00103"), QKeySequence(Qt::CTRL | Qt::Key_Right));
     right->setEnabled(index + 1 < m_document->model()->count());
-    QAction *remove = menu.addAction(tr("Delete"), QKeySequence(Qt::Key_Delete));
+    QAction *remove = menu.addAction(tr("Delete", "TBMW00104"), QKeySequence(Qt::Key_Delete));
     menu.addSeparator();
-    QAction *cut = menu.addAction(tr("Cut"), QKeySequence::Cut);
-    QAction *copy = menu.addAction(tr("Copy"), QKeySequence::Copy);
-    QAction *pasteAfter = menu.addAction(tr("Paste after"), QKeySequence::Paste);
-    pasteAfter->setEnabled(ReadForeignOffer(QApplication::clipboard()->mimeData()).kind != ForeignOffer::Nothing);
+    QAction *cut = menu.addAction(tr("Cut", "TBMW00105"), QKeySequence::Cut);
+    QAction *copy = menu.addAction(tr("Copy", "TBMW00106"), QKeySequence::Copy);
+    QAction *pasteAfter = menu.addAction(tr("Paste after", "TBMW00107"), QKeySequence::Paste);
+    // Whether the clipboard holds something is known only by asking its
+    // owner, which a menu must not wait for.
+    pasteAfter->setEnabled(m_clipboard->mayHoldSomething());
     menu.addSeparator();
-    QAction *editOutside = menu.addAction(tr("Edit image..."));
-    QAction *editHere = menu.addAction(tr("Edit image here..."));
+    QAction *editOutside = menu.addAction(tr("Edit image...", "TBMW00108"));
+    QAction *editHere = menu.addAction(tr("Edit image here...", "TBMW00109"));
     menu.addSeparator();
-    QAction *undo = m_document->undoStack()->createUndoAction(&menu);
+    QAction *undo = m_document->undoStack()->createUndoAction(&menu, tr("Undo", "TBMW00110"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_document->undoStack()->createRedoAction(&menu);
+    QAction *redo = m_document->undoStack()->createRedoAction(&menu, tr("Redo", "TBMW00111"));
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     menu.addAction(undo);
     menu.addAction(redo);

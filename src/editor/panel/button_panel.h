@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class ClipboardReader;
 class QMimeData;
 class QScrollArea;
 class ToolbarDocument;
@@ -72,6 +73,9 @@ signals:
     void emptied();
     // A button's context menu asked for its picture in an image editor.
     void editImageRequested(int index, bool builtIn);
+    // A paste or a drop from elsewhere was refused (nothing changed): why,
+    // for the note over the panel.
+    void refused(const QString &why);
 
 private:
     void connectButton(int index);
@@ -85,7 +89,7 @@ private:
     void onDrop(int kind, int index, int target);
     void onTrashDrop(int kind, int index);
     void onForeignDrop(const QMimeData *data, int target);
-    bool takeOffer(const ForeignOffer &offer, int target, bool ontoButton);
+    bool takeOffer(const ForeignOffer &offer, int target, bool ontoButton, bool pasted);
     void showButtonMenu(int index, QPoint globalPos);
     void startDrag(int index);
 
@@ -97,6 +101,7 @@ private:
     // Delete mode: buttons do not drag, a double click deletes.
     bool m_deleteMode = false;
 
+    ClipboardReader *m_clipboard = nullptr;
     QScrollArea *m_TBPanelScroll = nullptr;
     ToolbarPanel *m_TBPanel = nullptr;
     TrashPicture *m_TrashPicture = nullptr;

@@ -19,7 +19,7 @@ TrashPicture::TrashPicture(QWidget *parent) : QLabel(parent)
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);
     setToolTip(QStringLiteral("Delete Button"));
-    setAccessibleName(QStringLiteral("Delete Button"));
+    setAccessibleName(tr("Delete Button", "TBMM00046"));
     setFocusPolicy(Qt::TabFocus);
     setProperty("accessibleChecked", false);
     setLook(Look::Normal);

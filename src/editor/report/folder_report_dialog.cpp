@@ -6,6 +6,7 @@
 #include "doctor/doctor_run.h"
 #include "doctor/folder_check.h"
 #include "doctor/repair_plan.h"
+#include "editor/lock_wait_note.h"
 #include "editor/report/folder_report_host.h"
 #include "editor/report/report_texts.h"
 #include "toolbars/artwork.h"
@@ -577,7 +578,12 @@ void FolderReportDialog::onRepair()
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DoctorRun run(m_values);
+    // A folder another program keeps locked is waited for once, with the
+    // note (and its Cancel) after a second.
+    LockWaitNote note(this, m_values, m_folder);
+    run.setLockWait(note.wait());
     const RepairOutcome outcome = MakeRepairs(run, plan);
+    note.finish();
     QApplication::restoreOverrideCursor();
     if (!outcome.done.isEmpty())
         m_host->filesRepaired();

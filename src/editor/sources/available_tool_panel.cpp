@@ -23,9 +23,9 @@ ToolPicture::ToolPicture(int index, QWidget *parent)
                      kToolColor, parent)
 {
     setFocusPolicy(Qt::ClickFocus);
-    setAccessibleName(QStringLiteral("Tool %1").arg(index + 1));
-    setToolTip(QStringLiteral("Drag onto the toolbar. Enter or Insert: add before the shown button; "
-                              "Ctrl+Enter: add at the end"));
+    setAccessibleName(tr("Tool %1", "TBMW00200").arg(index + 1));
+    setToolTip(tr("Drag onto the toolbar. Enter or Insert: add before the shown button; Ctrl+Enter: add at the end",
+                  "TBMW00201"));
     setCursor(Qt::OpenHandCursor);
 }
 

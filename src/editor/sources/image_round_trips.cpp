@@ -8,6 +8,7 @@
 #include "toolbars/bmp_file.h"
 #include "toolbars/picture_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,9 +110,9 @@ bool ImageRoundTrips::send(const QImage &picture, quint64 target, const Applicat
     const QByteArray bytes = EncodeBmp24(picture);
     QString why;
     if (path.isEmpty())
-        why = QStringLiteral("No folder for work files could be made in %1.").arg(QDir::tempPath());
+        why = QCoreApplication::translate("Reason", "No folder for work files could be made in %1.", "TBMW00218").arg(QDir::tempPath());
     else if (bytes.isEmpty())
-        why = QStringLiteral("The picture could not be encoded.");
+        why = QCoreApplication::translate("Reason", "The picture could not be encoded.", "TBMW00219");
     else
         WriteFileAtomically(path, bytes, &why);
     if (!why.isEmpty() || !QFileInfo(path).isFile()) {
@@ -154,6 +155,15 @@ int ImageRoundTrips::watched() const
     for (const Send *s : m_sends)
         n += s->watching ? 1 : 0;
     return n;
+}
+
+QList<quint64> ImageRoundTrips::watchedTargets() const
+{
+    QList<quint64> targets;
+    for (const Send *s : m_sends)
+        if (s->watching)
+            targets.append(s->target);
+    return targets;
 }
 
 void ImageRoundTrips::fileChanged(const QString &path)

@@ -49,6 +49,9 @@ public:
 
     // How many sends are still watched.
     int watched() const;
+    // The targets of the sends still watched (an editor may still save
+    // into them).
+    QList<quint64> watchedTargets() const;
 
 signals:
     // A save in the editor of a send: the picture and the work file it is in.

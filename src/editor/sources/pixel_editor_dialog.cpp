@@ -5,6 +5,7 @@
 
 #include "toolbars/toolbar_strip.h"
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -29,35 +30,36 @@ constexpr int CellSize = 16;
 
 struct NamedColour
 {
-    const char *name;
+    const char *name; // English, also the swatch's objectName
+    const char *messageId;
     QRgb rgb;
 };
 
 // The sixteen colours of the standard Windows palette.
 constexpr std::array<NamedColour, 16> StandardColours = {{
-    {"Black", 0x000000},
-    {"Maroon", 0x800000},
-    {"Green", 0x008000},
-    {"Olive", 0x808000},
-    {"Navy", 0x000080},
-    {"Purple", 0x800080},
-    {"Teal", 0x008080},
-    {"Silver", 0xC0C0C0},
-    {"Gray", 0x808080},
-    {"Red", 0xFF0000},
-    {"Lime", 0x00FF00},
-    {"Yellow", 0xFFFF00},
-    {"Blue", 0x0000FF},
-    {"Fuchsia", 0xFF00FF},
-    {"Aqua", 0x00FFFF},
-    {"White", 0xFFFFFF},
+    {"Black", "TBMW00270", 0x000000},
+    {"Maroon", "TBMW00271", 0x800000},
+    {"Green", "TBMW00272", 0x008000},
+    {"Olive", "TBMW00273", 0x808000},
+    {"Navy", "TBMW00274", 0x000080},
+    {"Purple", "TBMW00275", 0x800080},
+    {"Teal", "TBMW00276", 0x008080},
+    {"Silver", "TBMW00277", 0xC0C0C0},
+    {"Gray", "TBMW00278", 0x808080},
+    {"Red", "TBMW00279", 0xFF0000},
+    {"Lime", "TBMW00280", 0x00FF00},
+    {"Yellow", "TBMW00281", 0xFFFF00},
+    {"Blue", "TBMW00282", 0x0000FF},
+    {"Fuchsia", "TBMW00283", 0xFF00FF},
+    {"Aqua", "TBMW00284", 0x00FFFF},
+    {"White", "TBMW00285", 0xFFFFFF},
 }};
 
 QString colourName(QRgb rgb)
 {
     for (const NamedColour &c : StandardColours)
         if ((c.rgb & 0xFFFFFF) == (rgb & 0xFFFFFF))
-            return QString::fromLatin1(c.name);
+            return QCoreApplication::translate("PixelEditorDialog", c.name, c.messageId);
     return QColor(rgb).name();
 }
 
@@ -128,8 +130,8 @@ public:
         setObjectName(QStringLiteral("PixelCanvas"));
         setFocusPolicy(Qt::StrongFocus);
         setFixedSize(ButtonImageWidth * CellSize + 1, ButtonImageHeight * CellSize + 1);
-        setAccessibleName(QStringLiteral("Picture, %1 by %2 pixels").arg(ButtonImageWidth).arg(ButtonImageHeight));
-        setToolTip(QStringLiteral("Click or drag to draw; arrow keys move the cell cursor, Space draws"));
+        setAccessibleName(tr("Picture, %1 by %2 pixels", "TBMW00251").arg(ButtonImageWidth).arg(ButtonImageHeight));
+        setToolTip(tr("Click or drag to draw; arrow keys move the cell cursor, Space draws", "TBMW00252"));
         updateDescription();
     }
 
@@ -137,7 +139,7 @@ public:
 
     void updateDescription()
     {
-        setAccessibleDescription(QStringLiteral("Cell %1, %2: %3")
+        setAccessibleDescription(tr("Cell %1, %2: %3", "TBMW00253")
                                      .arg(m_cursor.x() + 1)
                                      .arg(m_cursor.y() + 1)
                                      .arg(colourName(m_image->pixel(m_cursor))));
@@ -290,7 +292,7 @@ public:
 
 PixelEditorDialog::PixelEditorDialog(const QImage &image, QWidget *parent) : QDialog(parent), d(new Private)
 {
-    setWindowTitle(QStringLiteral("Edit Button Image"));
+    setWindowTitle(tr("Edit Button Image", "TBMW00250"));
 
     // The dialog edits its own copy, always 18 x 17: a picture of another
     // size is copied one to one into white.
@@ -303,20 +305,21 @@ PixelEditorDialog::PixelEditorDialog(const QImage &image, QWidget *parent) : QDi
 
     d->canvas = new PixelCanvas(&d->image, this);
 
-    auto *toolBox = new QGroupBox(QStringLiteral("Tool"), this);
+    auto *toolBox = new QGroupBox(tr("Tool", "TBMW00254"), this);
     auto *toolLayout = new QVBoxLayout(toolBox);
     d->tools = new QButtonGroup(this);
     const std::array<std::pair<Private::Tool, QString>, 3> toolNames = {{
-        {Private::Pencil, QStringLiteral("&Pencil")},
-        {Private::Fill, QStringLiteral("&Fill")},
-        {Private::Eyedropper, QStringLiteral("P&ick colour")},
+        {Private::Pencil, tr("&Pencil", "TBMW00255")},
+        {Private::Fill, tr("&Fill", "TBMW00256")},
+        {Private::Eyedropper, tr("P&ick colour", "TBMW00257")},
     }};
-    const std::array<QString, 3> toolAccessibleNames = {QStringLiteral("Pencil"), QStringLiteral("Flood fill"),
-                                                        QStringLiteral("Eyedropper")};
+    const std::array<const char *, 3> toolObjectNames = {"Pencil", "Flood fill", "Eyedropper"};
+    const std::array<QString, 3> toolAccessibleNames = {tr("Pencil", "TBMW00258"), tr("Flood fill", "TBMW00259"),
+                                                        tr("Eyedropper", "TBMW00260")};
     for (const auto &[tool, text] : toolNames) {
         auto *button = new QPushButton(text, toolBox);
         button->setCheckable(true);
-        button->setObjectName(toolAccessibleNames[tool]);
+        button->setObjectName(QString::fromLatin1(toolObjectNames[tool]));
         button->setAccessibleName(toolAccessibleNames[tool]);
         button->setAutoDefault(false);
         d->tools->addButton(button, tool);
@@ -328,13 +331,13 @@ PixelEditorDialog::PixelEditorDialog(const QImage &image, QWidget *parent) : QDi
             d->tool = Private::Tool(id);
     });
 
-    auto *colourBox = new QGroupBox(QStringLiteral("Colour"), this);
+    auto *colourBox = new QGroupBox(tr("Colour", "TBMW00261"), this);
     auto *colourLayout = new QGridLayout(colourBox);
     for (int i = 0; i < int(StandardColours.size()); ++i) {
         const NamedColour &c = StandardColours[size_t(i)];
         auto *swatch = new QPushButton(colourBox);
-        const QString name = QString::fromLatin1(c.name);
-        swatch->setObjectName(QStringLiteral("Swatch") + name);
+        const QString name = colourName(c.rgb);
+        swatch->setObjectName(QStringLiteral("Swatch") + QString::fromLatin1(c.name));
         swatch->setIcon(swatchIcon(c.rgb));
         swatch->setToolTip(name);
         swatch->setAccessibleName(name);
@@ -344,12 +347,12 @@ PixelEditorDialog::PixelEditorDialog(const QImage &image, QWidget *parent) : QDi
         connect(swatch, &QPushButton::clicked, this, [this, rgb] { setColour(rgb); });
         colourLayout->addWidget(swatch, i / 8, i % 8);
     }
-    auto *more = new QPushButton(QStringLiteral("&More colours..."), colourBox);
+    auto *more = new QPushButton(tr("&More colours...", "TBMW00262"), colourBox);
     more->setObjectName(QStringLiteral("MoreColours"));
-    more->setAccessibleName(QStringLiteral("More colours"));
+    more->setAccessibleName(tr("More colours", "TBMW00263"));
     more->setAutoDefault(false);
     connect(more, &QPushButton::clicked, this, [this] {
-        const QColor chosen = QColorDialog::getColor(QColor(d->colour), this, QStringLiteral("Choose a Colour"));
+        const QColor chosen = QColorDialog::getColor(QColor(d->colour), this, tr("Choose a Colour", "TBMW00264"));
         if (chosen.isValid())
             setColour(chosen.rgb());
     });
@@ -359,10 +362,10 @@ PixelEditorDialog::PixelEditorDialog(const QImage &image, QWidget *parent) : QDi
     d->currentColour->setMinimumWidth(80);
     colourLayout->addWidget(d->currentColour, 2, 5, 1, 3);
 
-    d->undoButton = new QPushButton(QStringLiteral("&Undo"), this);
+    d->undoButton = new QPushButton(tr("&Undo", "TBMW00265"), this);
     d->undoButton->setObjectName(QStringLiteral("Undo"));
-    d->undoButton->setAccessibleName(QStringLiteral("Undo"));
-    d->undoButton->setToolTip(QStringLiteral("Undo the last change (Ctrl+Z)"));
+    d->undoButton->setAccessibleName(tr("Undo", "TBMW00266"));
+    d->undoButton->setToolTip(tr("Undo the last change (Ctrl+Z)", "TBMW00267"));
     d->undoButton->setAutoDefault(false);
     d->undoButton->setEnabled(false);
     connect(d->undoButton, &QPushButton::clicked, this, [this] { undo(); });
@@ -373,8 +376,6 @@ PixelEditorDialog::PixelEditorDialog(const QImage &image, QWidget *parent) : QDi
     addAction(undoAction);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -418,8 +419,8 @@ void PixelEditorDialog::setColour(QRgb colour)
     sample.fill(QColor(d->colour));
     d->currentColour->setPixmap(sample);
     const QString name = colourName(d->colour);
-    d->currentColour->setToolTip(QStringLiteral("Current colour: %1").arg(name));
-    d->currentColour->setAccessibleName(QStringLiteral("Current colour: %1").arg(name));
+    d->currentColour->setToolTip(tr("Current colour: %1", "TBMW00286").arg(name));
+    d->currentColour->setAccessibleName(tr("Current colour: %1", "TBMW00286").arg(name));
 }
 
 void PixelEditorDialog::strokeAt(QPoint cell, bool first)

@@ -3,9 +3,11 @@
 
 #include "editor/sources/tool_sources.h"
 
+
 #include "editor/model/toolbar_commands.h"
 #include "editor/model/toolbar_document.h"
 #include "editor/picture_button.h"
+#include "editor/selection_is_current.h"
 #include "editor/sources/available_tool_panel.h"
 #include "editor/transfer_payload.h"
 #include "editor/sources/image_round_trips.h"
@@ -41,6 +43,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,7 +112,8 @@ void ToolSources::buildControls()
     m_FileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_FileList->setTextElideMode(Qt::ElideNone);
     m_FileList->setToolTip(QStringLiteral("Button sources"));
-    m_FileList->setAccessibleName(m_FileList->toolTip());
+    m_FileList->setAccessibleName(tr("Button sources", "TBMM00035"));
+    MakeSelectionCurrent(m_FileList);
     m_AvailableToolPanel = new AvailableToolPanel(this);
     m_AvailableToolPanel->setObjectName(QStringLiteral("AvailableToolPanel"));
     m_AvailableToolPanel->move(186, 18);
@@ -116,22 +121,23 @@ void ToolSources::buildControls()
     m_SingleFileImage->setObjectName(QStringLiteral("SingleFileImage"));
     m_SingleFileImage->setGeometry(186, 86, 24, 22);
     m_SingleFileImage->setToolTip(QStringLiteral("Single File Image"));
-    m_SingleFileImage->setAccessibleName(QStringLiteral("Single File Image"));
+    m_SingleFileImage->setAccessibleName(tr("Single File Image", "TBMM00036"));
     m_SingleFileName = new QLineEdit(this);
     m_SingleFileName->setObjectName(QStringLiteral("SingleFileName"));
     m_SingleFileName->setGeometry(214, 86, 300, 22);
     m_SingleFileName->setToolTip(QStringLiteral("Single File Name"));
-    m_SingleFileName->setAccessibleName(QStringLiteral("Single File Name"));
+    m_SingleFileName->setAccessibleName(tr("Single File Name", "TBMM00037"));
     m_SingleFileName->setReadOnly(true);
     m_GetImageButton = PictureButton(this, "GetImageButton", QStringLiteral("get-image"),
-                                     QStringLiteral("Get image file"), QSize(24, 22));
+                                     tr("Get image file", "TBMW00202"), QSize(24, 22));
     m_GetImageButton->move(518, 86);
     m_Command3D1 = new QPushButton(QStringLiteral("?"), this);
     m_Command3D1->setObjectName(QStringLiteral("Command3D1"));
     m_Command3D1->setGeometry(546, 86, 24, 22);
-    m_Command3D1->setAccessibleName(QStringLiteral("Help on image sources"));
+    m_Command3D1->setToolTip(tr("Help on image sources", "TBMW00203"));
+    m_Command3D1->setAccessibleName(m_Command3D1->toolTip());
     m_PBrushCommand = PictureButton(this, "PBrushCommand", QStringLiteral("paint"),
-                                    QStringLiteral("Edit the image in the paint program"), QSize(24, 22));
+                                    tr("Edit the image in the paint program", "TBMW00204"), QSize(24, 22));
     m_PBrushCommand->move(574, 86);
     m_PBrushCommand->setAcceptDrops(true);
     for (QWidget *w : std::initializer_list<QWidget *>{m_SingleFileName, m_GetImageButton, m_Command3D1, m_PBrushCommand})
@@ -228,8 +234,8 @@ void ToolSources::showToolMenu(int k, QPoint globalPos)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ToolMenu"));
-    QAction *add = menu.addAction(tr("Add to toolbar"), QKeySequence(Qt::CTRL | Qt::Key_Return));
-    QAction *insert = menu.addAction(tr("Insert before the shown button"), QKeySequence(Qt::Key_Return));
+    QAction *add = menu.addAction(tr("Add to toolbar", "TBMW00205"), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    QAction *insert = menu.addAction(tr("Insert before the shown button", "TBMW00206"), QKeySequence(Qt::Key_Return));
     for (QAction *a : {add, insert})
         a->setEnabled(m_document->isOpen());
     QAction *chosen = menu.exec(globalPos);
@@ -351,15 +357,15 @@ void ToolSources::chooseSingleImage()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     const QStringList filters{
-        QStringLiteral("Bitmaps (*.bmp)"),
-        QStringLiteral("Bitmaps (*.dib)"),
-        QStringLiteral("Metafiles (*.wmf)"),
-        QStringLiteral("PNG pictures (*.png)"),
-        QStringLiteral("GIF pictures (*.gif)"),
-        QStringLiteral("Icons (*.ico)"),
-        QStringLiteral("SVG pictures (*.svg)"),
-        QStringLiteral("XPM pictures (*.xpm)"),
-        QStringLiteral("All pictures (*.bmp *.dib *.wmf *.png *.gif *.ico *.svg *.xpm)"),
+        tr("Bitmaps (*.bmp)", "TBMW00207"),
+        tr("Bitmaps (*.dib)", "TBMW00208"),
+        tr("Metafiles (*.wmf)", "TBMW00209"),
+        tr("PNG pictures (*.png)", "TBMW00210"),
+        tr("GIF pictures (*.gif)", "TBMW00211"),
+        tr("Icons (*.ico)", "TBMW00212"),
+        tr("SVG pictures (*.svg)", "TBMW00213"),
+        tr("XPM pictures (*.xpm)", "TBMW00214"),
+        tr("All pictures (*.bmp *.dib *.wmf *.png *.gif *.ico *.svg *.xpm)", "TBMW00215"),
     };
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
@@ -409,7 +415,7 @@ void ToolSources::takeSingleImageFile(const QString &path)
                              GetMessageText(m_values, QStringLiteral("TBMX00908"),
                                             QStringLiteral("\"%1\" could not be copied to \"%2\".\n\n%3"))
                                  .arg(QDir::toNativeSeparators(f), QDir::toNativeSeparators(inDataFolder),
-                                      bytes ? error : QStringLiteral("The file could not be read.")));
+                                      bytes ? error : tr("The file could not be read.", "TBMW00216")));
         m_FileList->setFocus();
     }
 }
@@ -452,7 +458,7 @@ void ToolSources::editImage(DragKind kind, int index, ImageEditor editor)
                              GetMessageText(m_values, QStringLiteral("TBMX00909"),
                                             QStringLiteral("The picture could not be written to \"%1\".\n\n%2"))
                                  .arg(QDir::toNativeSeparators(qEnvironmentVariable("TMPDIR", QDir::tempPath())),
-                                      QStringLiteral("No folder for work files can be made there.")));
+                                      tr("No folder for work files can be made there.", "TBMW00217")));
         return;
     }
     if (!workFile.isEmpty())
@@ -487,6 +493,15 @@ void ToolSources::editImage(DragKind kind, int index, ImageEditor editor)
                              GetMessageText(m_values, QStringLiteral("TBMX00909"),
                                             QStringLiteral("The picture could not be written to \"%1\".\n\n%2"))
                                  .arg(QDir::toNativeSeparators(workFile), error));
+}
+
+bool ToolSources::editorHasButtonOpen() const
+{
+    if (!m_document->isOpen())
+        return false;
+    const QList<quint64> targets = m_roundTrips->watchedTargets();
+    return std::any_of(targets.cbegin(), targets.cend(),
+                       [this](quint64 id) { return id != 0 && m_document->model()->indexOfId(id) >= 0; });
 }
 
 // An edited picture arrives: its top-left 18 x 17 pixels become the target

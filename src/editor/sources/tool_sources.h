@@ -55,6 +55,11 @@ public:
     // image.
     void editImage(DragKind kind, int index, ImageEditor editor);
 
+    // An outside image editor still has a picture of one of the shown
+    // toolbar's buttons open: what it saves from now on would come back
+    // into that button.
+    bool editorHasButtonOpen() const;
+
     void chooseSingleImage();
     void takeSingleImageFile(const QString &path);
     void showImageHelp();
