@@ -79,10 +79,7 @@ private:
 QString commandLineText(const QString &id, const QString &english, const QStringList &arguments = {})
 {
     StartupValues values;
-    QString text = ReadStartupValues(values) ? GetMessageText(values, id, english) : english;
-    for (const QString &argument : arguments)
-        text = text.arg(argument);
-    return text;
+    return FillArguments(ReadStartupValues(values) ? GetMessageText(values, id, english) : english, arguments);
 }
 
 void printToStandardError(const QString &line)

@@ -31,10 +31,7 @@ void setError(CommandLineRequest &request, const char *id, const char *english, 
     request.ErrorId = QLatin1String(id);
     request.ErrorTemplate = QLatin1String(english);
     request.ErrorArguments = arguments;
-    QString text = request.ErrorTemplate;
-    for (const QString &argument : arguments)
-        text = text.arg(argument);
-    request.Error = text;
+    request.Error = FillArguments(request.ErrorTemplate, arguments);
 }
 
 // The window toolkit's options that take a value (-style NAME or
@@ -157,6 +154,24 @@ QStringList WithoutToolkitOptions(const QStringList &arguments)
         kept += argument;
     }
     return kept;
+}
+
+QString FillArguments(const QString &text, const QStringList &arguments)
+{
+    QString out;
+    out.reserve(text.size() + 32);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] >= u'1' && text[i + 1] <= u'9') {
+            const qsizetype n = text[i + 1].unicode() - u'1';
+            if (n < arguments.size()) {
+                out += arguments[n];
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 bool DecodeArguments(const QList<QByteArray> &raw, QStringList *arguments, CommandLineRequest *request)

@@ -70,6 +70,12 @@ void AddCommandLineOptions(QCommandLineParser &parser);
 // window is made; everything after "--" is kept as it is.
 QStringList WithoutToolkitOptions(const QStringList &arguments);
 
+// The text with %1 ... %9 replaced by the arguments in one pass, so that an
+// argument holding "%2" stays as it is; a placeholder without an argument,
+// or an argument without a placeholder (a translation may leave it out), is
+// no error.
+QString FillArguments(const QString &text, const QStringList &arguments);
+
 // The arguments as text, and the error of the first one whose bytes are no
 // text in the system's character set (UTF-8): decoded, it would name
 // another file than the one meant (a file name written in another

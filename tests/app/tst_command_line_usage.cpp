@@ -90,6 +90,28 @@ private slots:
         QCOMPARE(run.out, QByteArray());
     }
 
+    // The message pool's translations, where the settings name one: the
+    // placeholders filled as the translation has them, an argument that
+    // looks like one kept as it is, and no complaint of the toolkit when a
+    // translation leaves one out.
+    void translatedMessages()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("xdg/Quenmark Software/QNS/messagepool"))));
+        QFile pool(home.filePath(QStringLiteral("xdg/Quenmark Software/QNS/messagepool/mp-EN.ini")));
+        QVERIFY(pool.open(QIODevice::WriteOnly));
+        pool.write("[PALIX]\r\nTBMD00750=Option %1 unbekannt\r\nTBMD00760=Keine Reparatur\r\n"
+                   "TBMD00759=Mehr mit palix --help.\r\n");
+        pool.close();
+        const Run unknown = palix({QStringLiteral("--%2")}, home.path());
+        QCOMPARE(unknown.exitCode, 2);
+        QCOMPARE(unknown.err, QByteArray("palix: Option --%2 unbekannt\nMehr mit palix --help.\n"));
+        const Run repair = palix({QStringLiteral("--check"), QStringLiteral("--repair-with"), QStringLiteral("x")},
+                                 home.path());
+        QCOMPARE(repair.exitCode, 2);
+        QCOMPARE(repair.err, QByteArray("palix: Keine Reparatur\nMehr mit palix --help.\n"));
+    }
+
     // A file name whose bytes are no UTF-8 text would reach another file
     // once decoded: refused, and nothing written under the other name.
     void fileNameInAnotherCharacterSet()

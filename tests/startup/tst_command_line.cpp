@@ -137,6 +137,9 @@ private slots:
                                        << "the option '--repair-with' needs a value" << "";
         QTest::newRow("unknown repair") << QStringList{"--check", "--repair-with", "set-num,tidy"} << check
                                         << "there is no repair 'tidy'; the repairs are: set-num, renumber" << "";
+        QTest::newRow("a repair named like a placeholder") << QStringList{"--check", "--repair-with", "%2"} << check
+                                                           << "there is no repair '%2'; the repairs are: set-num, renumber"
+                                                           << "";
         QTest::newRow("check and export") << QStringList{"--check", "--export", "a.def", "b.kortb"} << window
                                           << "--check and --export cannot be given together" << "";
         QTest::newRow("export and import") << QStringList{"--import", "a.kortb", "--export"} << window
