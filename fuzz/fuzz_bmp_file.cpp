@@ -3,7 +3,8 @@
 
 // The BMP reader on any bytes: no crash, a picture within the pixel limit,
 // the same picture from only the bytes the header says are used, and a
-// picture that survives being written and read back.
+// picture that survives being written and read back; an inspection that
+// says what the decoding says.
 
 #include "fuzz_support.h"
 
@@ -16,7 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (fuzzsupport::hollowHugeBmp(data, size))
         return -1; // not kept in the corpus
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QImage image = DecodeBmp(bytes);
+    const BmpDecoding decoded = DecodeBmpWithReport(bytes);
+    const BmpDecoding inspected = InspectBmp(bytes);
+    FUZZ_CHECK(inspected.refusal == decoded.refusal && inspected.width == decoded.width
+               && inspected.height == decoded.height && inspected.pixelBytesGiven == decoded.pixelBytesGiven
+               && inspected.pixelBytesNeeded == decoded.pixelBytesNeeded && inspected.rowsGiven == decoded.rowsGiven);
+    const QImage image = decoded.image;
     const qint64 used = BmpBytesUsed(bytes.left(BmpHeadBytes));
     if (image.isNull()) {
         FUZZ_CHECK(DecodeBmp(bytes.left(used)).isNull());

@@ -195,7 +195,7 @@ int main(int argc, char *argv[])
             return RunCheckCommand(parser, WithoutToolkitOptions(arguments));
         case CommandLineTask::Export:
         case CommandLineTask::Import:
-            return RunArchiveCommand(parser);
+            return RunArchiveCommand(parser, WithoutToolkitOptions(arguments));
         case CommandLineTask::Merge:
         case CommandLineTask::History:
         case CommandLineTask::Restore:

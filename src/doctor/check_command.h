@@ -7,11 +7,13 @@
 
 class QCommandLineParser;
 
-// "palix --check [--json] [--repair] [--repair-with REPAIRS] [PATH...]": the
-// folder check on the command line, without a window. Parses the arguments
-// (the parser set up by AddCommandLineOptions), makes the repairs asked for,
+// "palix --check [--format=text|json|sarif] [--quiet] [--repair]
+// [--repair-with REPAIRS] [PATH...]" and "palix --explain ID": the folder
+// check on the command line, without a window. Parses the arguments (the
+// parser set up by AddCommandLineOptions), makes the repairs asked for,
 // prints what they changed and then every problem left on standard output,
-// and returns the exit status: 0 clean (notes at most), 1 warnings, 2 errors
-// or a check that could not run (a bad argument, no data folder).
-// Needs a QCoreApplication.
+// and a summary on standard error. Returns the exit status: 0 clean (no
+// errors), 1 errors found (a failed repair among them) or a check that
+// could not run (no data folder), 2 a command line that is wrong (printed
+// as "palix: MESSAGE" and a pointer to --help). Needs a QCoreApplication.
 int RunCheckCommand(QCommandLineParser &parser, const QStringList &arguments);

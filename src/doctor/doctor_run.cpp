@@ -12,10 +12,10 @@ DoctorRun::DoctorRun(const StartupValues &values) : m_values(values) {}
 
 QString DoctorRun::text(const char *messageId, const char *english)
 {
-    const QString id = QLatin1String(messageId);
-    auto found = m_texts.constFind(id);
+    auto found = m_texts.constFind(messageId);
     if (found == m_texts.cend())
-        found = m_texts.insert(id, GetMessageText(m_values, id, QString::fromUtf8(english)));
+        found = m_texts.insert(messageId,
+                               GetMessageText(m_values, QLatin1String(messageId), QString::fromUtf8(english)));
     return *found;
 }
 
@@ -25,7 +25,10 @@ Problem DoctorRun::problem(ProblemKind kind, const QString &file, int line, int 
     Problem p;
     p.kind = kind;
     p.severity = info.severity;
-    p.id = QLatin1String(info.id);
+    auto id = m_ids.constFind(int(kind));
+    if (id == m_ids.cend())
+        id = m_ids.insert(int(kind), QLatin1String(info.id));
+    p.id = *id;
     p.file = file;
     p.line = line;
     p.button = button;
@@ -37,7 +40,7 @@ QString DoctorRun::resolveFilePath(const QString &name)
 {
     auto found = m_places.constFind(name);
     if (found == m_places.cend())
-        found = m_places.insert(name, ResolveFilePath(name));
+        found = m_places.insert(name, m_lookup.resolve(name));
     return *found;
 }
 

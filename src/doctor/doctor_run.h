@@ -4,6 +4,7 @@
 #pragma once
 
 #include "doctor/problem.h"
+#include "platform/file_lookup_cache.h"
 #include "platform/folder_lock.h"
 #include "startup/startup_values.h"
 
@@ -42,6 +43,9 @@ public:
     // and the companion use for programs and media files.
     QString resolveFilePath(const QString &name);
 
+    // How many toolbars the run has checked (for the summary).
+    void countToolbar() { ++m_toolbars; }
+    int toolbarsChecked() const { return m_toolbars; }
     // How long a repair waits for a folder's lock before it writes: the
     // user's bound, by default.
     const LockWait &lockWait() const { return m_lockWait; }
@@ -54,9 +58,14 @@ public:
     const QStringList &foldersInUse() const { return m_foldersInUse; }
 
 private:
+    int m_toolbars = 0;
     StartupValues m_values;
-    QHash<QString, QString> m_texts;
+    // By the message id's address: the ids are literals that live as long
+    // as the program, and a lookup then needs no new string.
+    QHash<const char *, QString> m_texts;
+    QHash<int, QString> m_ids; // problem ids by kind
     QHash<QString, QString> m_places;
+    FileLookupCache m_lookup;
     LockWait m_lockWait = UserLockWait();
     QStringList m_foldersInUse;
 };

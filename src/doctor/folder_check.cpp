@@ -82,6 +82,8 @@ Problem activeToolbarMissing(DoctorRun &run)
 // Why the listing leaves a ".def" entry out.
 QString whySkipped(DoctorRun &run, const QString &folder, const QString &name)
 {
+    if (HoldsRawBytes(name))
+        return run.text(doctortext::NameNotUtf8);
     if (name.startsWith(u'.'))
         return run.text(doctortext::HiddenName);
     const QString path = folder + u'/' + name;
@@ -107,15 +109,40 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder, CheckProgress 
     const QString resolved = resolveCasePath(given);
     const QFileInfo info(resolved);
     if (!info.isDir() || !info.isReadable()) {
-        const DoctorText &why = !info.exists() ? doctortext::DoesNotExist
+        // A name given with bytes that are not UTF-8 reaches the program
+        // with U+FFFD in their place: no such file can be found.
+        const DoctorText &why = !info.exists() && given.contains(QChar::ReplacementCharacter) ? doctortext::NameNotUtf8
+                                : !info.exists() ? doctortext::DoesNotExist
                                 : info.isDir() ? doctortext::CannotBeRead
                                                : doctortext::NotAFolder;
         problems.append(run.problem(ProblemKind::PathUnusable, given, 0, -1, {given, run.text(why)}));
         return problems;
     }
 
-    const QStringList names = listMatchingFiles(resolved, QStringLiteral("*.def"));
     const QStringList entries = EntriesOf(resolved);
+    // A name that is not UTF-8 comes out of the listing with U+FFFD in place
+    // of its bytes, as a name no file has: it is reported as skipped (it
+    // cannot be opened), never as a toolbar that "does not exist".
+    QStringList names = listMatchingFiles(resolved, QStringLiteral("*.def"));
+    if (std::any_of(entries.cbegin(), entries.cend(), HoldsRawBytes)) {
+        const QSet<QString> exact(entries.cbegin(), entries.cend());
+        names.removeIf([&](const QString &name) { return name.contains(QChar::ReplacementCharacter) && !exact.contains(name); });
+    }
+    // Definitions that read one strip, by the strip they read.
+    QHash<QString, QStringList> byStrip;
+    QHash<QString, QString> stripOf;
+    const QSet<QString> present(entries.cbegin(), entries.cend());
+    const QString absolute = QFileInfo(resolved).absoluteFilePath();
+    for (const QString &name : std::as_const(names)) {
+        if (IsCatalogueName(name))
+            continue;
+        // A strip that is there as its definition names it is its own key
+        // (as StripKey finds it, without asking the disk again).
+        const QString strip = StripPathOfDefinition(name);
+        const QString key = present.contains(strip) ? absolute + u'/' + strip : StripKey(JoinPath(resolved, name));
+        stripOf.insert(name, key);
+        byStrip[key].append(JoinPath(given, name));
+    }
     const QList<SaveLeftover> leftovers = SaveLeftoversAmong(resolved, entries);
     QList<bool> claimed(leftovers.size(), false);
     QHash<QString, QString> firstWithLabel;
@@ -137,7 +164,11 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder, CheckProgress 
                 claimed[i] = true;
             }
         }
-        const ToolbarCheck check = CheckToolbar(run, path, own);
+        QStringList sharers = byStrip.value(stripOf.value(name));
+        sharers.removeAll(path);
+        const QString strip = StripPathOfDefinition(name);
+        const ToolbarCheck check = CheckToolbar(run, path, own, sharers, JoinPath(resolved, name),
+                                                present.contains(strip) ? JoinPath(resolved, strip) : QString());
         problems += check.problems;
         // The toolbar list shows labels only: two alike cannot be told apart.
         const auto first = firstWithLabel.constFind(check.listLabel);
@@ -151,6 +182,10 @@ QList<Problem> CheckFolder(DoctorRun &run, const QString &folder, CheckProgress 
         if (progress)
             progress->toolbarChecked({path, check.listLabel}, ++done, total);
     }
+    // A folder with nothing to check says so (a catalogue alone is
+    // something: the suite's toolbar folder holds one beside its folders).
+    if (total == 0 && names.isEmpty())
+        problems.append(run.problem(ProblemKind::FolderEmpty, given, 0, -1, {given}));
     // Leftovers of files that are no toolbar's (any more).
     for (qsizetype i = 0; i < leftovers.size(); ++i) {
         if (claimed[i])
@@ -232,7 +267,7 @@ QList<Problem> CheckCatalogue(DoctorRun &run, const QString &cataloguePath)
         if (tools < choice.toolCount)
             problems.append(run.problem(ProblemKind::ToolSetTooFewTools, cataloguePath, line, -1,
                                         {number, QString::number(choice.toolCount), name, QString::number(tools),
-                                         NumberRange(tools, choice.toolCount - 1)}));
+                                         NumberRange(tools + 1, choice.toolCount)}));
     }
     return problems;
 }
@@ -246,7 +281,8 @@ QList<Problem> CheckPath(DoctorRun &run, const QString &path)
     if (info.isFile() && IsCatalogueName(info.fileName()))
         return CheckCatalogue(run, path);
     if (!info.exists() || !info.isFile() || info.suffix().compare(QStringLiteral("def"), Qt::CaseInsensitive) != 0) {
-        const DoctorText &why = !info.exists() ? doctortext::DoesNotExist
+        const DoctorText &why = !info.exists() && path.contains(QChar::ReplacementCharacter) ? doctortext::NameNotUtf8
+                                : !info.exists() ? doctortext::DoesNotExist
                                 : !info.isFile() ? doctortext::NotRegularFile
                                                  : doctortext::NotDefinitionFile;
         return {run.problem(ProblemKind::PathUnusable, path, 0, -1, {path, run.text(why)})};
@@ -256,7 +292,7 @@ QList<Problem> CheckPath(DoctorRun &run, const QString &path)
         if (LeftoverBelongsTo(l, resolved))
             own.append(l);
     }
-    return CheckToolbar(run, path, own).problems;
+    return CheckToolbar(run, path, own, StripSharers(path)).problems;
 }
 
 QString ShownFolder(const StartupValues &values)

@@ -14,7 +14,7 @@ using enum Severity;
 
 // The message ids TBMD00001 and on are PALIX's own, in a block the suite
 // does not use; the README lists them.
-constexpr std::array<ProblemKindInfo, 40> kKinds = {{
+constexpr std::array<ProblemKindInfo, 45> kKinds = {{
     {PathUnusable, "path-unusable", Error, "TBMD00001", "%1 cannot be checked: %2."},
     {DefinitionUnreadable, "definition-unreadable", Error, "TBMD00002", "The definition file cannot be read: %1"},
     {SectionMissing, "section-missing", Error, "TBMD00003",
@@ -32,11 +32,11 @@ constexpr std::array<ProblemKindInfo, 40> kKinds = {{
     {NumTooLarge, "num-too-large", Error, "TBMD00009",
      "NUM is %1, but a toolbar holds at most %2 buttons: only %2 are read."},
     {NumBeyondKeys, "num-beyond-keys", Error, "TBMD00010",
-     "NUM counts %1 buttons, but there is no key for the buttons numbered %2: they show blank."},
+     "NUM counts %1 buttons, but there is no key for %2, so the toolbar shows blank buttons there."},
     {KeyMissing, "key-missing", Error, "TBMD00011",
-     "There is no key for the buttons numbered %1 of the %2 that NUM counts: they show blank."},
+     "There is no key for %1 of the %2 that NUM counts, so the toolbar shows blank buttons there."},
     {KeyBeyondNum, "key-beyond-num", Note, "TBMD00012",
-     "Button %1 is at or beyond NUM (%2): the toolbar manager never shows it."},
+     "The key %1 is at or beyond NUM (%2): the toolbar manager never shows its button."},
     {FlagValue, "flag-value", Warning, "TBMD00013",
      "%1 is \"%2\"; the toolbar manager knows only -1 (yes) and 0 (no)."},
     {ValueAtLimit, "value-at-limit", Warning, "TBMD00014",
@@ -70,11 +70,11 @@ constexpr std::array<ProblemKindInfo, 40> kKinds = {{
     {StripMissing, "strip-missing", Error, "TBMD00029", "The strip %1 is missing, so the buttons have no pictures of their own."},
     {StripUnreadable, "strip-unreadable", Error, "TBMD00030", "The strip cannot be read as a bitmap, so the buttons have no pictures of their own. %1"},
     {StripTooNarrow, "strip-too-narrow", Error, "TBMD00031",
-     "The strip is %1 pixels wide, and %2 buttons need %3: the buttons numbered %4 show white."},
+     "The strip is %1 pixels wide, and %2 buttons need %3: the pictures of %4 come out white."},
     {StripTooLow, "strip-too-low", Error, "TBMD00032",
      "The strip is %1 pixels high, and a button needs %2: the lower rows of the buttons show white."},
     {StripExtraCells, "strip-extra-cells", Note, "TBMD00033",
-     "The strip holds %1 pictures for %2 buttons: the pictures numbered %3 are never shown."},
+     "The strip holds %1 pictures for %2 buttons: the toolbar never shows its pictures numbered %3."},
     {DescriptionDuplicate, "description-duplicate", Warning, "TBMD00034",
      "The description \"%1\" is also that of %2: the toolbar list shows both alike."},
     {ToolSetBitmapMissing, "toolset-bitmap-missing", Error, "TBMD00035",
@@ -87,6 +87,17 @@ constexpr std::array<ProblemKindInfo, 40> kKinds = {{
      "The host's active toolbar %1 does not exist."},
     {EntrySkipped, "entry-skipped", Note, "TBMD00039", "%1 is not listed as a toolbar: %2."},
     {RepairFailed, "repair-failed", Error, "TBMD00040", "The repair %1 could not be made: %2"},
+    {StripTruncated, "strip-truncated", Error, "TBMD00600",
+     "The strip is cut short: the file ends after %1 bytes of pixels, where its header needs at least %2, so the "
+     "pictures of %3 lose pixels and show white there. A save of the toolbar would write that white into the file: restore the strip from a copy first."},
+    {StripShared, "strip-shared", Error, "TBMD00601",
+     "The strip %1 is also the strip of %2, whose name differs only in letter case: a save or repair of either "
+     "changes the pictures of both. Rename one toolbar's two files."},
+    {VisibleMissing, "visible-missing", Warning, "TBMD00602",
+     "There is no VISIBLE key: the toolbar is read as not shown (VISIBLE 0)."},
+    {FunctionUnknown, "function-unknown", Warning, "TBMD00603",
+     "Button %1: \"%2\" is not a toolbar function; the toolbar manager knows %3."},
+    {FolderEmpty, "folder-empty", Warning, "TBMD00604", "%1 holds no toolbar: there is no definition file (.def) in it."},
 }};
 
 constexpr bool inEnumOrder()
@@ -98,7 +109,7 @@ constexpr bool inEnumOrder()
     return true;
 }
 static_assert(inEnumOrder(), "the table lists the kinds in the order of the enum");
-static_assert(kKinds.size() == size_t(ProblemKind::RepairFailed) + 1, "every kind has its row");
+static_assert(kKinds.size() == size_t(ProblemKind::FolderEmpty) + 1, "every kind has its row");
 
 } // namespace
 

@@ -56,6 +56,11 @@ enum class ProblemKind {
     ActiveToolbarMissing,
     EntrySkipped,
     RepairFailed,
+    StripTruncated,
+    StripShared,
+    VisibleMissing,
+    FunctionUnknown,
+    FolderEmpty,
 };
 
 struct ProblemKindInfo
@@ -84,7 +89,9 @@ struct Problem
     // too); empty for a problem of the folder, the catalogue or the settings.
     QString toolbar;
     int line = 0;    // 1-based; 0 when no line applies
-    int button = -1; // the button it is about, -1 when none
+    // The button it is about by its key in the file (counted from 0; the
+    // window and the messages count it from 1), -1 when none.
+    int button = -1;
     QString message; // in the user's language
 
     bool operator==(const Problem &) const = default;

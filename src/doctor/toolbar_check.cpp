@@ -8,6 +8,7 @@
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
 #include "profiles/profile_document.h"
+#include "toolbars/bmp_file.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/picture_file.h"
 #include "toolbars/toolbar_file.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <dirent.h>
 
 #include <algorithm>
 
@@ -47,6 +50,17 @@ bool isPlainDigits(QStringView text)
             return false;
     }
     return true;
+}
+
+// asciiLower, sharing the text itself when it holds no capital (button
+// keys never do): a check of a big folder lowers tens of thousands of keys.
+QString lowered(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c >= u'A' && c <= u'Z')
+            return profile::asciiLower(name);
+    }
+    return name;
 }
 
 QString baseNameOf(const QString &path)
@@ -165,7 +179,7 @@ public:
     void checkSections();
     void checkHeader();
     void checkButton(int i, const QString &definition, int line);
-    void checkStrip();
+    void checkStrip(const QStringList &sharers, const QString &stripOnDisk);
 
 private:
     void add(ProblemKind kind, int line, int button, const QStringList &arguments)
@@ -210,7 +224,7 @@ void ToolbarChecker::checkSections()
     for (const ProfileEntry &e : r.lines.entries) {
         if (e.kind != ProfileEntry::Header)
             continue;
-        const QString name = profile::asciiLower(e.name);
+        const QString name = lowered(e.name);
         const auto first = firstSection.constFind(name);
         if (first == firstSection.cend())
             firstSection.insert(name, e.line);
@@ -219,7 +233,7 @@ void ToolbarChecker::checkSections()
     }
     for (int i = r.section + 1; i < r.sectionEnd; ++i) {
         const ProfileEntry &e = r.lines.entries[i];
-        const int first = r.keys.value(profile::asciiLower(e.name), i);
+        const int first = r.keys.value(lowered(e.name), i);
         if (first != i) {
             const auto number = buttonNumber(e.name);
             add(ProblemKind::KeyDuplicate, e.line, number ? *number : -1,
@@ -274,7 +288,7 @@ void ToolbarChecker::checkHeader()
     const int highest = r.highestButtonKeyBelow(n);
     if (highest < n - 1)
         add(ProblemKind::NumBeyondKeys, numLine, highest + 1,
-            {QString::number(n), NumberRange(highest + 1, n - 1)});
+            {QString::number(n), ButtonsByKeys(m_run, highest + 1, n - 1)});
     for (int i = 0; i < highest;) {
         if (r.buttonKeys.count(i)) {
             ++i;
@@ -283,7 +297,7 @@ void ToolbarChecker::checkHeader()
         int last = i;
         while (last + 1 < highest && !r.buttonKeys.count(last + 1))
             ++last;
-        add(ProblemKind::KeyMissing, numLine, i, {NumberRange(i, last), QString::number(n)});
+        add(ProblemKind::KeyMissing, numLine, i, {ButtonsByKeys(m_run, i, last), QString::number(n)});
         i = last + 1;
     }
     // Keys beyond NUM are never shown. When NUM itself reads as nothing,
@@ -294,6 +308,10 @@ void ToolbarChecker::checkHeader()
                 {QString::number(k->first), QString::number(n)});
     }
 
+    // Without HELP the toolbar shows its help (the default is -1); without
+    // VISIBLE it is not shown, which is rarely what was meant.
+    if (!r.key(QStringLiteral("visible")))
+        add(ProblemKind::VisibleMissing, 0, -1, {});
     for (const auto &[lowered, name] : {std::pair{"visible", "VISIBLE"}, std::pair{"help", "HELP"}}) {
         const ProfileEntry *e = r.key(QLatin1String(lowered));
         if (e && e->value != QStringLiteral("-1") && e->value != QStringLiteral("0"))
@@ -309,12 +327,20 @@ void ToolbarChecker::checkHeader()
 
 void ToolbarChecker::checkButton(int i, const QString &definition, int line)
 {
-    const QString number = QString::number(i);
+    // The button as messages name it, made only for a problem.
+    const auto number = [&] { return ButtonOfKey(m_run, i); };
     // The editor reads a definition with its position suffix after it.
-    const ButtonAttributes a = ParseButtonDefinition(definition + PositionSuffix(i));
-    const QString action = definition.section(u',', 1, 1);
+    // (The suffix is cut again at the first ":(": a definition without one
+    // reads the same without it.)
+    const ButtonAttributes a = definition.contains(QLatin1String(":(")) ? ParseButtonDefinition(definition + PositionSuffix(i))
+                                                                         : ParseButtonDefinition(definition);
+    // The action: the text between the first two commas.
+    const qsizetype first = definition.indexOf(u',');
+    const qsizetype second = first < 0 ? -1 : definition.indexOf(u',', first + 1);
+    const QStringView action = first < 0 ? QStringView()
+                                         : QStringView(definition).mid(first + 1, second < 0 ? -1 : second - first - 1);
     if (definition.count(u',') < 3 || !action.contains(u'=') || a.actionCode.isEmpty()) {
-        add(ProblemKind::DefinitionUnparsable, line, i, {number, definition});
+        add(ProblemKind::DefinitionUnparsable, line, i, {number(), definition});
         return;
     }
     static const QString codes = [] {
@@ -323,18 +349,18 @@ void ToolbarChecker::checkButton(int i, const QString &definition, int line)
     }();
     const QString code = a.actionCode;
     if (PositionOfTag(definition) >= 0)
-        add(ProblemKind::PositionSuffix, line, i, {number, definition.mid(definition.lastIndexOf(QStringLiteral(":(")))});
+        add(ProblemKind::PositionSuffix, line, i, {number(), definition.mid(definition.lastIndexOf(QStringLiteral(":(")))});
     const QString group = a.group.trimmed();
     if (!group.isEmpty() && !isPlainDigits(group))
-        add(ProblemKind::GroupNotANumber, line, i, {number, a.group});
+        add(ProblemKind::GroupNotANumber, line, i, {number(), a.group});
     if (code.size() != 1 || !codes.contains(code[0])) {
         add(ProblemKind::ActionUnknown, line, i,
-            {number, code, QString::fromUtf16(ActionTypes[ActionTypeIndex(code, codes)].listName)});
+            {number(), code, QString::fromUtf16(ActionTypes[ActionTypeIndex(code, codes)].listName)});
         return;
     }
     const QString value = a.returnValue.trimmed();
     if (value.isEmpty()) {
-        add(ProblemKind::ValueEmpty, line, i, {number, listNameOf(code[0])});
+        add(ProblemKind::ValueEmpty, line, i, {number(), listNameOf(code[0])});
         return;
     }
     if (code[0] == u'W') {
@@ -342,40 +368,65 @@ void ToolbarChecker::checkButton(int i, const QString &definition, int line)
         const bool found = std::any_of(names.cbegin(), names.cend(),
                                        [&](const QString &name) { return !m_run.resolveFilePath(name).isEmpty(); });
         if (!found)
-            add(ProblemKind::ProgramNotFound, line, i, {number, names.first()});
+            add(ProblemKind::ProgramNotFound, line, i, {number(), names.first()});
     } else if (isMediaAction(code[0]) && m_run.resolveFilePath(value).isEmpty()) {
-        add(ProblemKind::MediaNotFound, line, i, {number, listNameOf(code[0]), value});
+        add(ProblemKind::MediaNotFound, line, i, {number(), listNameOf(code[0]), value});
+    } else if (code[0] == u'T') {
+        static const QStringList functions{QStringLiteral("MAINTAIN"), QStringLiteral("HIDE"), QStringLiteral("SHOW"),
+                                           QStringLiteral("HELP"),     QStringLiteral("NOHELP"), QStringLiteral("MINIMIZE"),
+                                           QStringLiteral("RESTORE")};
+        if (!functions.contains(value, Qt::CaseInsensitive))
+            add(ProblemKind::FunctionUnknown, line, i, {number(), value, functions.join(QStringLiteral(", "))});
     }
 }
 
-void ToolbarChecker::checkStrip()
+void ToolbarChecker::checkStrip(const QStringList &sharers, const QString &stripOnDisk)
 {
-    const QString resolved = resolveCasePath(StripPathOfDefinition(r.resolvedPath));
+    const QString resolved = stripOnDisk.isEmpty() ? resolveCasePath(StripPathOfDefinition(r.resolvedPath)) : stripOnDisk;
     // Named as the definition was, with the strip's own letter case.
     const QString given = StripPathOfDefinition(r.definitionPath);
     const QString file = given.left(given.lastIndexOf(u'/') + 1) + QFileInfo(resolved).fileName();
     const auto add = [&](ProblemKind kind, int button, const QStringList &arguments) {
         m_out.append(m_run.problem(kind, file, 0, button, arguments));
     };
-    if (!QFileInfo::exists(resolved)) {
+    // Another definition reads this strip too: its pictures change with
+    // every save of this one, and the other way round. The problem is the
+    // definition's, so that each toolbar sharing the strip shows it.
+    for (const QString &other : sharers)
+        m_out.append(m_run.problem(ProblemKind::StripShared, r.definitionPath, 0, -1,
+                                   {QFileInfo(resolved).fileName(), other}));
+    // Read first: whether the file is there is asked only when it gave
+    // nothing.
+    bool readable = false;
+    // Its size and whether it is whole are what is asked: its pixels are
+    // not decoded (the reader's report is the same without them).
+    const BmpDecoding read = InspectBmpFile(resolved, &readable);
+    if (!readable && !QFileInfo::exists(resolved)) {
         add(ProblemKind::StripMissing, -1, {QFileInfo(resolved).fileName()});
         return;
     }
-    const QImage strip = ReadStrip(resolved);
-    if (strip.isNull()) {
+    if (read.refusal != BmpRefusal::None) {
         add(ProblemKind::StripUnreadable, -1, {WhyNotABitmap(m_run, resolved)});
         return;
     }
     const int n = r.buttonCount;
-    const int cells = strip.width() / ButtonImageWidth;
-    if (n > 0 && strip.width() < ButtonImageWidth * n)
+    const int cells = int(read.width) / ButtonImageWidth;
+    if (read.cutShort()) {
+        const int first = FirstCellCutShort(read, n);
+        if (first < n)
+            add(ProblemKind::StripTruncated, first,
+                {QString::number(read.pixelBytesGiven), QString::number(read.pixelBytesNeeded),
+                 ButtonsByKeys(m_run, first, std::min(n, cells + (int(read.width) % ButtonImageWidth ? 1 : 0)) - 1)});
+    }
+    if (n > 0 && int(read.width) < ButtonImageWidth * n)
         add(ProblemKind::StripTooNarrow, cells,
-            {QString::number(strip.width()), QString::number(n), QString::number(ButtonImageWidth * n),
-             NumberRange(cells, n - 1)});
-    if (n > 0 && strip.height() < ButtonImageHeight)
-        add(ProblemKind::StripTooLow, -1, {QString::number(strip.height()), QString::number(ButtonImageHeight)});
-    if (cells > n)
-        add(ProblemKind::StripExtraCells, n, {QString::number(cells), QString::number(n), NumberRange(n, cells - 1)});
+            {QString::number(int(read.width)), QString::number(n), QString::number(ButtonImageWidth * n),
+             ButtonsByKeys(m_run, cells, n - 1)});
+    if (n > 0 && int(read.height) < ButtonImageHeight)
+        add(ProblemKind::StripTooLow, -1, {QString::number(int(read.height)), QString::number(ButtonImageHeight)});
+    // A shared strip's other pictures may be the other toolbar's.
+    if (cells > n && sharers.isEmpty())
+        add(ProblemKind::StripExtraCells, n, {QString::number(cells), QString::number(n), NumberRange(n + 1, cells)});
 }
 
 } // namespace
@@ -394,27 +445,26 @@ int ToolbarReading::highestButtonKeyBelow(int bound) const
     return (--k)->first;
 }
 
-ToolbarReading ReadToolbarForCheck(const QString &definitionPath)
+ToolbarReading ReadToolbarForCheck(const QString &definitionPath, const QString &onDisk)
 {
     ToolbarReading r;
     r.definitionPath = definitionPath;
-    r.resolvedPath = resolveCasePath(definitionPath);
-    const QFileInfo info(r.resolvedPath);
-    if (!info.exists()) {
-        r.failure = ToolbarReading::Failure::Missing;
-        return r;
+    r.resolvedPath = onDisk.isEmpty() ? resolveCasePath(definitionPath) : onDisk;
+    // Opened first (a regular file only); why it could not be is asked
+    // only then.
+    RegularFile file(r.resolvedPath);
+    std::optional<QByteArray> bytes;
+    if (file.isOpen() && file.size() <= ProfileDocument::MaxFileSize) {
+        bytes = file.read(ProfileDocument::MaxFileSize + 1);
+        if (file.failed() || bytes->size() > ProfileDocument::MaxFileSize)
+            bytes.reset();
     }
-    if (!info.isFile()) {
-        r.failure = ToolbarReading::Failure::NotRegular;
-        return r;
-    }
-    if (info.size() > ProfileDocument::MaxFileSize) {
-        r.failure = ToolbarReading::Failure::TooLarge;
-        return r;
-    }
-    const auto bytes = ReadRegularFile(r.resolvedPath, ProfileDocument::MaxFileSize);
     if (!bytes) {
-        r.failure = ToolbarReading::Failure::Unreadable;
+        const QFileInfo info(r.resolvedPath);
+        r.failure = !info.exists()                               ? ToolbarReading::Failure::Missing
+                    : !info.isFile()                             ? ToolbarReading::Failure::NotRegular
+                    : info.size() > ProfileDocument::MaxFileSize ? ToolbarReading::Failure::TooLarge
+                                                                 : ToolbarReading::Failure::Unreadable;
         return r;
     }
     r.bytes = *bytes;
@@ -434,21 +484,85 @@ ToolbarReading ReadToolbarForCheck(const QString &definitionPath)
     r.sectionEnd = r.section + 1;
     while (r.sectionEnd < entries.size() && entries[r.sectionEnd].kind == ProfileEntry::Key)
         ++r.sectionEnd;
+    r.keys.reserve(r.sectionEnd - r.section);
     for (int i = r.section + 1; i < r.sectionEnd; ++i) {
-        const QString lowered = profile::asciiLower(entries[i].name);
-        if (r.keys.contains(lowered))
+        const QString name = lowered(entries[i].name);
+        if (r.keys.contains(name))
             continue;
-        r.keys.insert(lowered, i);
+        r.keys.insert(name, i);
         if (const auto number = buttonNumber(entries[i].name))
             r.buttonKeys.emplace(*number, i);
     }
     return r;
 }
 
+QString NameOfBytes(const QByteArray &bytes)
+{
+    QString name = QString::fromUtf8(bytes);
+    if (name.toUtf8() == bytes)
+        return name;
+    // Byte by byte: runs that are UTF-8 as they are, each other byte as a
+    // lone surrogate (0xDC00 + byte), which no UTF-8 name holds.
+    name.clear();
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const uchar c = uchar(bytes[i]);
+        const int length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (length > 0 && i + length <= bytes.size()) {
+            const QByteArray one = bytes.mid(i, length);
+            const QString decoded = QString::fromUtf8(one);
+            if (decoded.toUtf8() == one) {
+                name += decoded;
+                i += length;
+                continue;
+            }
+        }
+        name += QChar(char16_t(0xDC00 + c));
+        ++i;
+    }
+    return name;
+}
+
+bool HoldsRawBytes(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+            return true;
+    }
+    return false;
+}
+
+QByteArray BytesOfName(const QString &name)
+{
+    if (!HoldsRawBytes(name))
+        return name.toUtf8();
+    QByteArray bytes;
+    QString run;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) {
+            bytes += run.toUtf8();
+            run.clear();
+            bytes += char(c.unicode() - 0xDC00);
+        } else {
+            run += c;
+        }
+    }
+    return bytes + run.toUtf8();
+}
+
 QStringList EntriesOf(const QString &folder)
 {
-    QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    // Read as bytes: Qt's listing gives a name that is not UTF-8 with U+FFFD
+    // in place of its bytes, which no file is named.
+    QStringList names;
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray bytes(entry->d_name);
+            if (bytes != "." && bytes != "..")
+                names.append(NameOfBytes(bytes));
+        }
+        ::closedir(dir);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -483,12 +597,109 @@ bool LeftoverBelongsTo(const SaveLeftover &leftover, const QString &definitionPa
            || leftover.target.compare(strip, Qt::CaseInsensitive) == 0;
 }
 
+QString BmpRefusalText(DoctorRun &run, const BmpDecoding &read)
+{
+    namespace t = doctortext;
+    const auto fill = [&](const DoctorText &text, const QStringList &arguments) {
+        return FillPlaceholders(run.text(text), arguments);
+    };
+    switch (read.refusal) {
+    case BmpRefusal::None:
+    case BmpRefusal::NotABitmap:
+        break;
+    case BmpRefusal::HeaderCutShort:
+        return run.text(t::BmpHeaderCutShort);
+    case BmpRefusal::HeaderTooShort:
+        return fill(t::BmpHeaderTooShort, {QString::number(read.headerSize)});
+    case BmpRefusal::HeaderUnsupported:
+        return fill(t::BmpHeaderUnsupported, {QString::number(read.headerSize)});
+    case BmpRefusal::Os2Header:
+        return run.text(t::BmpOs2Header);
+    case BmpRefusal::PlanesNotOne:
+        return fill(t::BmpPlanes, {QString::number(read.planes)});
+    case BmpRefusal::DepthUnsupported:
+        return fill(t::BmpDepth, {QString::number(read.bitsPerPixel)});
+    case BmpRefusal::CompressionUnsupported:
+        return fill(t::BmpCompression, {QString::number(read.compression), QString::number(read.bitsPerPixel)});
+    case BmpRefusal::NoSize:
+        return fill(t::BmpNoSize, {QString::number(read.width), QString::number(read.height)});
+    case BmpRefusal::TooLarge:
+        return fill(t::BmpTooLarge, {QString::number(read.width), QString::number(read.height)});
+    case BmpRefusal::PixelsMissing:
+        return run.text(t::BmpPixelsMissing);
+    }
+    return {};
+}
+
 QString WhyNotABitmap(DoctorRun &run, const QString &path)
 {
+    bool readable = false;
+    const BmpDecoding read = ReadBmpFileWithReport(path, &readable);
+    if (readable) {
+        const QString why = BmpRefusalText(run, read);
+        if (!why.isEmpty())
+            return why;
+    }
     QString reason;
     if (!ReadPictureFile(path, &reason).isNull())
         reason = run.text(doctortext::NotABitmap);
     return reason;
+}
+
+int FirstCellCutShort(const BmpDecoding &read, int cells)
+{
+    if (!read.cutShort())
+        return cells;
+    int first = cells;
+    for (int y = 0; y < ButtonImageHeight && y < read.rowsGiven.size(); ++y)
+        first = std::min(first, read.rowsGiven[y] / ButtonImageWidth);
+    // A cell beyond the picture's right edge is too narrow, not cut short.
+    return first;
+}
+
+QString ButtonOfKey(DoctorRun &run, int key)
+{
+    return FillPlaceholders(run.text(doctortext::OneButton), {QString::number(key + 1), QString::number(key)});
+}
+
+QString ButtonsByKeys(DoctorRun &run, int firstKey, int lastKey)
+{
+    if (firstKey == lastKey)
+        return FillPlaceholders(run.text(doctortext::ButtonNamed), {QString::number(firstKey + 1), QString::number(firstKey)});
+    return FillPlaceholders(run.text(doctortext::ButtonsNamed),
+                            {QString::number(firstKey + 1), QString::number(lastKey + 1), QString::number(firstKey),
+                             QString::number(lastKey)});
+}
+
+QString StripKey(const QString &definitionPath)
+{
+    const QString strip = StripPathOfDefinition(resolveCasePath(definitionPath));
+    const QString resolved = resolveCasePath(strip);
+    if (QFileInfo::exists(resolved))
+        return QFileInfo(resolved).absoluteFilePath();
+    const QFileInfo info(strip);
+    return info.absolutePath() + u'/' + info.fileName().toLower();
+}
+
+QStringList StripSharers(const QString &definitionPath)
+{
+    QStringList sharers;
+    const QString folder = definitionPath.left(definitionPath.lastIndexOf(u'/') + 1);
+    const QString own = StripKey(definitionPath);
+    const QString self = QFileInfo(resolveCasePath(definitionPath)).fileName();
+    for (const QString &name : listMatchingFiles(resolveCasePath(folder.isEmpty() ? QStringLiteral(".") : folder),
+                                                 QStringLiteral("*.def"))) {
+        if (name == self || name.compare(QStringLiteral("toolset.def"), Qt::CaseInsensitive) == 0)
+            continue;
+        // Only a strip of the same name in another letter case can be the
+        // same file: the others are not looked at on disk.
+        if (StripPathOfDefinition(name).compare(StripPathOfDefinition(self), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString other = folder + name;
+        if (StripKey(other) == own)
+            sharers.append(other);
+    }
+    return sharers;
 }
 
 QString NumberRange(int first, int last)
@@ -496,9 +707,11 @@ QString NumberRange(int first, int last)
     return first == last ? QString::number(first) : QString::number(first) + u'-' + QString::number(last);
 }
 
-ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const QList<SaveLeftover> &leftovers)
+ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const QList<SaveLeftover> &leftovers,
+                          const QStringList &sharers, const QString &onDisk, const QString &stripOnDisk)
 {
     ToolbarCheck check;
+    run.countToolbar();
     QList<Problem> &out = check.problems;
 
     // A marker says the save got as far as complete new files; without one,
@@ -511,7 +724,7 @@ ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const Q
             out.append(run.problem(ProblemKind::SaveLeftover, definitionPath, 0, -1, {l.fileName}));
     }
 
-    const ToolbarReading r = ReadToolbarForCheck(definitionPath);
+    const ToolbarReading r = ReadToolbarForCheck(definitionPath, onDisk);
     if (r.failure != ToolbarReading::Failure::None) {
         check.listLabel = baseNameOf(definitionPath);
         out.append(run.problem(ProblemKind::DefinitionUnreadable, definitionPath, 0, -1, {failureText(run, r.failure)}));
@@ -530,7 +743,7 @@ ToolbarCheck CheckToolbar(DoctorRun &run, const QString &definitionPath, const Q
     } else {
         checker.checkSections();
         checker.checkHeader();
-        checker.checkStrip();
+        checker.checkStrip(sharers, stripOnDisk);
     }
     for (Problem &p : out)
         p.toolbar = definitionPath;

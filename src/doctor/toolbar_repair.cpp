@@ -112,10 +112,37 @@ public:
         const QString given = StripPathOfDefinition(r.definitionPath);
         m_stripName = given.left(given.lastIndexOf(u'/') + 1) + QFileInfo(m_stripPath).fileName();
         m_stripBefore = currentBytes(m_stripPath);
-        if (m_stripBefore)
-            m_strip = ReadStrip(m_stripPath);
+        if (m_stripBefore) {
+            const BmpDecoding read = DecodeBmpWithReport(*m_stripBefore);
+            m_strip = read.image;
+            if (read.cutShort()) {
+                // As the check names them: the pictures the strip's width
+                // holds, of the buttons NUM counts.
+                const int cells = std::max(1, std::min<int>(m_n, (m_strip.width() + ButtonImageWidth - 1) / ButtonImageWidth));
+                const int first = std::min(FirstCellCutShort(read, cells), cells - 1);
+                m_cutShort = ButtonsByKeys(run, first, cells - 1);
+            }
+        }
+
         int value = 0;
         m_numPlain = numIsUsable(r, &value);
+    }
+
+    // Whether the strip may be written; a failure of the repair when not:
+    // a strip cut short (writing it would make the white of its lost
+    // pixels permanent) or one that another definition reads too.
+    bool stripWritable(RepairKind kind)
+    {
+        if (!m_cutShort.isEmpty()) {
+            fail(kind, m_stripName, FillPlaceholders(m_run.text(doctortext::StripCutShortNoWrite), {m_cutShort}));
+        } else if (const QStringList sharers = StripSharers(r.definitionPath); !sharers.isEmpty()) {
+            fail(kind, m_stripName, FillPlaceholders(m_run.text(doctortext::StripSharedNoWrite),
+                                                     {QFileInfo(m_stripPath).fileName(), sharers.first()}));
+        } else {
+            return true;
+        }
+        m_failed = true;
+        return false;
     }
 
     void setNum();
@@ -158,6 +185,7 @@ private:
     QString m_stripName; // as reported
     std::optional<QByteArray> m_stripBefore;
     QImage m_strip;
+    QString m_cutShort;     // the buttons that lose pixels, when the file is cut short
     bool m_stripChanged = false;
     QList<RepairDone> m_done;
     bool m_failed = false;
@@ -188,7 +216,7 @@ void ToolbarRepair::makeOrGrowStrip()
     if (!m_numPlain || m_failed)
         return;
     if (!m_stripBefore) {
-        if (!asked(RepairKind::MakeStrip))
+        if (!asked(RepairKind::MakeStrip) || !stripWritable(RepairKind::MakeStrip))
             return;
         m_strip = ComposeStrip(QList<QImage>(m_n, DefaultButtonImage()));
         m_stripChanged = true;
@@ -203,11 +231,29 @@ void ToolbarRepair::makeOrGrowStrip()
         m_failed = true;
         return;
     }
-    const int first = std::min(m_strip.width() / ButtonImageWidth, firstGrownCell(m_strip));
+    if (!stripWritable(RepairKind::GrowStrip))
+        return;
+    // Said as it is done: whole default pictures for the buttons the strip
+    // lacks, and for a last picture it holds part of, either its columns
+    // kept (more than half) or replaced (less than half).
+    const int cells = m_strip.width() / ButtonImageWidth;
+    const int part = m_strip.width() % ButtonImageWidth;
+    const int first = firstGrownCell(m_strip);
+    QStringList said;
+    if (first < m_n)
+        said.append(FillPlaceholders(m_run.text(doctortext::StripGrown), {ButtonsByKeys(m_run, first, m_n - 1)}));
+    if (part > 0 && cells < m_n) {
+        if (first > cells)
+            said.append(FillPlaceholders(m_run.text(doctortext::PartKept),
+                                         {ButtonOfKey(m_run, cells), QString::number(part),
+                                          QString::number(ButtonImageWidth - part)}));
+        else
+            said.append(FillPlaceholders(m_run.text(doctortext::PartReplaced),
+                                         {ButtonOfKey(m_run, cells), QString::number(part)}));
+    }
     m_strip = grownStrip(m_strip, m_n);
     m_stripChanged = true;
-    m_done.append({RepairKind::GrowStrip, m_stripName,
-                   FillPlaceholders(m_run.text(doctortext::StripGrown), {NumberRange(first, m_n - 1)})});
+    m_done.append({RepairKind::GrowStrip, m_stripName, said.join(u' ')});
 }
 
 void ToolbarRepair::renumber()
@@ -233,7 +279,10 @@ void ToolbarRepair::renumber()
             return;
         }
     }
-    // Pictures move with their buttons: a strip that exists must hold them all.
+    // Pictures move with their buttons: a strip that exists must hold them
+    // all, whole, and be this toolbar's alone.
+    if (m_stripBefore && !stripWritable(RepairKind::Renumber))
+        return;
     if (m_stripBefore && (m_strip.isNull() || m_strip.width() < ButtonImageWidth * m_n)) {
         fail(RepairKind::Renumber, r.definitionPath, m_run.text(doctortext::StripNotReady));
         m_failed = true;
@@ -302,10 +351,11 @@ void ToolbarRepair::write(bool leftoversInTheWay)
         files.append({m_stripPath, EncodeBmp24(m_strip)});
         options.expected.append(m_stripBefore ? std::optional(BytesDigest(*m_stripBefore)) : std::nullopt);
     }
-    if (m_definition != r.bytes) {
-        files.append({r.resolvedPath, m_definition});
-        options.expected.append(BytesDigest(r.bytes));
-    }
+    // The definition goes too when unchanged (its own bytes back): every
+    // repair depends on it, and the replacement's look as it swaps it in
+    // then covers a writer that takes no lock.
+    files.append({r.resolvedPath, m_definition});
+    options.expected.append(BytesDigest(r.bytes));
     QStringList paths;
     for (const auto &[path, bytes] : std::as_const(files))
         paths.append(path);

@@ -16,7 +16,12 @@
 // writes through the pair save (ReplaceFilesTogether), so a crash leaves the
 // old pair or the new one, and it writes nothing when the toolbar's files
 // changed since they were read. No repair removes a button definition or a
-// picture: renumbering moves them, a grown strip keeps every pixel it had.
+// picture: renumbering moves them, and a grown strip keeps every pixel it
+// had except the columns of a last picture it holds less than half of,
+// which the default picture replaces (a picture it holds more than half of
+// keeps its columns and gets the default picture's others). No repair
+// writes a strip that is cut short (its lost pixels would become white for
+// good) or that another definition reads too (StripSharers).
 enum class RepairKind {
     RecoverSave, // finish (or undo) what an interrupted save left in the folder
     MakeStrip,   // a missing strip: one with the default picture on every button

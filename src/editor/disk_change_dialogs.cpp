@@ -106,3 +106,9 @@ void DiskNote::showNote(const QString &text)
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }
+
+void DiskNote::showStaying(const QString &text)
+{
+    showNote(text);
+    m_hide->stop();
+}

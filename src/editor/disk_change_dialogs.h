@@ -33,6 +33,9 @@ class DiskNote : public QLabel
 public:
     explicit DiskNote(QWidget *parent);
     void showReadAgain(const StartupValues &values);
+    // A note that stays over the foot of the panel until it is hidden (a
+    // state of the shown toolbar, such as a strip cut short).
+    void showStaying(const QString &text);
     // A save went on though the version it replaced could not be kept in
     // the history (a full disk, a state folder that cannot be written).
     void showHistoryNote(const StartupValues &values, const QString &why);

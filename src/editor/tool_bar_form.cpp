@@ -14,6 +14,7 @@
 #include "editor/options/toolbar_options.h"
 #include "editor/panel/button_panel.h"
 #include "editor/panel/tb_panel.h"
+#include "doctor/toolbar_check.h"
 #include "editor/picture_button.h"
 #include "editor/lock_wait_note.h"
 #include "editor/report/folder_report_dialog.h"
@@ -36,6 +37,7 @@
 #include "toolbars/button_definition.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_strip.h"
+#include "platform/file_names.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -164,6 +166,8 @@ void ToolBarForm::buildControls()
     m_CheckFolderButton->setAccessibleName(QString(checkFolder).remove(u'&'));
 
     m_DiskNote = new DiskNote(this);
+    m_StripNote = new DiskNote(this);
+    m_StripNote->setObjectName(QStringLiteral("StripNote"));
 
     // Tab goes through the window top left to bottom right, frame by frame.
     const char *const order[] = {
@@ -180,6 +184,27 @@ void ToolBarForm::buildControls()
             setTabOrder(previous, next);
         previous = next ? next : previous;
     }
+}
+
+void ToolBarForm::noteStripCutShort()
+{
+    const QString definition = m_document->isOpen() ? m_chooser->shownToolbarPath() : QString();
+    const int n = model()->count();
+    const QString strip = definition.isEmpty() ? QString() : resolveCasePath(StripPathOfDefinition(definition));
+    const BmpDecoding read = strip.isEmpty() || n == 0 ? BmpDecoding() : InspectBmpFile(strip);
+    const int cells = std::min(n, int((read.width + ButtonImageWidth - 1) / ButtonImageWidth));
+    const int first = FirstCellCutShort(read, cells);
+    if (first >= cells) {
+        m_StripNote->hide();
+        return;
+    }
+    DoctorRun run(m_values);
+    m_StripNote->showStaying(FillPlaceholders(
+        GetMessageText(m_values, QStringLiteral("TBMD00637"),
+                       QStringLiteral("The strip %1 is cut short: the pictures of %2 lose pixels and show white. "
+                                      "Saving this toolbar writes that white into the strip: restore the strip from "
+                                      "a copy first.")),
+        {QFileInfo(strip).fileName(), ButtonsByKeys(run, first, cells - 1)}));
 }
 
 // The parts meet here: new buttons come from the tool sources with the type
@@ -202,6 +227,12 @@ void ToolBarForm::connectParts()
         m_panel->addNewButton(kind, index, atEnd ? -1 : model()->shown());
     });
     connect(m_chooser, &ToolbarChooser::reloadedFromDisk, this, [this] { m_DiskNote->showReadAgain(m_values); });
+    // Every toolbar shown (loaded, read again, restored) is a whole new row
+    // of buttons: its strip is looked at once the chooser has settled.
+    connect(model(), &ToolbarModel::buttonsChanged, this, [this](int first, int last) {
+        if (first == 0 && last == -1)
+            QTimer::singleShot(0, this, &ToolBarForm::noteStripCutShort);
+    });
     connect(m_chooser, &ToolbarChooser::historyRequested, this, &ToolBarForm::openHistory);
     connect(m_panel, &ButtonPanel::refused, m_DiskNote, &DiskNote::showNote);
     connect(m_chooser, &ToolbarChooser::restored, this, [this] {

@@ -124,6 +124,10 @@ private:
 
     void buildControls();
     void connectParts();
+    // Shows or hides the note that the shown toolbar's strip is cut short
+    // (its file gives fewer pixel bytes than its header needs), which the
+    // next save would make permanent.
+    void noteStripCutShort();
     void Load();
     void onSaveClick();
     void showSaveFailure(const QString &file, const QString &error);
@@ -145,4 +149,6 @@ private:
     QPushButton *m_CheckFolderButton = nullptr;
     QPointer<FolderReportDialog> m_report;
     DiskNote *m_DiskNote = nullptr;
+    // Over the panel while the shown toolbar's strip is cut short.
+    DiskNote *m_StripNote = nullptr;
 };

@@ -16,9 +16,13 @@
 
 namespace {
 
+// One line on standard error; a command line that is wrong (status 2)
+// also says where to look.
 int fail(int status, const QString &message)
 {
     std::fprintf(stderr, "palix: %s\n", message.toLocal8Bit().constData());
+    if (status == ArchiveCommandUsage)
+        std::fprintf(stderr, "Try 'palix --help' for more information.\n");
     return status;
 }
 
@@ -72,8 +76,15 @@ QString DefaultImportFolder(const StartupValues &values)
                                                                         : resolveCasePath(values.ToolbarFolder);
 }
 
-int RunArchiveCommand(const QCommandLineParser &parser)
+int RunArchiveCommand(QCommandLineParser &parser, const QStringList &arguments)
 {
+    if (!parser.parse(arguments))
+        return fail(ArchiveCommandUsage, parser.errorText());
+    for (const char *option : {"check", "json", "format", "quiet", "repair", "repair-with", "explain"}) {
+        if (parser.isSet(QLatin1String(option)))
+            return fail(ArchiveCommandUsage, QStringLiteral("--%1 is not used with --export or --import.")
+                                                 .arg(QLatin1String(option)));
+    }
     const bool exporting = parser.isSet(QStringLiteral("export"));
     const bool importing = parser.isSet(QStringLiteral("import"));
     if (exporting && importing)

@@ -6,6 +6,7 @@
 #include "startup/startup_values.h"
 
 #include <QString>
+#include <QStringList>
 
 class QCommandLineParser;
 
@@ -25,8 +26,10 @@ inline constexpr int ArchiveCommandUsage = 2;
 // case it has on disk.
 QString DefaultImportFolder(const StartupValues &values);
 
-// Carries out --export or --import as the parser (set up by
-// AddCommandLineOptions) has read them. A successful --import prints the new
-// definition file on standard output; anything else that goes wrong is one
-// line on standard error. Returns the exit status.
-int RunArchiveCommand(const QCommandLineParser &parser);
+// Parses the arguments (with the parser set up by AddCommandLineOptions) and
+// carries out --export or --import. A successful --import prints the new
+// definition file on standard output; a refusal or failure is one line on
+// standard error (status 1); a command line that is wrong (an unknown
+// option, a missing or extra argument) is that line and a pointer to --help
+// (status 2). Returns the exit status.
+int RunArchiveCommand(QCommandLineParser &parser, const QStringList &arguments);

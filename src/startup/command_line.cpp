@@ -17,6 +17,9 @@ const QString kCheck = QStringLiteral("check");
 const QString kJson = QStringLiteral("json");
 const QString kRepair = QStringLiteral("repair");
 const QString kRepairWith = QStringLiteral("repair-with");
+const QString kFormat = QStringLiteral("format");
+const QString kQuiet = QStringLiteral("quiet");
+const QString kExplain = QStringLiteral("explain");
 const QString kExport = QStringLiteral("export");
 const QString kImport = QStringLiteral("import");
 const QString kMerge = QStringLiteral("merge");
@@ -53,9 +56,14 @@ QString spelledOption(const QString &name)
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
+// The options that take a value.
+const QStringList kValueOptions{kRepairWith, kFormat, kExplain};
+// The options that go with --check only.
+const QStringList kCheckOptions{kJson, kRepair, kRepairWith, kFormat, kQuiet};
+
 // The option of a failed parse that is not unknown: the one given a value
 // it does not take (--check=x), or the one whose value is missing (the
-// last argument, --repair-with).
+// last argument: --repair-with, --format, --explain).
 void setValueError(CommandLineRequest &request, const QStringList &arguments, const QCommandLineParser &parser)
 {
     for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
@@ -63,13 +71,14 @@ void setValueError(CommandLineRequest &request, const QStringList &arguments, co
         if (!argument.startsWith(QStringLiteral("--")) || !argument.contains(u'='))
             continue;
         const QString name = argument.mid(2, argument.indexOf(u'=') - 2);
-        if (name != kRepairWith) {
+        if (!kValueOptions.contains(name)) {
             setError(request, "TBMD00752", "the option '%1' takes no value", {QStringLiteral("--") + name});
             return;
         }
     }
     for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
-        if (arguments[i] == QStringLiteral("--") + kRepairWith && i + 1 == arguments.size()) {
+        if (arguments[i].startsWith(QStringLiteral("--")) && kValueOptions.contains(arguments[i].mid(2))
+            && i + 1 == arguments.size()) {
             setError(request, "TBMD00751", "the option '%1' needs a value", {arguments[i]});
             return;
         }
@@ -87,6 +96,7 @@ QString ProgramVersion()
 
 void AddCommandLineOptions(QCommandLineParser &parser)
 {
+    // The exit statuses, one rule for every use, end the help (main).
     parser.setApplicationDescription(QStringLiteral("Edits the toolbars of the KOR application suite."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -96,7 +106,16 @@ void AddCommandLineOptions(QCommandLineParser &parser)
     parser.addOption(exitWhenShown);
     parser.addOption({kCheck, QStringLiteral("Check the toolbars of the folders and definition files given (default: "
                                              "the shown folder) and print one line per problem.")});
-    parser.addOption({kJson, QStringLiteral("With --check: print one JSON object per line.")});
+    parser.addOption({kJson, QStringLiteral("With --check: print one JSON object per line (--format=json).")});
+    parser.addOption({kFormat,
+                      QStringLiteral("With --check: text (one line per problem, the default), json (one JSON object "
+                                     "per line) or sarif (one SARIF 2.1.0 log, for code scanning)."),
+                      QStringLiteral("FORMAT")});
+    parser.addOption({kQuiet, QStringLiteral("With --check: print errors only, and no summary.")});
+    parser.addOption({kExplain,
+                      QStringLiteral("Print what a kind of problem means and what to do about it (ID as --check "
+                                     "prints it, such as strip-truncated)."),
+                      QStringLiteral("ID")});
     parser.addOption({kRepair, QStringLiteral("With --check: first make the safe repairs (recover-save, make-strip, "
                                               "grow-strip).")});
     parser.addOption({kRepairWith,
@@ -222,16 +241,19 @@ CommandLineRequest ParseCommandLine(QCommandLineParser &parser, const QStringLis
         return request;
     }
     QStringList tasks;
-    for (const QString &option : {kCheck, kExport, kImport, kMerge, kHistory, kRestore}) {
+    for (const QString &option : {kCheck, kExplain, kExport, kImport, kMerge, kHistory, kRestore}) {
         if (parser.isSet(option))
             tasks += QStringLiteral("--") + option;
     }
+    // The check's command answers --explain beside --check too.
+    if (tasks.contains(QStringLiteral("--check")))
+        tasks.removeAll(QStringLiteral("--explain"));
     if (tasks.size() > 1) {
         setError(request, "TBMD00753", "%1 and %2 cannot be given together", tasks.mid(0, 2));
         return request;
     }
     if (parser.isSet(kMerge) || parser.isSet(kHistory) || parser.isSet(kRestore)) {
-        for (const QString &option : {kJson, kRepair, kRepairWith}) {
+        for (const QString &option : kCheckOptions) {
             if (parser.isSet(option)) {
                 setError(request, "TBMD00754", "--%1 is used with --check only", {option});
                 return request;
@@ -261,7 +283,7 @@ CommandLineRequest ParseCommandLine(QCommandLineParser &parser, const QStringLis
         return request;
     }
     if (parser.isSet(kExport) || parser.isSet(kImport)) {
-        for (const QString &option : {kJson, kRepair, kRepairWith}) {
+        for (const QString &option : kCheckOptions) {
             if (parser.isSet(option)) {
                 setError(request, "TBMD00754", "--%1 is used with --check only", {option});
                 return request;
@@ -290,7 +312,8 @@ CommandLineRequest ParseCommandLine(QCommandLineParser &parser, const QStringLis
     request = read;
     if (!read.Error.isEmpty())
         return request;
-    if (request.Check) {
+    // --explain ID is answered by the folder check's command as well.
+    if (request.Check || parser.isSet(kExplain)) {
         request.Task = CommandLineTask::Check;
         if (!repairNames.isEmpty()) {
             for (const QString &name : std::as_const(request.RepairWith)) {
@@ -317,14 +340,17 @@ CommandLineRequest ReadCommandLine(const QCommandLineParser &parser)
     const QStringList files = parser.positionalArguments();
     request.Check = parser.isSet(kCheck);
     request.Json = parser.isSet(kJson);
+    request.Format = parser.value(kFormat);
+    request.Quiet = parser.isSet(kQuiet);
+    request.Explain = parser.value(kExplain);
     for (const QString &names : parser.values(kRepairWith))
         request.RepairWith += names.split(u',', Qt::SkipEmptyParts);
     request.Repair = parser.isSet(kRepair) || parser.isSet(kRepairWith);
-    if (request.Check) {
+    if (request.Check || parser.isSet(kExplain)) {
         request.CheckPaths = files;
         return request;
     }
-    for (const QString &option : {kJson, kRepair, kRepairWith}) {
+    for (const QString &option : {kJson, kRepair, kRepairWith, kFormat, kQuiet}) {
         if (parser.isSet(option)) {
             setError(request, "TBMD00754", "--%1 is used with --check only", {option});
             return request;

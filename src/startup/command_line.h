@@ -27,6 +27,12 @@ struct CommandLineRequest
     bool Check = false;
     QStringList CheckPaths;
     bool Json = false;
+    // --format=text|json|sarif (--json is --format=json); empty when not given.
+    QString Format;
+    // --quiet: errors only, no summary.
+    bool Quiet = false;
+    // --explain ID: the long text of a kind of problem.
+    QString Explain;
     bool Repair = false;
     // Repairs named with --repair-with, besides the safe ones.
     QStringList RepairWith;

@@ -63,65 +63,89 @@ public:
     explicit Decoder(const QByteArray &bytes) : b(bytes) {}
 
     // Reads the file header, the bitmap header, the bit-field masks and the
-    // palette. False when they do not describe a picture we can decode.
+    // palette. False, with the refusal, when they do not describe a picture
+    // the Windows loader decodes.
     bool readHeader()
     {
-        if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M')
+        const auto refuse = [&](BmpRefusal why) {
+            refusal = why;
             return false;
-        const quint32 headerSize = le32(b, 14);
+        };
+        if (b.size() < 2 || b[0] != 'B' || b[1] != 'M')
+            return refuse(BmpRefusal::NotABitmap);
+        if (b.size() < 14 + 4)
+            return refuse(BmpRefusal::HeaderCutShort);
+        headerSize = le32(b, 14);
         quint32 colorsUsed = 0;
         int paletteEntrySize = 4;
         std::array<quint32, 3> masks = {0, 0, 0};
         bool masksInHeader = false;
 
+        if (headerSize < 12)
+            return refuse(BmpRefusal::HeaderTooShort);
         if (headerSize == 12) { // BITMAPCOREHEADER
+            if (b.size() < 14 + 12)
+                return refuse(BmpRefusal::HeaderCutShort);
             width = le16(b, 18);
             height = qint16(le16(b, 20));
+            planes = le16(b, 22);
             bpp = le16(b, 24);
             paletteEntrySize = 3;
-        } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64
-                   || headerSize == 108 || headerSize == 124) {
+        } else if (headerSize == 16 || headerSize == 64) {
+            // OS/2 2.x: Windows refuses it, whatever it holds.
+            return refuse(BmpRefusal::Os2Header);
+        } else if (headerSize == 40 || headerSize == 108 || headerSize == 124) {
+            // The info, V4 and V5 headers. The 52- and 56-byte variants
+            // (masks inside an info header) are not read by Windows.
             if (b.size() < 14 + 40)
-                return false;
+                return refuse(BmpRefusal::HeaderCutShort);
             width = qint32(le32(b, 18));
             height = qint32(le32(b, 22));
+            planes = le16(b, 26);
             bpp = le16(b, 28);
             compression = le32(b, 30);
             colorsUsed = le32(b, 46);
-            if (headerSize >= 52) {
+            if (headerSize >= 108) {
+                if (b.size() < 14 + qint64(headerSize))
+                    return refuse(BmpRefusal::HeaderCutShort);
                 masks = {le32(b, 54), le32(b, 58), le32(b, 62)};
                 masksInHeader = true;
             }
         } else {
-            return false;
+            return refuse(BmpRefusal::HeaderUnsupported);
         }
+        if (planes != 1)
+            return refuse(BmpRefusal::PlanesNotOne);
 
         topDown = height < 0;
         height = qAbs(height);
-        if (width <= 0 || height <= 0 || width * height > MaxBmpPixels)
-            return false;
+        if (width <= 0 || height <= 0)
+            return refuse(BmpRefusal::NoSize);
+        if (width * height > MaxBmpPixels)
+            return refuse(BmpRefusal::TooLarge);
 
         const bool paletted = bpp == 1 || bpp == 4 || bpp == 8;
+        const bool depthKnown = paletted || bpp == 16 || bpp == 24 || bpp == 32;
         switch (compression) {
         case BiRgb:
-            if (!paletted && bpp != 16 && bpp != 24 && bpp != 32)
-                return false;
+            if (!depthKnown)
+                return refuse(BmpRefusal::DepthUnsupported);
             break;
         case BiRle8:
             if (bpp != 8)
-                return false;
+                return refuse(depthKnown ? BmpRefusal::CompressionUnsupported : BmpRefusal::DepthUnsupported);
             break;
         case BiRle4:
             if (bpp != 4)
-                return false;
+                return refuse(depthKnown ? BmpRefusal::CompressionUnsupported : BmpRefusal::DepthUnsupported);
             break;
         case BiBitfields:
         case BiAlphaBitfields:
             if (bpp != 16 && bpp != 32)
-                return false;
+                return refuse(depthKnown ? BmpRefusal::CompressionUnsupported : BmpRefusal::DepthUnsupported);
             break;
         default:
-            return false; // JPEG or PNG inside a BMP, or unknown
+            return refuse(BmpRefusal::CompressionUnsupported); // JPEG or PNG inside a BMP, or unknown
         }
 
         tablesEnd = 14 + qint64(headerSize);
@@ -135,6 +159,10 @@ public:
         } else if (bpp == 24 || bpp == 32) {
             masks = {0xFF0000, 0x00FF00, 0x0000FF};
         }
+        // 16-bit channels are scaled from their mask's range to 0..255 with
+        // rounding (Channel). This matches the reference pictures of the
+        // public BMP suite the reader was checked against; how Windows
+        // scales them is not known, so the scaling stays as it is.
         red = Channel(masks[0]);
         green = Channel(masks[1]);
         blue = Channel(masks[2]);
@@ -156,6 +184,14 @@ public:
         return true;
     }
 
+    BmpRefusal refusal = BmpRefusal::None;
+    quint32 headerSize = 0;
+    int planes = 0;
+    int bitsPerPixel() const { return bpp; }
+    quint32 compressionCode() const { return compression; }
+    qint64 pictureWidth() const { return width; }
+    qint64 pictureHeight() const { return height; }
+
     // The most bytes of the file the picture can use: the tables, and the
     // pixel data from its offset on.
     qint64 bytesUsed() const
@@ -169,21 +205,41 @@ public:
         return std::max(tablesEnd, start + data);
     }
 
-    QImage decode()
+    // The picture, or a null one when the file ends before its first
+    // byte of pixels (refusal PixelsMissing). Fills the report's pixel
+    // counts and rows.
+    // With paint false, an uncompressed picture is not decoded: only the
+    // report is made (what the file gives of each row).
+    bool paint = true;
+
+    QImage decode(BmpDecoding &report)
     {
         qint64 offset = offsetField;
-        if (offset < 14 + 12 || offset > b.size())
+        if (offset < 14 + 12 || offset > MaxBmpFileBytes)
             offset = tablesEnd; // a broken offset: assume the data follows the tables
+        if (offset >= b.size()) {
+            refusal = BmpRefusal::PixelsMissing;
+            return {};
+        }
 
+        const bool rle = compression == BiRle8 || compression == BiRle4;
+        if (!paint && !rle) {
+            // What the rows give is a matter of sizes alone.
+            decodeRows(offset, report);
+            return {};
+        }
         image = QImage(int(width), int(height), QImage::Format_RGB32);
         if (image.isNull())
             return {};
-        image.fill(qRgb(255, 255, 255));
 
-        if (compression == BiRle8 || compression == BiRle4)
-            decodeRle(offset, compression == BiRle4);
-        else
-            decodeRows(offset);
+        if (compression == BiRle8 || compression == BiRle4) {
+            // Pixels the data skips show palette colour 0, as in Windows.
+            image.fill(paletteColor(0));
+            decodeRle(offset, compression == BiRle4, report);
+        } else {
+            image.fill(qRgb(255, 255, 255));
+            decodeRows(offset, report);
+        }
         return image;
     }
 
@@ -220,21 +276,42 @@ private:
         return index < palette.size() ? palette[index] : qRgb(0, 0, 0);
     }
 
-    void decodeRows(qint64 offset)
+    // The rows the file gives of each picture row, top to bottom, from
+    // the count it gives in file order.
+    void noteRowGiven(BmpDecoding &report, qint64 fileRow, int given)
     {
-        const int w = image.width();
+        if (report.rowsGiven.isEmpty())
+            report.rowsGiven.fill(int(width), int(height));
+        report.rowsGiven[topDown ? fileRow : height - 1 - fileRow] = given;
+    }
+
+    void decodeRows(qint64 offset, BmpDecoding &report)
+    {
+        const int w = int(width);
         const qint64 stride = this->stride();
         const auto *data = reinterpret_cast<const uchar *>(b.constData());
-        for (qint64 row = 0; row < image.height(); ++row) {
+        // Bytes of a row's padding are no pixels: a file that ends in the
+        // padding of its last row still gives every pixel.
+        const qint64 pixelBytes = (qint64(w) * bpp + 7) / 8;
+        report.pixelBytesNeeded = stride * (height - 1) + pixelBytes;
+        report.pixelBytesGiven = std::clamp<qint64>(b.size() - offset, 0, report.pixelBytesNeeded);
+        for (qint64 row = 0; row < height; ++row) {
             const qint64 start = offset + row * stride;
-            if (start >= b.size())
+            if (start >= b.size()) {
+                for (qint64 rest = row; rest < height; ++rest)
+                    noteRowGiven(report, rest, 0);
                 break;
+            }
             const qint64 available = std::min<qint64>(stride, b.size() - start);
-            const uchar *p = data + start;
-            QRgb *out = scanLine(row);
             // A row cut short paints the pixels it holds whole; the rest
             // stays white.
             const int n = int(std::min<qint64>(w, available * 8 / bpp));
+            if (available < pixelBytes)
+                noteRowGiven(report, row, n);
+            if (!paint)
+                continue;
+            const uchar *p = data + start;
+            QRgb *out = scanLine(row);
             switch (bpp) {
             case 1:
                 for (int x = 0; x < n; ++x)
@@ -274,10 +351,11 @@ private:
     // of a run or a delta beyond it are dropped, so no count in the file can
     // push the position outside the row (or, summed over one line, outside
     // the range of an int), and the work per run is bounded by the width.
-    void decodeRle(qint64 offset, bool four)
+    void decodeRle(qint64 offset, bool four, BmpDecoding &report)
     {
         const auto *data = reinterpret_cast<const uchar *>(b.constData());
         const qint64 end = std::min<qint64>(b.size(), offset + rleBytes());
+        const bool fileEndsFirst = b.size() < offset + rleBytes();
         const int w = image.width();
         const int h = image.height();
         qint64 pos = offset;
@@ -294,6 +372,21 @@ private:
             }
             x = n < w - x ? x + n : w;
         };
+        // The data ran out before its end-of-bitmap mark (or last row): what
+        // it never reached is not given, and comes out white.
+        auto cutShort = [&]() {
+            report.pixelBytesNeeded = report.pixelBytesGiven = end - offset;
+            if (!fileEndsFirst || row >= h)
+                return;
+            report.pixelBytesNeeded += 2; // at least its end-of-bitmap code is missing
+            for (int r = row; r < h; ++r) {
+                const int from = r == row ? x : 0;
+                noteRowGiven(report, r, from);
+                QRgb *line = scanLine(r);
+                for (int i = from; i < w; ++i)
+                    line[i] = qRgb(255, 255, 255);
+            }
+        };
         while (pos + 2 <= end && row < h) {
             const int count = data[pos];
             const int value = data[pos + 1];
@@ -308,10 +401,13 @@ private:
                 ++row;
                 break;
             case 1: // end of bitmap
+                report.pixelBytesNeeded = report.pixelBytesGiven = pos - offset;
                 return;
-            case 2: // delta: skipped pixels stay white
-                if (pos + 2 > end)
+            case 2: // delta: the skipped pixels keep palette colour 0
+                if (pos + 2 > end) {
+                    cutShort();
                     return;
+                }
                 x = std::min(x + int(data[pos]), w);
                 row += data[pos + 1];
                 pos += 2;
@@ -324,6 +420,7 @@ private:
                 if (pos + bytes > end) { // cut short: what is there, the rest stays white
                     const qint64 left = end - pos;
                     paint(int(four ? 2 * left : left), indexAt);
+                    cutShort();
                     return;
                 }
                 paint(n, indexAt);
@@ -332,6 +429,10 @@ private:
             }
             }
         }
+        if (row < h && !(row == h - 1 && x >= w))
+            cutShort();
+        else
+            report.pixelBytesNeeded = report.pixelBytesGiven = pos - offset;
     }
 };
 
@@ -349,10 +450,50 @@ void put32(QByteArray &out, quint32 v)
 
 } // namespace
 
+namespace {
+
+BmpDecoding decodeWithReport(const QByteArray &bytes, bool paint)
+{
+    BmpDecoding report;
+    Decoder decoder(bytes);
+    decoder.paint = paint;
+    const bool usable = decoder.readHeader();
+    report.headerSize = decoder.headerSize;
+    report.planes = decoder.planes;
+    report.bitsPerPixel = decoder.bitsPerPixel();
+    report.compression = decoder.compressionCode();
+    report.width = decoder.pictureWidth();
+    report.height = decoder.pictureHeight();
+    if (usable)
+        report.image = decoder.decode(report);
+    report.refusal = decoder.refusal;
+    if (!paint) {
+        report.image = QImage(); // a picture RLE data needed for its report
+        return report;
+    }
+    if (report.image.isNull()) {
+        report.rowsGiven.clear();
+        if (report.refusal == BmpRefusal::None)
+            report.refusal = BmpRefusal::TooLarge; // no memory for it
+    }
+    return report;
+}
+
+} // namespace
+
+BmpDecoding DecodeBmpWithReport(const QByteArray &bytes)
+{
+    return decodeWithReport(bytes, true);
+}
+
+BmpDecoding InspectBmp(const QByteArray &bytes)
+{
+    return decodeWithReport(bytes, false);
+}
+
 QImage DecodeBmp(const QByteArray &bytes)
 {
-    Decoder decoder(bytes);
-    return decoder.readHeader() ? decoder.decode() : QImage();
+    return DecodeBmpWithReport(bytes).image;
 }
 
 qint64 BmpBytesUsed(const QByteArray &head)
@@ -361,16 +502,40 @@ qint64 BmpBytesUsed(const QByteArray &head)
     return decoder.readHeader() ? std::min(decoder.bytesUsed(), MaxBmpFileBytes) : 0;
 }
 
-QImage ReadBmpFile(const QString &path)
+namespace {
+
+BmpDecoding readWithReport(const QString &path, bool *readable, bool paint)
 {
     RegularFile file(path);
     QByteArray bytes = file.read(BmpHeadBytes);
     const qint64 used = BmpBytesUsed(bytes);
     if (used > bytes.size())
         file.readOnto(bytes, used - bytes.size());
-    if (file.failed())
-        return {};
-    return DecodeBmp(bytes);
+    if (readable)
+        *readable = file.isOpen() && !file.failed();
+    if (!file.isOpen() || file.failed()) {
+        BmpDecoding none;
+        none.refusal = BmpRefusal::NotABitmap;
+        return none;
+    }
+    return decodeWithReport(bytes, paint);
+}
+
+} // namespace
+
+BmpDecoding ReadBmpFileWithReport(const QString &path, bool *readable)
+{
+    return readWithReport(path, readable, true);
+}
+
+BmpDecoding InspectBmpFile(const QString &path, bool *readable)
+{
+    return readWithReport(path, readable, false);
+}
+
+QImage ReadBmpFile(const QString &path)
+{
+    return ReadBmpFileWithReport(path).image;
 }
 
 QByteArray BmpFileOfDib(const QByteArray &dib)

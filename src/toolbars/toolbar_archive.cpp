@@ -3,6 +3,7 @@
 
 #include "toolbars/toolbar_archive.h"
 
+#include "platform/ansi_codec.h"
 #include "platform/atomic_file.h"
 #include "platform/file_group.h"
 #include "platform/file_names.h"
@@ -10,7 +11,7 @@
 #include "profiles/profile_document.h"
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_file.h"
-#include "toolbars/toolbar_moves.h"
+#include "toolbars/toolbar_names.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QCoreApplication>
@@ -73,11 +74,34 @@ QString shown(const QString &text)
     return text.size() > line.size() ? line + QStringLiteral("...") : line;
 }
 
+// A member's name as stored, shown so that it can be found: bytes that are
+// not UTF-8 and control characters as \xHH, long names cut.
+QString shownName(const QByteArray &name)
+{
+    const QByteArray head = name.left(80);
+    QString out;
+    qsizetype i = 0;
+    while (i < head.size()) {
+        const uchar c = uchar(head[i]);
+        const int length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        const QByteArray one = length > 0 ? head.mid(i, length) : QByteArray();
+        const QString decoded = QString::fromUtf8(one);
+        if (length > 0 && one.size() == length && decoded.toUtf8() == one && c >= 0x20 && c != 0x7F) {
+            out += decoded;
+            i += length;
+        } else {
+            out += QStringLiteral("\\x") + QString::number(c, 16).rightJustified(2, u'0');
+            ++i;
+        }
+    }
+    return name.size() > head.size() ? out + QStringLiteral("...") : out;
+}
+
 // Why a member name is refused, or nothing. Names are never used as paths,
 // but a name that could lead anywhere else marks an archive made to harm.
 QString nameProblem(const QByteArray &name)
 {
-    const QString text = QStringLiteral("\"%1\"").arg(shown(QString::fromUtf8(name)));
+    const QString text = QStringLiteral("\"%1\"").arg(shownName(name));
     if (name.isEmpty())
         return QCoreApplication::translate("Reason", "A member has no name.", "TBMW00341");
     const bool drive = name.size() >= 2 && name[1] == ':' && QChar::fromLatin1(name[0]).isLetter();
@@ -92,7 +116,7 @@ QString nameProblem(const QByteArray &name)
 // Why a member's entry is refused before its data is read, or nothing.
 QString entryProblem(zip_t *archive, zip_uint64_t index, const QByteArray &name)
 {
-    const QString text = QStringLiteral("\"%1\"").arg(shown(QString::fromUtf8(name)));
+    const QString text = QStringLiteral("\"%1\"").arg(shownName(name));
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
@@ -127,12 +151,6 @@ QString packingProblem(const zip_stat_t &stat, const char *name)
             .arg(QLatin1String(name))
             .arg(stat.size)
             .arg(MaxArchiveMemberBytes);
-    if (stat.size > zip_uint64_t(MaxArchiveCompressionRatio) * stat.comp_size)
-        return QCoreApplication::translate("Reason", "%1 unpacks from %2 to %3 bytes, more than %4 times its packed size.", "TBMW00352")
-            .arg(QLatin1String(name))
-            .arg(stat.comp_size)
-            .arg(stat.size)
-            .arg(MaxArchiveCompressionRatio);
     return {};
 }
 
@@ -209,10 +227,8 @@ QByteArray manifestBytes(const QString &fileName, const QString &description)
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-// A zip archive of the members, each deflated or, where store says so,
-// stored as it is.
-std::optional<QByteArray> zipBytes(const std::array<QByteArray, MemberCount> &members,
-                                   const std::array<bool, MemberCount> &store, QString *error)
+// A zip archive of the members, each deflated.
+std::optional<QByteArray> zipBytes(const std::array<QByteArray, MemberCount> &members, QString *error)
 {
     zip_error_t zipError;
     zip_error_init(&zipError);
@@ -236,7 +252,7 @@ std::optional<QByteArray> zipBytes(const std::array<QByteArray, MemberCount> &me
             *error = QCoreApplication::translate("Reason", "The archive cannot be made: %1", "TBMW00358").arg(archiveErrorText(archive.get()));
             return std::nullopt;
         }
-        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), store[i] ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9)
+        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 9)
                 != 0
             || zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                                 zip_uint32_t(S_IFREG | 0644) << 16)
@@ -268,29 +284,6 @@ std::optional<QByteArray> zipBytes(const std::array<QByteArray, MemberCount> &me
     return bytes;
 }
 
-// Which members of an archive are packed more tightly than a reader takes.
-std::array<bool, MemberCount> tooTightlyPacked(const QByteArray &bytes)
-{
-    std::array<bool, MemberCount> tight{};
-    zip_error_t zipError;
-    zip_error_init(&zipError);
-    ZipSource source(zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &zipError));
-    zip_t *raw = source ? zip_open_from_source(source.get(), ZIP_RDONLY, &zipError) : nullptr;
-    zip_error_fini(&zipError);
-    if (!raw)
-        return tight;
-    source.release(); // the archive owns it now
-    const ZipArchive archive(raw);
-    for (int i = 0; i < MemberCount; ++i) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat(archive.get(), kMemberNames[i], 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
-            && (stat.valid & ZIP_STAT_COMP_SIZE))
-            tight[i] = stat.size > zip_uint64_t(MaxArchiveCompressionRatio) * stat.comp_size;
-    }
-    return tight;
-}
-
 std::optional<QByteArray> readOutsideFile(const QString &path, qint64 maxBytes, const QString &what, QString *error)
 {
     const QFileInfo info(path);
@@ -312,39 +305,15 @@ std::optional<QByteArray> readOutsideFile(const QString &path, qint64 maxBytes, 
     return bytes;
 }
 
-bool taken(const QString &path)
-{
-    const QFileInfo info(resolveCasePath(path));
-    return info.exists() || info.isSymLink();
-}
-
-// Neither file of the toolbar exists yet, in any letter case.
-bool pairFree(const QString &definitionPath)
-{
-    return !taken(definitionPath) && !taken(StripPathOfDefinition(definitionPath));
-}
-
 // Where an imported toolbar goes in the folder (see ImportToolbarArchive).
-QString importPath(const QString &folder, const QString &fileName)
+QString importPath(const QString &folder, const QString &fileName, const QStringList &listed)
 {
     if (UsableToolbarFileName(fileName)) {
         const QString kept = JoinPath(folder, fileName);
-        if (pairFree(kept))
+        if (ToolbarNameFree(kept) && !ToolbarNameListed(kept, listed))
             return kept;
     }
-    QStringList listed;
-    for (const QString &name : listMatchingFiles(folder, QStringLiteral("*.def")))
-        listed.append(JoinPath(folder, name));
-    QString path = FreeToolbarPath(NewToolbarPath(folder, listed, nullptr));
-    // FreeToolbarPath sees the definition only; a strip of the same name
-    // (left by another toolbar) moves the number on as well.
-    static const QRegularExpression numbered(QStringLiteral("toolbar(\\d+)\\.def$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    while (!pairFree(path)) {
-        const qint64 n = numbered.match(path).captured(1).toLongLong();
-        path = FreeToolbarPath(JoinPath(folder, QStringLiteral("toolbar%1.def").arg(n + 1)));
-    }
-    return path;
+    return FreeNewToolbarPath(folder, listed);
 }
 
 } // namespace
@@ -367,27 +336,24 @@ std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archi
     zip_error_t zipError;
     zip_error_init(&zipError);
     ZipSource source(zip_source_buffer_create(archive.constData(), archive.size(), 0, &zipError));
-    zip_t *raw = source ? zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError) : nullptr;
+    // Without the library's consistency checks, which refuse a sound
+    // archive written with data descriptors (its local headers hold no sizes):
+    // the central directory is what is read, every member is read to its
+    // end so that its CRC is checked, and the names are checked below.
+    zip_t *raw = source ? zip_open_from_source(source.get(), ZIP_RDONLY, &zipError) : nullptr;
     if (!raw) {
-        // The consistency checks refuse a name found twice before the
-        // entries can be looked at.
-        const bool doubled = zip_error_code_zip(&zipError) == ZIP_ER_EXISTS;
         const QString reason = errorText(&zipError);
         zip_error_fini(&zipError);
-        return refuse(doubled ? QCoreApplication::translate("Reason", "It holds a member name twice.", "TBMW00365")
-                              : QCoreApplication::translate("Reason", "It is not a zip archive that can be read: %1.", "TBMW00366").arg(reason));
+        return refuse(QCoreApplication::translate("Reason", "It is not a zip archive that can be read: %1.", "TBMW00366").arg(reason));
     }
     zip_error_fini(&zipError);
     source.release(); // the archive owns it now
     const ZipArchive zip(raw);
 
-    // The entries first, all of them, before any data is unpacked.
+    // The entries first, before any data is unpacked. Every member beyond
+    // the three is unexpected or doubled: the first such is named, and no
+    // more than four entries are ever looked at.
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-    if (count > MemberCount)
-        return refuse(QCoreApplication::translate("Reason", "It holds %1 members; a toolbar archive holds %2 (%3).", "TBMW00367")
-                          .arg(count)
-                          .arg(int(MemberCount))
-                          .arg(QStringLiteral("manifest.ini, toolbar.def, toolbar.bmp")));
     std::array<zip_int64_t, MemberCount> indexes;
     indexes.fill(-1);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -402,7 +368,7 @@ std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archi
             ++member;
         if (member == MemberCount)
             return refuse(QCoreApplication::translate("Reason", "The member \"%1\" does not belong in a toolbar archive.", "TBMW00369")
-                              .arg(shown(QString::fromUtf8(name))));
+                              .arg(shownName(name)));
         if (indexes[member] >= 0)
             return refuse(QCoreApplication::translate("Reason", "It holds %1 twice.", "TBMW00370").arg(QLatin1String(kMemberNames[member])));
         indexes[member] = i;
@@ -418,6 +384,16 @@ std::optional<ToolbarArchiveContents> ReadToolbarArchive(const QByteArray &archi
         if (!(why = packingProblem(stats[member], kMemberNames[member])).isEmpty())
             return refuse(why);
     }
+    zip_uint64_t unpacked = 0;
+    for (const zip_stat_t &stat : stats)
+        unpacked += stat.size; // each at most MaxArchiveMemberBytes: no overflow
+    if (unpacked > zip_uint64_t(MaxArchiveUnpackedBytes))
+        return refuse(QCoreApplication::translate("Reason",
+                                                  "Its members unpack to %1 bytes together; a toolbar archive holds at "
+                                                  "most %2 (32 MB).",
+                                                  "TBMD00685")
+                          .arg(unpacked)
+                          .arg(MaxArchiveUnpackedBytes));
 
     std::array<QByteArray, MemberCount> data;
     for (int member = 0; member < MemberCount; ++member) {
@@ -460,18 +436,9 @@ std::optional<QByteArray> ToolbarArchiveBytes(const QString &fileName, const QBy
         return refuse(why);
     const std::array<QByteArray, MemberCount> members = {manifestBytes(fileName, description), definition, strip};
 
-    // Deflated, except a member that would shrink more than a reader takes
-    // (a large strip of blank buttons): that one is stored as it is.
-    std::array<bool, MemberCount> store{};
-    auto bytes = zipBytes(members, store, &why);
+    auto bytes = zipBytes(members, &why);
     if (!bytes)
         return refuse(why);
-    store = tooTightlyPacked(*bytes);
-    if (std::find(store.begin(), store.end(), true) != store.end()) {
-        bytes = zipBytes(members, store, &why);
-        if (!bytes)
-            return refuse(why);
-    }
 
     // What a reader would take back from it.
     const auto back = ReadToolbarArchive(*bytes, &why);
@@ -482,19 +449,57 @@ std::optional<QByteArray> ToolbarArchiveBytes(const QString &fileName, const QBy
     return bytes;
 }
 
+QString WithArchiveSuffix(const QString &path)
+{
+    const QLatin1String suffix(ToolbarArchiveSuffix);
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
+QString ToolbarFileAt(const QString &path)
+{
+    // As the replacement follows links: to the end of a chain, at most this
+    // far (a longer one, or a loop, is written as the link itself).
+    constexpr int MaxLinks = 128;
+    QString at = resolveCasePath(path);
+    for (int links = 0; links < MaxLinks && QFileInfo(at).isSymLink(); ++links)
+        at = resolveCasePath(QFileInfo(at).symLinkTarget());
+    const QString suffix = QFileInfo(at).suffix();
+    for (const char *toolbarSuffix : {"def", "bmp", "del", "bmd"})
+        if (suffix.compare(QLatin1String(toolbarSuffix), Qt::CaseInsensitive) == 0)
+            return at;
+    return {};
+}
+
 bool ExportToolbarArchive(const QString &archivePath, const QString &fileName, const QByteArray &definition,
                           const QByteArray &strip, QString *error)
 {
+    // An existing archive in another letter case is the one replaced: no
+    // second spelling is made beside it.
+    const QString target = resolveCasePath(archivePath);
+    const QString toolbarFile = ToolbarFileAt(target);
+    if (!toolbarFile.isEmpty()) {
+        if (error)
+            *error = toolbarFile == target
+                         ? QCoreApplication::translate("Reason",
+                                                       "%1 is a toolbar's file, which an archive never replaces.",
+                                                       "TBMX00932")
+                               .arg(target)
+                         : QCoreApplication::translate(
+                               "Reason", "%1 leads to %2, a toolbar's file, which an archive never replaces.",
+                               "TBMX00933")
+                               .arg(target, toolbarFile);
+        return false;
+    }
     const auto bytes = ToolbarArchiveBytes(fileName, definition, strip, error);
     if (!bytes)
         return false;
     QString why;
-    if (WriteFileAtomically(archivePath, *bytes, &why))
+    if (WriteFileAtomically(target, *bytes, &why))
         return true;
     // The reason alone ("No such file or directory") would seem to be about
     // the toolbar.
     if (error)
-        *error = QCoreApplication::translate("Reason", "%1 cannot be written: %2", "TBMW00378").arg(archivePath, why);
+        *error = QCoreApplication::translate("Reason", "%1 cannot be written: %2", "TBMW00378").arg(target, why);
     return false;
 }
 
@@ -532,7 +537,9 @@ bool UsableToolbarFileName(const QString &fileName)
         return false;
     static const QString refused = QStringLiteral("<>:\"/\\|?*");
     for (const QChar c : fileName)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || refused.contains(c))
+        // C1 controls among them: the bytes Windows-1252 leaves undefined
+        // read as those.
+        if (c.category() == QChar::Other_Control || refused.contains(c))
             return false;
     const QString base = fileName.chopped(4);
     if (base.endsWith(u' ') || base.endsWith(u'.'))
@@ -546,17 +553,20 @@ bool UsableToolbarFileName(const QString &fileName)
     // the save's hidden work files (".NAME.palix-commit-part") within the
     // 255 bytes a name may have.
     const QByteArray encoded = QFile::encodeName(fileName);
-    return QFile::decodeName(encoded) == fileName && encoded.size() + 19 <= 255;
+    return isAnsiRepresentable(fileName) && QFile::decodeName(encoded) == fileName && encoded.size() + 19 <= 255;
 }
 
-ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder, const LockWait &wait)
+ToolbarImport ImportToolbarArchive(const QString &archivePath, const QString &folder, const LockWait &wait,
+                                   const QStringList &listed)
 {
     ToolbarImport result;
-    const auto bytes = readOutsideFile(archivePath, MaxArchiveFileBytes, QCoreApplication::translate("Reason", "The archive", "TBMW00381"), &result.error);
-    return bytes ? ImportToolbarArchiveBytes(*bytes, folder, wait) : result;
+    const auto bytes = readOutsideFile(archivePath, MaxArchiveFileBytes,
+                                       QCoreApplication::translate("Reason", "The archive", "TBMW00381"), &result.error);
+    return bytes ? ImportToolbarArchiveBytes(*bytes, folder, wait, listed) : result;
 }
 
-ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder, const LockWait &wait)
+ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString &folder, const LockWait &wait,
+                                        const QStringList &listed)
 {
     ToolbarImport result;
     const auto contents = ReadToolbarArchive(archive, &result.error);
@@ -583,7 +593,7 @@ ToolbarImport ImportToolbarArchiveBytes(const QByteArray &archive, const QString
     // (an expectation of no file), and a name taken meanwhile moves the
     // import on to the next free one.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString definitionPath = importPath(target, contents->fileName);
+        const QString definitionPath = importPath(target, contents->fileName, listed);
         ReplaceOptions options;
         options.expected = {std::nullopt, std::nullopt};
         options.lockHeld = true;

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -359,23 +358,4 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
 void SetMoveHookForTests(std::function<void(const QString &base)> hook)
 {
     testHook() = std::move(hook);
-}
-
-QString FreeToolbarPath(const QString &path)
-{
-    const auto taken = [](const QString &p) {
-        const QFileInfo info(resolveCasePath(p));
-        return info.exists() || info.isSymLink();
-    };
-    if (!taken(path))
-        return path;
-    const QFileInfo info(path);
-    static const QRegularExpression numbered(QStringLiteral("^toolbar(\\d+)\\.def$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = numbered.match(info.fileName());
-    qint64 n = m.hasMatch() ? m.captured(1).toLongLong() : 0;
-    QString candidate = path;
-    while (taken(candidate))
-        candidate = info.path() + QStringLiteral("/toolbar") + QString::number(++n) + QStringLiteral(".def");
-    return candidate;
 }

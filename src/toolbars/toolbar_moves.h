@@ -57,8 +57,3 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
 // The point of a move where a test may act as another program that takes no
 // lock: the copies are made and checked, the originals not yet gone.
 void SetMoveHookForTests(std::function<void(const QString &base)> hook);
-
-// A definition path in the folder that names no existing entry, whatever the
-// letter case: the path itself when it is free, else the same name with the
-// number after "toolbar" raised until it is.
-QString FreeToolbarPath(const QString &path);

@@ -55,7 +55,10 @@ expect "palix " -x.def B.DEF a.def c.kortb "my folder" "my tb.def" sub
 expect "palix my" "my folder" "my tb.def"
 expect "palix --im" --import
 expect "palix --re" --repair --repair-with --restore
-expect "palix -" --check --export --help --history --import --json --merge --repair --repair-with --restore --version
+expect "palix -" --check --explain --export --format --help --history --import --json --merge --quiet --repair \
+    --repair-with --restore --version
+expect "palix --check --format " json sarif text
+expect "palix --check --format json " -x.def B.DEF a.def "my folder" "my tb.def" sub
 expect "palix --import " c.kortb "my folder" sub
 expect "palix --import c.kortb " "my folder" sub
 expect "palix --import c.kortb sub "

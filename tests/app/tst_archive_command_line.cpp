@@ -147,9 +147,10 @@ private slots:
         QCOMPARE(readBytes(definition), kDefinition);
     }
 
-    // Failures: a non-zero status, one line on standard error (a usage
-    // error, status 2, adds the pointer to --help), nothing on standard
-    // output, and no file written or changed.
+    // Failures: 1 for a refusal or a failure, 2 for a command line that is
+    // wrong (which also points to --help); one line on standard error (two
+    // with the pointer), nothing on standard output, and no file written or
+    // changed.
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -175,6 +176,8 @@ private slots:
         QTest::newRow("import with too many arguments")
             << QStringList{"--import", "good.kortb", "target", "more"} << 2 << "--import";
         QTest::newRow("both at once") << QStringList{"--export", "--import", "good.kortb"} << 2 << "together";
+        QTest::newRow("unknown option") << QStringList{"--import", "--bogus", "good.kortb"} << 2 << "bogus";
+        QTest::newRow("a check option") << QStringList{"--import", "--quiet", "good.kortb"} << 2 << "--quiet";
     }
     void failures()
     {
@@ -192,8 +195,9 @@ private slots:
         const Run run = world.palix(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.out, QByteArray());
-        const QByteArray end = exitCode == 2 ? "\nTry 'palix --help' for more information.\n" : "\n";
-        QVERIFY2(run.err.startsWith("palix: ") && run.err.endsWith(end) && run.err.count('\n') == (exitCode == 2 ? 2 : 1),
+        const QByteArray help = exitCode == 2 ? "Try 'palix --help' for more information.\n" : "";
+        QVERIFY2(run.err.startsWith("palix: ") && run.err.endsWith('\n') && run.err.count('\n') == 1 + !help.isEmpty()
+                     && run.err.endsWith(help),
                  run.err.constData());
         QVERIFY2(QString::fromLocal8Bit(run.err).contains(reason), run.err.constData());
         QCOMPARE(folderState(world.path(QStringLiteral("target"))), before);

@@ -5,14 +5,17 @@
 // default data gives none, and checking changes nothing on disk.
 
 #include "doctor/folder_check.h"
+#include "doctor/toolbar_check.h"
 #include "doctor_fixture.h"
 #include "toolbars/artwork.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/tool_set_catalogue.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,11 +187,14 @@ private slots:
             return QString();
         };
         QCOMPARE(message(QStringLiteral("num-beyond-keys"), QStringLiteral("num-beyond-keys")),
-                 QStringLiteral("NUM counts 3 buttons, but there is no key for the buttons numbered 2: they show blank."));
+                 QStringLiteral("NUM counts 3 buttons, but there is no key for button 3 (key 2), so the toolbar shows "
+                                "blank buttons there."));
         QCOMPARE(message(QStringLiteral("action-unknown"), QStringLiteral("action-unknown")),
-                 QStringLiteral("Button 1: the action code \"X\" is not one the toolbar knows; the editor shows it as Host."));
+                 QStringLiteral("Button 2 (key 1): the action code \"X\" is not one the toolbar knows; the editor "
+                                "shows it as Host."));
         QCOMPARE(message(QStringLiteral("strip-too-narrow"), QStringLiteral("strip-too-narrow")),
-                 QStringLiteral("The strip is 19 pixels wide, and 2 buttons need 36: the buttons numbered 1 show white."));
+                 QStringLiteral("The strip is 19 pixels wide, and 2 buttons need 36: the pictures of button 2 (key 1) "
+                                "come out white."));
         QCOMPARE(message(QStringLiteral("utf8-text"), QStringLiteral("utf8-text")),
                  QStringLiteral("The file looks like UTF-8 text without a mark: the toolbar manager reads it as "
                                 "Windows-1252 and shows \"CafÃ©\"."));
@@ -204,14 +210,15 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pool = dir.filePath(QStringLiteral("mp-DE.ini"));
-        QVERIFY(writeBytes(pool, "[PALIX]\r\nTBMD00010=NUM z\xe4hlt %1 Kn\xf6pfe; ohne Schl\xfcssel: %2.\r\n"));
+        QVERIFY(writeBytes(pool, "[PALIX]\r\nTBMD00010=NUM z\xe4hlt %1 Kn\xf6pfe; ohne Schl\xfcssel: %2.\r\n"
+                                 "TBMD00610=Knopf %1 (Schl\xfcssel %2)\r\n"));
         StartupValues values;
         values.MessagePoolFile = pool;
         values.MessagePoolFound = true;
         DoctorRun run(values);
         const QList<Problem> problems = CheckPath(run, m_toolbars + QStringLiteral("/num-beyond-keys.def"));
         QCOMPARE(problems.size(), 1);
-        QCOMPARE(problems[0].message, QStringLiteral("NUM zählt 3 Knöpfe; ohne Schlüssel: 2."));
+        QCOMPARE(problems[0].message, QStringLiteral("NUM zählt 3 Knöpfe; ohne Schlüssel: Knopf 3 (Schlüssel 2)."));
     }
 
     // ".def" entries the listing leaves out, each with its reason.
@@ -239,10 +246,129 @@ private slots:
         else
             QVERIFY(QDir().mkpath(entry));
         DoctorRun run{StartupValues()};
-        const QList<Problem> problems = CheckFolder(run, dir.path());
-        QCOMPARE(shortForms(problems), QStringList{"entry-skipped@0"});
+        QList<Problem> problems = CheckFolder(run, dir.path());
+        // The folder holds no toolbar, and says so.
+        QCOMPARE(shortForms(problems), (QStringList{"entry-skipped@0", "folder-empty@0"}));
+        problems.removeIf([](const Problem &p) { return p.id != u"entry-skipped"; });
         QCOMPARE(problems[0].file, entry);
         QVERIFY2(problems[0].message.contains(reason), qPrintable(problems[0].message));
+    }
+
+    // A toolbar of three buttons (lines: 1 [TOOLBAR], 2 NUM, 3 DESC,
+    // 4 VISIBLE, 5 HELP, 6-8 keys 0-2) whose definition or strip is changed
+    // as the row says: what the check finds, and a text its message holds.
+    void truthAboutEachFile_data()
+    {
+        QTest::addColumn<QByteArray>("definition");
+        QTest::addColumn<QByteArray>("strip");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("said");
+        const QByteArray def = "[TOOLBAR]\r\nNUM=3\r\nDESC=t\r\nVISIBLE=-1\r\nHELP=-1\r\n0=1,H=/A,A,a\r\n"
+                               "1=1,H=/B,B,b\r\n2=1,T=HIDE,Hide,c\r\n";
+        const QByteArray bmp = testsupport::readBytes(fixtureFolder(QStringLiteral("toolbars/clean.bmp")));
+        QCOMPARE(bmp.size(), 54 + 23 * 168); // 55 x 23, 24 bits; its pixels end 3 bytes before its last row does
+        const auto header = [&](quint32 size) {
+            // Another header size, the pixels after it where the file says.
+            QByteArray b = bmp.left(54) + QByteArray(int(size) - 40, '\0') + bmp.mid(54);
+            for (int i = 0; i < 4; ++i) {
+                b[14 + i] = char((size >> (8 * i)) & 0xFF);
+                b[10 + i] = char(((14 + size) >> (8 * i)) & 0xFF);
+            }
+            return b;
+        };
+        QByteArray planes = bmp;
+        planes[26] = 2;
+        QTest::newRow("whole") << def << bmp << QStringList{} << QString();
+        // Bottom-up: a strip cut short loses its top rows, in every picture.
+        QTest::newRow("strip cut to half") << def << bmp.left(bmp.size() / 2) << QStringList{"strip-truncated@0#0"}
+                                           << "the file ends after 1905 bytes of pixels, where its header needs at "
+                                              "least 3861, so the pictures of buttons 1-3 (keys 0-2) lose pixels";
+        QTest::newRow("strip cut to 200 bytes") << def << bmp.left(200) << QStringList{"strip-truncated@0#0"}
+                                                << "buttons 1-3 (keys 0-2)";
+        QTest::newRow("strip cut to its header and 60 bytes")
+            << def << bmp.left(54 + 60) << QStringList{"strip-truncated@0#0"} << "ends after 60 bytes of pixels";
+        QTest::newRow("strip of its header alone") << def << bmp.left(54) << QStringList{"strip-unreadable@0"}
+                                                   << "ends before the first byte of its pixels";
+        QTest::newRow("52-byte header") << def << header(52) << QStringList{"strip-unreadable@0"}
+                                        << "header is 52 bytes long, a kind Windows does not read";
+        QTest::newRow("56-byte header") << def << header(56) << QStringList{"strip-unreadable@0"} << "56 bytes";
+        QTest::newRow("OS/2 2.x header") << def << header(64) << QStringList{"strip-unreadable@0"} << "OS/2 2.x";
+        QTest::newRow("two planes") << def << planes << QStringList{"strip-unreadable@0"} << "2 colour planes";
+        QByteArray noVisible = def;
+        noVisible.replace("VISIBLE=-1\r\n", "");
+        QTest::newRow("no VISIBLE") << noVisible << bmp << QStringList{"visible-missing@0"} << "not shown";
+        QByteArray function = def;
+        function.replace("T=HIDE", "T=HIDDEN");
+        QTest::newRow("unknown toolbar function") << function << bmp << QStringList{"function-unknown@8#2"}
+                                                  << "Button 3 (key 2): \"HIDDEN\" is not a toolbar function";
+        QByteArray lower = def;
+        lower.replace("T=HIDE", "T=show");
+        QTest::newRow("toolbar function in lower case") << lower << bmp << QStringList{} << QString();
+    }
+    void truthAboutEachFile()
+    {
+        QFETCH(QByteArray, definition);
+        QFETCH(QByteArray, strip);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.def")), definition));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.bmp")), strip));
+        DoctorRun run{StartupValues()};
+        const QList<Problem> problems = CheckFolder(run, dir.path());
+        QCOMPARE(shortForms(problems), expected);
+        if (!said.isEmpty())
+            QVERIFY2(problems[0].message.contains(said), qPrintable(problems[0].message));
+    }
+
+    // t.def and T.DEF read one strip (t.bmp, by the letter-case lookup):
+    // both are told, and neither is told that the other's pictures are never
+    // shown. The same when each is checked alone.
+    void definitionsSharingAStrip()
+    {
+        QTemporaryDir dir;
+        QByteArray def = testsupport::readBytes(fixtureFolder(QStringLiteral("toolbars/clean.def")));
+        // One button, where the other has three.
+        const QByteArray one = "[TOOLBAR]\r\nNUM=1\r\nDESC=one\r\nVISIBLE=-1\r\nHELP=-1\r\n0=1,H=/A,A,a\r\n";
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.def")), one));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("T.DEF")), def.replace("DESC=clean", "DESC=other")));
+        QVERIFY(QFile::copy(fixtureFolder(QStringLiteral("toolbars/clean.bmp")), dir.filePath(QStringLiteral("t.bmp"))));
+        DoctorRun run{StartupValues()};
+        const QList<Problem> problems = CheckFolder(run, dir.path());
+        QCOMPARE(shortForms(problems), (QStringList{"strip-shared@0", "strip-shared@0"}));
+        QCOMPARE(problems[0].file, dir.filePath(QStringLiteral("T.DEF")));
+        QVERIFY2(problems[0].message.contains(dir.filePath(QStringLiteral("t.def"))), qPrintable(problems[0].message));
+        QCOMPARE(problems[1].file, dir.filePath(QStringLiteral("t.def")));
+        QCOMPARE(shortForms(CheckPath(run, dir.filePath(QStringLiteral("t.def")))), QStringList{"strip-shared@0"});
+        // Each with a strip of its own: nothing to say.
+        QVERIFY(QFile::copy(fixtureFolder(QStringLiteral("toolbars/clean.bmp")), dir.filePath(QStringLiteral("T.BMP"))));
+        QCOMPARE(shortForms(CheckFolder(run, dir.path())), QStringList{"strip-extra-cells@0#1"});
+    }
+
+    // A name that is not UTF-8 keeps its bytes and is told apart from a
+    // missing file; a name with a line break is checked as any other.
+    void namesAsTheyAre()
+    {
+        QTemporaryDir dir;
+        QByteArray def = testsupport::readBytes(fixtureFolder(QStringLiteral("toolbars/clean.def")));
+        const QByteArray bmp = testsupport::readBytes(fixtureFolder(QStringLiteral("toolbars/clean.bmp")));
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const auto writeRaw = [&](const QByteArray &name, const QByteArray &bytes) {
+            // Qt cannot name a file that is not UTF-8: open it by its bytes.
+            const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            return fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::close(fd) == 0;
+        };
+        QVERIFY(writeRaw("bad\xff\xfe.def", def));
+        QVERIFY(writeRaw("new\nline.def", def.replace("DESC=clean", "DESC=line")));
+        QVERIFY(writeRaw("new\nline.bmp", bmp));
+        // Qt cannot remove a file it cannot name: the test does.
+        const auto removeRaw = qScopeGuard([&] { ::unlink((folder + "/bad\xff\xfe.def").constData()); });
+        DoctorRun run{StartupValues()};
+        const QList<Problem> problems = CheckFolder(run, dir.path());
+        QCOMPARE(shortForms(problems), QStringList{"entry-skipped@0"});
+        QCOMPARE(BytesOfName(problems[0].file), folder + "/bad\xff\xfe.def");
+        QVERIFY2(problems[0].message.contains(QStringLiteral("not UTF-8")), qPrintable(problems[0].message));
+        QCOMPARE(run.toolbarsChecked(), 1);
     }
 
     // A definition file the reader would take for no file at all.
@@ -267,6 +393,9 @@ private slots:
         QTest::newRow("missing definition") << "gone.def" << "does not exist";
         QTest::newRow("pipe") << "pipe.def" << "not a regular file";
         QTest::newRow("strip") << "a.bmp" << "not a toolbar definition file";
+        // What a shell passes of a name whose bytes are not UTF-8.
+        QTest::newRow("name not UTF-8") << QStringLiteral("bad\uFFFD.def") << "not UTF-8";
+        QTest::newRow("folder not UTF-8") << QStringLiteral("d\uFFFD") << "not UTF-8";
     }
     void unusablePaths()
     {
@@ -312,18 +441,19 @@ private slots:
         }
         // Lines: 6 is key 0.
         QStringList expected;
-        expected << QStringLiteral("program-not-found@7#1 Button 1: the program \"palix-doctor-no-such-file-1.wav\" is "
-                                   "not found on this machine.");
+        expected << QStringLiteral("program-not-found@7#1 Button 2 (key 1): the program \"palix-doctor-no-such-file-1.wav\" "
+                                   "is not found on this machine.");
         for (int i = 2; i <= 8; ++i) {
             QString type;
             for (const ActionType &t : ActionTypes)
                 if (QChar(t.code) == codes[i])
                     type = QString::fromUtf16(t.listName);
-            expected << QStringLiteral("media-not-found@%1#%2 Button %2: the %3 file \"palix-doctor-no-such-file-%2.wav\" "
-                                       "is not found on this machine.")
+            expected << QStringLiteral("media-not-found@%1#%2 Button %4 (key %2): the %3 file "
+                                       "\"palix-doctor-no-such-file-%2.wav\" is not found on this machine.")
                             .arg(6 + i)
                             .arg(i)
-                            .arg(type);
+                            .arg(type)
+                            .arg(i + 1);
         }
         QCOMPARE(notes, expected);
     }
@@ -399,8 +529,10 @@ private slots:
         values.ToolbarFolder = values.DataPath + QStringLiteral("/Toolbar");
         values.ActiveToolbarPath = activePath;
         DoctorRun run(values);
-        const QList<Problem> problems = CheckShownFolder(run);
-        QCOMPARE(shortForms(problems), QStringList{"active-toolbar-missing@4"});
+        QList<Problem> problems = CheckShownFolder(run);
+        // The shown folder (the toolbar folder) is empty too.
+        QCOMPARE(shortForms(problems), (QStringList{"active-toolbar-missing@4", "folder-empty@0"}));
+        problems.removeIf([](const Problem &p) { return p.id != u"active-toolbar-missing"; });
         QCOMPARE(problems[0].file, settings);
         QVERIFY(problems[0].message.contains(activePath));
     }

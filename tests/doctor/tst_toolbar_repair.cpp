@@ -8,6 +8,7 @@
 #include "doctor/folder_check.h"
 #include "doctor/toolbar_repair.h"
 #include "doctor_fixture.h"
+#include "platform/file_group.h"
 #include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_strip.h"
 
@@ -130,6 +131,129 @@ private slots:
         changed.removeAll(toolbar + QStringLiteral(".bmp"));
         QCOMPARE(changed, QStringList());
         QCOMPARE(shortForms(CheckPath(run, definition)), after);
+    }
+
+    // A grown strip says exactly what it did to a last picture it holds part
+    // of: its columns kept (more than half held) or replaced (less).
+    void growStripSaysWhatItDid_data()
+    {
+        QTest::addColumn<int>("width");  // of the strip; NUM is 4
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("keptColumns"); // of the picture of key 2
+        QTest::newRow("10 columns kept") << 46 << "The strip got the default picture for button 4 (key 3). Button 3 "
+                                                  "(key 2) kept the 10 columns of its picture that the strip held and "
+                                                  "got the default picture's other 8."
+                                         << 10;
+        QTest::newRow("5 columns replaced") << 41 << "The strip got the default picture for buttons 3-4 (keys 2-3). "
+                                                     "Button 3 (key 2) had only 5 of its picture's 18 columns in the "
+                                                     "strip: the default picture replaced them."
+                                            << 0;
+        QTest::newRow("whole pictures only") << 36 << "The strip got the default picture for buttons 3-4 (keys 2-3)."
+                                             << 0;
+    }
+    void growStripSaysWhatItDid()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, said);
+        QFETCH(int, keptColumns);
+        QTemporaryDir dir;
+        const QString definition = dir.filePath(QStringLiteral("t.def"));
+        QVERIFY(writeBytes(definition, "[TOOLBAR]\r\nNUM=4\r\nDESC=t\r\nVISIBLE=-1\r\nHELP=-1\r\n0=1,H=/A,A,a\r\n"
+                                       "1=1,H=/A,A,a\r\n2=1,H=/A,A,a\r\n3=1,H=/A,A,a\r\n"));
+        QImage old(width, 23, QImage::Format_RGB32);
+        old.fill(qRgb(10, 200, 30));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.bmp")), EncodeBmp24(old)));
+        DoctorRun run{StartupValues()};
+        const RepairOutcome outcome = RepairToolbar(run, definition, {RepairKind::GrowStrip});
+        QCOMPARE(outcome.failures.size(), 0);
+        QCOMPARE(outcome.done.size(), 1);
+        QCOMPARE(outcome.done[0].message, said);
+        const QImage grown = ReadStrip(dir.filePath(QStringLiteral("t.bmp")));
+        const QImage picture = ButtonImageOfStrip(grown, 2);
+        const QImage fallback = DefaultButtonImage().convertToFormat(QImage::Format_RGB32);
+        for (int x = 0; x < ButtonImageWidth; ++x) {
+            const bool kept = x < keptColumns;
+            for (int y = 0; y < ButtonImageHeight; ++y)
+                QCOMPARE(picture.pixel(x, y), kept ? qRgb(10, 200, 30) : fallback.pixel(x, y));
+        }
+    }
+
+    // No repair writes over a strip that is cut short (its lost pixels would
+    // turn white for good) or one another definition reads too: the repair
+    // fails, says why, and both files stay as they were.
+    void stripsNotToWrite_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("repair");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("grow a strip cut short") << "cut" << "grow-strip" << "cut short (buttons 1-3 (keys 0-2) lose pixels)";
+        QTest::newRow("renumber a strip cut short") << "cut" << "renumber" << "cut short";
+        QTest::newRow("renumber a shared strip") << "shared" << "renumber" << "is also the strip of";
+        QTest::newRow("grow a shared strip") << "shared" << "grow-strip" << "is also the strip of";
+        QTest::newRow("make a strip both would read") << "shared, missing" << "make-strip" << "is also the strip of";
+    }
+    void stripsNotToWrite()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, repair);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        // NUM 4 with keys 0 and 2: both renumber and grow-strip have work.
+        const QString definition = dir.filePath(QStringLiteral("T.DEF"));
+        QVERIFY(writeBytes(definition, "[TOOLBAR]\r\nNUM=4\r\nDESC=t\r\nVISIBLE=-1\r\nHELP=-1\r\n0=1,H=/A,A,a\r\n"
+                                       "2=1,H=/A,A,a\r\n3=1,H=/A,A,a\r\n"));
+        QImage picture(repair == u"renumber" ? 73 : 37, 23, QImage::Format_RGB32);
+        picture.fill(qRgb(1, 2, 3));
+        QByteArray strip = EncodeBmp24(picture);
+        if (setup == u"cut")
+            strip = strip.left(strip.size() / 2);
+        if (setup != u"shared, missing")
+            QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.bmp")), strip));
+        if (setup.startsWith(u"shared"))
+            QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.def")), "[TOOLBAR]\r\nNUM=1\r\nDESC=u\r\n0=1,H=/A,A,a\r\n"));
+        const auto before = snapshot(dir.path());
+        DoctorRun run{StartupValues()};
+        const RepairOutcome outcome = RepairToolbar(run, definition, kinds({repair}));
+        QCOMPARE(outcome.done.size(), 0);
+        QCOMPARE(outcome.failures.size(), 1);
+        QCOMPARE(outcome.failures[0].id, QStringLiteral("repair-failed"));
+        QVERIFY2(outcome.failures[0].message.contains(said), qPrintable(outcome.failures[0].message));
+        QCOMPARE(changedFiles(before, snapshot(dir.path())), QStringList());
+    }
+
+    // Another program writes one file of the pair, or both, while a repair
+    // writes them: its work stays and the repair says it wrote nothing.
+    void anotherProgramWritesMeanwhile_data()
+    {
+        QTest::addColumn<QStringList>("theirs"); // the files the other program writes
+        QTest::newRow("the strip") << QStringList{"strip-too-narrow.bmp"};
+        QTest::newRow("the definition") << QStringList{"strip-too-narrow.def"};
+        QTest::newRow("both") << QStringList{"strip-too-narrow.def", "strip-too-narrow.bmp"};
+    }
+    void anotherProgramWritesMeanwhile()
+    {
+        QFETCH(QStringList, theirs);
+        QTemporaryDir dir;
+        QVERIFY(copyToolbars(fixtureFolder(QStringLiteral("toolbars")), dir.path(), {QStringLiteral("strip-too-narrow")}));
+        const QByteArray other = EncodeBmp24(QImage(90, 23, QImage::Format_RGB32));
+        // After the repair's look at the disk, just before it replaces.
+        SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
+            if (stage != ReplaceStage::AfterLook)
+                return;
+            for (const QString &name : theirs)
+                QVERIFY(writeBytes(dir.filePath(name), name.endsWith(u".bmp") ? other : QByteArray("[TOOLBAR]\r\nNUM=0\r\n")));
+        });
+        DoctorRun run{StartupValues()};
+        const RepairOutcome outcome =
+            RepairToolbar(run, dir.filePath(QStringLiteral("strip-too-narrow.def")), {RepairKind::GrowStrip});
+        SetReplaceHookForTests({});
+        QCOMPARE(outcome.done.size(), 0);
+        QCOMPARE(outcome.failures.size(), 1);
+        QVERIFY2(outcome.failures[0].message.contains(QStringLiteral("changed while it was repaired")),
+                 qPrintable(outcome.failures[0].message));
+        for (const QString &name : theirs)
+            QCOMPARE(readBytes(dir.filePath(name)),
+                     name.endsWith(u".bmp") ? other : QByteArray("[TOOLBAR]\r\nNUM=0\r\n"));
     }
 
     // An interrupted save: finished when its marker says its new files were

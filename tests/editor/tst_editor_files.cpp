@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QToolButton>
 
+#include "toolbars/bmp_file.h"
 #include "toolbars/toolbar_archive.h"
 #include "toolbars/toolbar_file.h"
 #include <QProgressDialog>
@@ -337,6 +338,175 @@ private slots:
         QCOMPARE(e.boxes.unexpected, 0);
     }
 
+    // An archive named after the shown toolbar, whose files another program
+    // removed while it is shown with edits (its entry stays, and its save
+    // would write them back): the import does not take that name. It is
+    // shown once the edits were offered for saving.
+    void importAvoidsAListedName()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
+        const QString shown = e.file(QStringLiteral("a.def"));
+        QVERIFY(QFile::remove(shown));
+        QVERIFY(QFile::remove(e.file(QStringLiteral("a.bmp"))));
+        QTest::qWait(600);
+        const QString archive = e.world.path(QStringLiteral("in.kortb"));
+        const QByteArray theirs = "[TOOLBAR]\r\nNUM=0\r\nDESC=Imported\r\n";
+        QString error;
+        QVERIFY2(ExportToolbarArchive(archive, QStringLiteral("a.def"), theirs,
+                                      EncodeBmp24(ComposeStrip({buttonImage(1)})), &error),
+                 qPrintable(error));
+        e.boxes.expect({QStringLiteral("No")});
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(archive)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e.form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e.form, &drop);
+        const QString imported = e.created(QStringLiteral("toolbar3.def"));
+        QTRY_COMPARE(e.description(), imported);
+        QCOMPARE(readBytes(imported), theirs);
+        QCOMPARE(e.entries().last(), QStringLiteral("Imported"));
+        QVERIFY(!QFileInfo::exists(shown));
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QCOMPARE(e.boxes.seen[0].kind, QStringLiteral("modal"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // The export's file dialog opens in the toolbar folder: a name typed
+    // there without ".kortb" gets it, so the toolbar's own files are never
+    // written over (the dialog's own question about them never comes); a
+    // name that leads to one through a link is refused and the dialog opens
+    // again; an existing archive is replaced only after a Yes.
+    void exportNeverOverToolbarFiles_data()
+    {
+        QTest::addColumn<QString>("typed");   // the name typed, in the toolbar folder
+        QTest::addColumn<QString>("linkTo");  // typed is made a link to this file first
+        QTest::addColumn<QString>("present"); // an archive there before, named as given
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the definition's name") << "a.def" << "" << "" << QStringList{"Save", "Yes"} << true;
+        QTest::newRow("the strip's name") << "a.bmp" << "" << "" << QStringList{"Save", "Yes"} << true;
+        QTest::newRow("no suffix") << "alpha" << "" << "" << QStringList{"Save"} << true;
+        QTest::newRow("a link to the definition")
+            << "x.kortb" << "a.def" << "" << QStringList{"Save", "OK", "Cancel"} << false;
+        QTest::newRow("a link to another toolbar's strip")
+            << "y.kortb" << "b.bmp" << "" << QStringList{"Save", "OK", "Cancel"} << false;
+        // The archive there is named in another letter case than typed: it
+        // is the one asked about and replaced, with no second spelling.
+        QTest::newRow("an archive there, replaced")
+            << "a.kortb" << "" << "A.Kortb" << QStringList{"Save", "Yes"} << true;
+        QTest::newRow("an archive there, kept")
+            << "a.kortb" << "" << "A.Kortb" << QStringList{"Save", "No", "Cancel"} << false;
+    }
+    void exportNeverOverToolbarFiles()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, linkTo);
+        QFETCH(QString, present);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, written);
+        Editor e;
+        QVERIFY(e.start());
+        QMap<QString, QByteArray> before;
+        for (const QString &name : QDir(e.folder).entryList(QDir::Files))
+            before.insert(name, readBytes(e.folder + u'/' + name));
+        const QString typedPath = e.world.file(e.folder, typed);
+        if (!linkTo.isEmpty())
+            QVERIFY(QFile::link(e.file(linkTo), typedPath));
+        const QString presentPath = e.folder + u'/' + present;
+        if (!present.isEmpty())
+            QVERIFY(writeBytes(presentPath, "older archive"));
+        e.dialogPath = typedPath;
+        e.boxes.expect(answers);
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_E, Qt::ControlModifier);
+
+        // No box but those answered, the dialog's own question about a
+        // toolbar's file never.
+        QCOMPARE(e.boxes.unexpected, 0);
+        for (const SeenBox &box : e.boxes.seen)
+            QVERIFY2(!box.text.contains(QStringLiteral("already exists"))
+                         || (!present.isEmpty() && box.text.contains(presentPath)),
+                     qPrintable(box.text));
+        for (auto it = before.begin(); it != before.end(); ++it)
+            QCOMPARE(readBytes(e.folder + u'/' + it.key()), it.value());
+        if (!linkTo.isEmpty()) {
+            QCOMPARE(e.boxes.seen.value(1).kind, QStringLiteral("warning"));
+            QVERIFY2(e.boxes.seen.value(1).text.contains(QStringLiteral("a toolbar's file")),
+                     qPrintable(e.boxes.seen.value(1).text));
+            QCOMPARE(e.boxes.seen.value(2).kind, QStringLiteral("QFileDialog"));
+        }
+        if (!present.isEmpty())
+            QCOMPARE(e.boxes.seen.value(1).text, QStringLiteral("\"%1\" already exists. Replace it?").arg(presentPath));
+        QCOMPARE(twoSpellings(e.folder), QString());
+        const QStringList archives = QDir(e.folder).entryList({QStringLiteral("*.kortb")}, QDir::Files);
+        QCOMPARE(archives.size(), int(written || !present.isEmpty() || !linkTo.isEmpty()));
+        if (written) {
+            const QString archive =
+                onDisk(typed.endsWith(u".kortb") ? typedPath : typedPath + QStringLiteral(".kortb"));
+            QString error;
+            const auto contents = ReadToolbarArchive(readBytes(archive), &error);
+            QVERIFY2(contents, qPrintable(error));
+            QCOMPARE(contents->definition, before.value(QFileInfo(e.file(QStringLiteral("a.def"))).fileName()));
+        } else if (!present.isEmpty()) {
+            QCOMPARE(readBytes(presentPath), QByteArray("older archive"));
+        }
+    }
+
+    // A new toolbar not saved yet has no saved version to offer: it goes as
+    // shown, without the question.
+    void exportOfAToolbarNeverSaved()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        e.createUnsaved(QStringLiteral("New one"));
+        const QString archive = e.world.path(QStringLiteral("new.kortb"));
+        e.dialogPath = archive;
+        const int seen = int(e.boxes.seen.size());
+        e.boxes.expect({QStringLiteral("Save")});
+        QApplication::setActiveWindow(e.form);
+        QVERIFY(QTest::qWaitForWindowActive(e.form));
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(e.boxes.seen.size(), seen + 1);
+        QCOMPARE(e.boxes.seen.last().kind, QStringLiteral("QFileDialog"));
+        QString error;
+        const auto contents = ReadToolbarArchive(readBytes(archive), &error);
+        QVERIFY2(contents, qPrintable(error));
+        QCOMPARE(contents->description, QStringLiteral("New one"));
+        QCOMPARE(contents->fileName, QStringLiteral("toolbar3.def"));
+        QVERIFY(contents->definition.contains("\r\nNUM=1\r\n"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // Letter case does not matter: the saved toolbar Tools.def goes out with
+    // its strip TOOLS.BMP, byte for byte.
+    void exportFindsTheStripInAnyLetterCase()
+    {
+        Editor e(0);
+        const QString definition = e.folder + QStringLiteral("/Tools.def");
+        QVERIFY(writeToolbar(definition, QStringLiteral("Tools"), {QStringLiteral("1,H=/T,Tool,")}));
+        QVERIFY(QFile::rename(e.folder + QStringLiteral("/Tools.bmp"), e.folder + QStringLiteral("/TOOLS.BMP")));
+        QVERIFY(e.start());
+        QCOMPARE(e.entries(), QStringList{QStringLiteral("Tools")});
+        QCOMPARE(e.form->model()->button(0).image, buttonImage('T'));
+        const QString archive = e.world.path(QStringLiteral("tools.kortb"));
+        e.dialogPath = archive;
+        e.boxes.expect({QStringLiteral("Save")});
+        e.list()->setFocus();
+        QTest::keyClick(e.list(), Qt::Key_E, Qt::ControlModifier);
+        QString error;
+        const auto contents = ReadToolbarArchive(readBytes(archive), &error);
+        QVERIFY2(contents, qPrintable(error));
+        QCOMPARE(contents->definition, readBytes(definition));
+        QCOMPARE(contents->strip, readBytes(e.folder + QStringLiteral("/TOOLS.BMP")));
+        QCOMPARE(contents->fileName, QStringLiteral("Tools.def"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
     // A file of the name Create would choose that appeared after the folder
     // was listed (another program, another window) is never replaced: the
     // new toolbar takes the next free number.
@@ -354,6 +524,66 @@ private slots:
         QVERIFY(e.exists(QStringLiteral("toolbar4.def")));
         QCOMPARE(readBytes(appeared), theirs);
         QCOMPARE(twoSpellings(e.folder), QString());
+    }
+
+    // Others add a toolbar while Create asks, and the folder's change is
+    // seen in the moment after the description box has closed and before
+    // Create has listed the new toolbar: the list takes the change in only
+    // once Create has ended, so the new toolbar keeps the entry Create gave
+    // it and stays selected.
+    void createTakesFolderChangesAfterwards()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        e.boxes.expect({QStringLiteral("No"), QStringLiteral("OK")});
+        e.boxes.whenShown = [&e] {
+            auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!input)
+                return;
+            QVERIFY(writeToolbar(e.world.file(e.folder, QStringLiteral("z.def")), QStringLiteral("Zulu"),
+                                 {QStringLiteral("9,H=/Z,,")}));
+            input->setTextValue(QStringLiteral("New"));
+            input->accept();
+            QTest::qWait(600); // the watch has seen it, no box open
+        };
+        e.press("Command2");
+        QCOMPARE(e.entries().value(3), QStringLiteral("New"));
+        QTRY_COMPARE_WITH_TIMEOUT(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New", "Zulu"}), 5000);
+        QCOMPARE(e.list()->currentRow(), 3);
+        QCOMPARE(int(e.world.values.CurrentToolbarIndex), 3);
+        // Numbered after every toolbar on disk, the one added among them.
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar4.def")));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // A stray file of the name Create would choose (a strip without its
+    // definition, or a removed toolbar's copy), in any letter case, takes
+    // the name too: Keep writes the new pair under the next number and
+    // leaves the stray file as it was.
+    void createAvoidsStrayFiles_data()
+    {
+        QTest::addColumn<QString>("stray");
+        QTest::newRow("strip in capitals") << "toolbar3.BMP";
+        QTest::newRow("strip") << "toolbar3.bmp";
+        QTest::newRow("removed definition") << "Toolbar3.DEL";
+        QTest::newRow("removed strip") << "toolbar3.bmd";
+    }
+    void createAvoidsStrayFiles()
+    {
+        QFETCH(QString, stray);
+        Editor e;
+        const QString strayPath = e.folder + u'/' + stray;
+        QVERIFY(writeBytes(strayPath, "not this toolbar's"));
+        QVERIFY(e.start());
+        e.typed = {QStringLiteral("Mine")};
+        e.boxes.expect({QStringLiteral("Yes"), QStringLiteral("OK"), QStringLiteral("OK")});
+        e.press("Command2");
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar4.def")));
+        QVERIFY(e.exists(QStringLiteral("toolbar4.def")));
+        QVERIFY(e.exists(QStringLiteral("toolbar4.bmp")));
+        QCOMPARE(readBytes(strayPath), QByteArray("not this toolbar's"));
+        QCOMPARE(twoSpellings(e.folder), QString());
+        QCOMPARE(e.boxes.unexpected, 0);
     }
 
     // A double click offers the entry's own text; Cancel and the same text
@@ -557,6 +787,84 @@ private slots:
         QCOMPARE(e.boxes.seen.size(), 0);
     }
 
+    // A double click on a row, delivered as the window system delivers it
+    // (to whatever is under the mouse at each press), acts once: it removes
+    // or restores exactly the toolbar of its row, and its second click
+    // reaches nothing that the closed list uncovered (the Undo Remove list
+    // under the Remove list, Restore under the Undo Remove list) nor a box.
+    void doubleClickActsOnce_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("active"); // toolbar a is the host's active one (its removal asks)
+        QTest::newRow("remove, <none>") << "removebox" << 0 << false;
+        QTest::newRow("remove, first row") << "removebox" << 1 << false;
+        QTest::newRow("remove, second row") << "removebox" << 2 << false;
+        QTest::newRow("remove, third row") << "removebox" << 3 << false;
+        QTest::newRow("remove, the active toolbar") << "removebox" << 1 << true;
+        QTest::newRow("undo, <none>") << "undobox" << 0 << false;
+        QTest::newRow("undo, first row") << "undobox" << 1 << false;
+        QTest::newRow("undo, second row") << "undobox" << 2 << false;
+    }
+    void doubleClickActsOnce()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, row);
+        QFETCH(bool, active);
+        const bool removing = list == u"removebox";
+        Editor e;
+        // Two removed toolbars to restore.
+        for (const char *name : {"x", "y"}) {
+            QVERIFY(QFile::copy(e.file(QStringLiteral("c.def")), e.file(QString::fromLatin1(name) + ".del")));
+            QVERIFY(QFile::copy(e.file(QStringLiteral("c.bmp")), e.file(QString::fromLatin1(name) + ".bmd")));
+        }
+        if (active)
+            QVERIFY(e.world.writeSettings(e.file(QStringLiteral("a.def"))));
+        QVERIFY(e.start());
+        e.press(removing ? "removebutton" : "undobutton");
+        QListWidget *choice = e.list(list.toLatin1().constData());
+        QVERIFY(choice->isVisible());
+        const QString chosen = choice->item(row)->text();
+        const QPoint at = choice->viewport()->mapTo(e.form, choice->visualItemRect(choice->item(row)).center());
+        if (active) {
+            // The first click asks; the second arrives while the question is
+            // open (as the window system delivers it, before the user's
+            // answer), and the answer clicked on the box still counts.
+            e.boxes.expect({QStringLiteral("Yes")});
+            e.boxes.whenShown = [&] {
+                QTest::mousePress(e.form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseRelease(e.form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            };
+            QTest::mouseClick(e.form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            QTest::mouseDClick(e.form->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        }
+        QTest::qWait(50);
+
+        QVERIFY(e.list("removebox")->isHidden());
+        QVERIFY(e.list("undobox")->isHidden());
+        QVERIFY(control<QPushButton>(e.form, "removebutton")->isVisible());
+        QVERIFY(control<QPushButton>(e.form, "undobutton")->isVisible());
+        QCOMPARE(e.boxes.seen.size(), int(active));
+        QCOMPARE(e.boxes.unexpected, 0);
+        static const QStringList names = {"Alpha", "Bravo", "Charlie"};
+        if (row == 0) {
+            QCOMPARE(e.entries(), names);
+            QCOMPARE(QDir(e.folder).entryList({QStringLiteral("*.del")}, QDir::Files).size(), 2);
+        } else if (removing) {
+            QStringList left = names;
+            left.removeAt(row - 1);
+            QCOMPARE(e.entries(), left);
+            QVERIFY(!e.exists(QString(QChar(u'a' + row - 1)) + QStringLiteral(".def")));
+            QVERIFY(e.exists(QString(QChar(u'a' + row - 1)) + QStringLiteral(".del")));
+            QCOMPARE(QDir(e.folder).entryList({QStringLiteral("*.del")}, QDir::Files).size(), 3);
+        } else {
+            QCOMPARE(e.entries().size(), 4);
+            QVERIFY(e.exists(QFileInfo(chosen).completeBaseName() + QStringLiteral(".def")));
+            QCOMPARE(QDir(e.folder).entryList({QStringLiteral("*.del")}, QDir::Files).size(), 1);
+        }
+    }
+
     // Toolbars that differ only late in long descriptions can be told apart
     // in the remove list: it is as wide as its widest row (within the
     // window), and each row's tooltip holds its whole text.
@@ -615,6 +923,46 @@ private slots:
         QCOMPARE(e.boxes.seen[0].text, QStringLiteral("File Already Exists"));
         QVERIFY(e.exists(QStringLiteral("c.del")));
         QVERIFY(readBytes(e.file(QStringLiteral("c.def"))).contains("New Charlie"));
+    }
+
+    // Undo Remove leaves the shown toolbar and its unsaved edits as they
+    // are, and asks nothing about them. A removed toolbar under the name of
+    // a listed one without files (here a new toolbar not saved yet, whose
+    // name another window's removal took meanwhile) is not brought back:
+    // the name is taken, and a save of the new toolbar would replace it.
+    void undoRemoveKeepsTheShownToolbar()
+    {
+        Editor e;
+        QVERIFY(QFile::copy(e.file(QStringLiteral("c.def")), e.world.file(e.folder, QStringLiteral("z.del"))));
+        QVERIFY(QFile::copy(e.file(QStringLiteral("c.bmp")), e.world.file(e.folder, QStringLiteral("z.bmd"))));
+        QVERIFY(e.start());
+        e.createUnsaved(QStringLiteral("New one"));
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar3.def")));
+        const QByteArray theirs = "[TOOLBAR]\r\nNUM=0\r\nDESC=Removed by another window\r\n";
+        QVERIFY(writeBytes(e.world.file(e.folder, QStringLiteral("toolbar3.del")), theirs));
+        const int seen = int(e.boxes.seen.size());
+        e.boxes.expect({QStringLiteral("OK")});
+        e.undoRow(1); // toolbar3.del, before z.del
+        QCOMPARE(e.boxes.seen.size(), seen + 1);
+        QCOMPARE(e.boxes.seen.last().text, QStringLiteral("File Already Exists"));
+        QVERIFY(!e.exists(QStringLiteral("toolbar3.def")));
+        QCOMPARE(readBytes(e.file(QStringLiteral("toolbar3.del"))), theirs);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New one"}));
+
+        // Another removed toolbar comes back at the end of the list; the new
+        // toolbar stays shown with its button, unsaved, and nothing asked.
+        e.undoRow(2);
+        QCOMPARE(e.boxes.seen.size(), seen + 1);
+        QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New one", "Charlie"}));
+        QCOMPARE(e.list()->currentRow(), 3);
+        QCOMPARE(e.description(), e.created(QStringLiteral("toolbar3.def")));
+        QCOMPARE(e.form->model()->count(), 1);
+        // Leaving it still offers it for saving.
+        e.boxes.expect({QStringLiteral("No")});
+        clickEntry(e.list(), 0);
+        QCOMPARE(e.boxes.seen.size(), seen + 2);
+        QCOMPARE(e.boxes.seen.last().kind, QStringLiteral("modal"));
+        QCOMPARE(e.boxes.unexpected, 0);
     }
 
     // The folder kept locked by another program (a save that stopped while
@@ -776,8 +1124,19 @@ private slots:
         else
             e.removeRow(2);
         QCOMPARE(e.boxes.seen.size(), seen + asked + 1);
-        QVERIFY2(e.boxes.seen.last().text.startsWith(QStringLiteral("Error Deleting file")),
-                 qPrintable(e.boxes.seen.last().text));
+        // A failed removal says so in the suite's words; a failed restore
+        // says which removed toolbar did not come back, where and why.
+        const QString text = e.boxes.seen.last().text;
+        if (undo) {
+            QVERIFY2(text.startsWith(QStringLiteral("The removed toolbar \"%1\" could not be brought back; its "
+                                                    "files were left as they were.")
+                                         .arg(e.file(QStringLiteral("z.del")))),
+                     qPrintable(text));
+            QVERIFY2(text.contains(e.file(QStringLiteral("z.bmp")) + u'\n'), qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("It is not a regular file.")), qPrintable(text));
+        } else {
+            QVERIFY2(text.startsWith(QStringLiteral("Error Deleting file")), qPrintable(text));
+        }
         QCOMPARE(e.entries(), (QStringList{"Alpha", "Bravo", "Charlie", "New one"}));
         QCOMPARE(e.list()->currentRow(), 3);
         QCOMPARE(e.world.values.CurrentToolbarIndex, qint16(3));

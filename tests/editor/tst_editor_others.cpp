@@ -487,6 +487,59 @@ private slots:
         QCOMPARE(e.boxes.unexpected, 0);
     }
 
+    // Where the shown toolbar's definition was, another program leaves a
+    // link that leads nowhere: the file is changed, not removed, so the
+    // save asks which version counts (rather than saying it writes the
+    // files again), and Cancel leaves the link as it is.
+    void definitionBecomesADanglingLink()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
+        const QString definition = e.file(QStringLiteral("a.def"));
+        QVERIFY(QFile::remove(definition));
+        QVERIFY(QFile::link(e.file(QStringLiteral("gone.def")), definition));
+        QTest::qWait(600);
+        e.boxes.expect({QStringLiteral("Cancel")});
+        e.pressSave();
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QCOMPARE(e.boxes.seen[0].text,
+                 QStringLiteral("This toolbar was changed on disk by another program since it was loaded."));
+        for (const char *button : {"Overwrite", "Reload", "Cancel"})
+            QVERIFY2(e.boxes.seen[0].buttons.contains(QLatin1String(button)), button);
+        QVERIFY(QFileInfo(definition).isSymLink());
+        QVERIFY(!QFileInfo::exists(e.file(QStringLiteral("gone.def"))));
+        QCOMPARE(e.definition(0), QStringLiteral("1,H=/A1,Mine,"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
+    // The file-name box names another file than the one shown: the save
+    // writes the edits there, and a change others made meanwhile to the
+    // shown file is not asked about (it is not the file written); their file
+    // keeps what they wrote.
+    void fileNameBoxNamesAnotherFile()
+    {
+        Editor e;
+        QVERIFY(e.start());
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
+        const QString elsewhere = e.file(QStringLiteral("copy.def"));
+        typeInto(control<QLineEdit>(e.form, "ToolBarDescription"), elsewhere);
+        e.theyRewrite();
+        const QByteArray theirs = readBytes(e.file(QStringLiteral("a.def")));
+        QTest::qWait(600);
+        QCOMPARE(e.definition(0), QStringLiteral("1,H=/A1,Mine,"));
+        e.boxes.expect({QStringLiteral("OK")}); // the save's confirmation
+        e.pressSave();
+        QCOMPARE(e.boxes.seen.size(), 1);
+        QCOMPARE(e.boxes.seen[0].buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY2(e.boxes.seen[0].text.contains(elsewhere), qPrintable(e.boxes.seen[0].text));
+        ToolbarArrays stored;
+        ReadToolbarFile(elsewhere, stored);
+        QCOMPARE(stored.ButtonDefinitions, (QStringList{QStringLiteral("1,H=/A1,Mine,"), alphaButtons[1]}));
+        QCOMPARE(readBytes(e.file(QStringLiteral("a.def"))), theirs);
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
     // Two windows on one toolbar: a save in one is read again by the other
     // when it has no edits; with edits, the other's save asks first.
     void twoWindows()

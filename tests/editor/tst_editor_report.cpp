@@ -165,9 +165,10 @@ private slots:
         QCOMPARE(report->folder(), r.folder);
         QCOMPARE(Report::rows(report),
                  (QStringList{
-                     "action-unknown.def | Error: Button 1: | Line 7, button 2 (key 1)",
+                     // The message and the place count the button alike.
+                     "action-unknown.def | Error: Button 2 | Line 7, button 2 (key 1)",
                      "flag-value.def | Warning: VISIBLE is | Line 4",
-                     "key-beyond-num.def | Note: Button 2 | Line 8, button 3 (key 2)",
+                     "key-beyond-num.def | Note: The key | Line 8, button 3 (key 2)",
                      "key-missing.def | Error: There is | Line 2, button 2 (key 1)",
                      "strip-missing.def | Error: The strip | strip-missing.bmp",
                      "strip-too-narrow.def | Error: The strip | strip-too-narrow.bmp, button 2",

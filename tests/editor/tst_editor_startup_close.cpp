@@ -12,6 +12,7 @@
 
 using namespace editortest;
 using testsupport::readBytes;
+using testsupport::writeBytes;
 
 namespace {
 
@@ -43,6 +44,35 @@ class TestEditorStartupClose : public QObject
 private slots:
     void initTestCase_data() { addLayoutRows(); }
     void init() { EditorWorld::useLayoutOfRow(); }
+
+    // A toolbar whose strip is cut short shows a note over the panel that
+    // names the buttons losing pixels (a save would make the loss
+    // permanent); a toolbar with a whole strip shows none.
+    void stripCutShortIsNoted()
+    {
+        EditorWorld world;
+        const QString dir = world.toolbarFolder() + QStringLiteral("/mine");
+        const QString a = world.file(dir, QStringLiteral("a.def"));
+        const QString b = world.file(dir, QStringLiteral("b.def"));
+        QVERIFY(writeToolbar(a, QStringLiteral("Alpha"), alphaButtons));
+        QVERIFY(writeToolbar(b, QStringLiteral("Beta"), betaButtons));
+        const QByteArray strip = readBytes(stripBeside(a));
+        QVERIFY(writeBytes(stripBeside(a), strip.left(strip.size() / 2)));
+        QVERIFY(world.writeSettings(a));
+        BoxAnswerer boxes;
+        ToolBarForm *form = world.start();
+        QVERIFY(form);
+        auto *note = control<QLabel>(form, "StripNote");
+        QVERIFY(note);
+        QTRY_VERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("cut short")), qPrintable(note->text()));
+        QVERIFY2(note->text().contains(QStringLiteral("buttons 1-%1 (keys 0-%2)").arg(alphaButtons.size()).arg(alphaButtons.size() - 1)),
+                 qPrintable(note->text()));
+        control<QListWidget>(form, "ToolBarList")->setCurrentRow(1);
+        QTRY_COMPARE(control<QLineEdit>(form, "ToolBarDescription")->text(), b);
+        QTRY_VERIFY(!note->isVisible());
+        QCOMPARE(boxes.seen.size(), 0);
+    }
 
     // Whatever start-up read is what the panel, the list selection and the
     // file name show: the configured toolbar when it is listed, else the

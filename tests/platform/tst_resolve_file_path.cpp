@@ -3,6 +3,8 @@
 
 #include "platform/resolve_file_path.h"
 
+#include "platform/file_lookup_cache.h"
+
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -154,6 +156,29 @@ private slots:
         const EnvironmentGuard noPath("PATH");
         noPath.unset();
         QCOMPARE(ResolveFilePath(QStringLiteral("nowhere.wav")), QString());
+    }
+
+    // The folder check's cache of the search gives what ResolveFilePath
+    // gives, for every kind of name, asked for in any order and twice.
+    void cacheGivesTheSameAnswers()
+    {
+        QVERIFY(!touch(m_pathA + QStringLiteral("/Tool.EXE")).isEmpty());
+        QVERIFY(!touch(m_pathB + QStringLiteral("/tool.exe")).isEmpty());
+        QVERIFY(!touch(m_pathB + QStringLiteral("/ding.WAV")).isEmpty());
+        QVERIFY(!touch(m_pathB + QStringLiteral("/DING.wav")).isEmpty());
+        QVERIFY(!touch(m_here + QStringLiteral("/here.wav")).isEmpty());
+        QVERIFY(QDir().mkpath(m_pathA + QStringLiteral("/folder.wav")));
+        QVERIFY(!touch(m_pathB + QStringLiteral("/FOLDER.WAV")).isEmpty());
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("gone")), m_pathA + QStringLiteral("/dangling.wav")));
+        QVERIFY(!touch(m_pathB + QStringLiteral("/Dangling.wav")).isEmpty());
+        const QStringList names{"tool.exe", "TOOL.EXE", "Tool.EXE", "ding.wav", "Ding.Wav", "DING.wav", "here.wav",
+                                "HERE.WAV", "folder.wav", "dangling.wav", "missing.wav", "  tool.exe ", "",
+                                "sub/tool.exe", m_pathB + QStringLiteral("/tool.exe")};
+        FileLookupCache cache;
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &name : names)
+                QCOMPARE(cache.resolve(name), ResolveFilePath(name));
+        }
     }
 };
 

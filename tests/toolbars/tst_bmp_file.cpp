@@ -56,6 +56,27 @@ QByteArray rleHeader(int bpp, qint32 w, qint32 h)
     return b;
 }
 
+// The same with two colours, white (0) and red (1); the data follows at
+// byte 62.
+QByteArray rleHeaderWhiteRed(int bpp, qint32 w, qint32 h)
+{
+    QByteArray b = rleHeader(bpp, w, h) + QByteArray(4, '\0');
+    putLe32(b, 10, 62);
+    putLe32(b, 46, 2);
+    b[54] = b[55] = b[56] = char(0xFF); // 0: white
+    b[60] = char(0xFF);                 // 1: red
+    return b;
+}
+
+// Whether an inspection says what the decoding says (all but the picture).
+bool sameReport(const BmpDecoding &a, const BmpDecoding &b)
+{
+    return a.refusal == b.refusal && a.width == b.width && a.height == b.height && a.headerSize == b.headerSize
+           && a.planes == b.planes && a.bitsPerPixel == b.bitsPerPixel && a.compression == b.compression
+           && a.pixelBytesNeeded == b.pixelBytesNeeded && a.pixelBytesGiven == b.pixelBytesGiven
+           && a.rowsGiven == b.rowsGiven;
+}
+
 } // namespace
 
 class TestBmpFile : public QObject
@@ -130,33 +151,119 @@ private slots:
         QCOMPARE(read.pixel(0, 0), qRgb(255, 255, 255));
     }
 
+    // What the Windows loader refuses is refused, each for its own reason.
     void brokenHeadersAreRejected_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("refusal");
         QByteArray good = EncodeBmp24(QImage(2, 2, QImage::Format_RGB32));
-        auto patched = [&](int at, quint32 value) {
+        auto patched = [&](int at, quint32 value, int bytes = 4) {
             QByteArray b = good;
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < bytes; ++i)
                 b[at + i] = char((value >> (8 * i)) & 0xFF);
             return b;
         };
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("not a bitmap") << QByteArrayLiteral("\x89PNG\r\n\x1a\n and more bytes here");
-        QTest::newRow("header only") << good.left(20);
-        QTest::newRow("zero width") << patched(18, 0);
+        // A header of another size, the pixels following it.
+        auto headerOfSize = [&](quint32 size) {
+            QByteArray b = good.left(54) + QByteArray(int(size) - 40, '\0') + good.mid(54);
+            putLe32(b, 14, size);
+            putLe32(b, 10, 14 + size);
+            return b;
+        };
+        using R = BmpRefusal;
+        QTest::newRow("empty") << QByteArray() << int(R::NotABitmap);
+        QTest::newRow("not a bitmap") << QByteArrayLiteral("\x89PNG\r\n\x1a\n and more bytes here") << int(R::NotABitmap);
+        QTest::newRow("header only") << good.left(20) << int(R::HeaderCutShort);
+        QTest::newRow("header size 8") << patched(14, 8) << int(R::HeaderTooShort);
+        QTest::newRow("no pixels at all") << good.left(54) << int(R::PixelsMissing);
+        QTest::newRow("zero width") << patched(18, 0) << int(R::NoSize);
         QByteArray huge = patched(18, 70000);
         huge.replace(22, 4, QByteArray("\x70\x11\x01\x00", 4));
-        QTest::newRow("huge picture") << huge;
-        QTest::newRow("unknown header size") << patched(14, 41);
-        QTest::newRow("JPEG inside") << patched(30, 4);
+        QTest::newRow("huge picture") << huge << int(R::TooLarge);
+        QTest::newRow("unknown header size") << patched(14, 41) << int(R::HeaderUnsupported);
+        QTest::newRow("52-byte info header") << headerOfSize(52) << int(R::HeaderUnsupported);
+        QTest::newRow("56-byte info header") << headerOfSize(56) << int(R::HeaderUnsupported);
+        QTest::newRow("OS/2 2.x 64-byte header") << headerOfSize(64) << int(R::Os2Header);
+        QTest::newRow("two planes") << patched(26, 2, 2) << int(R::PlanesNotOne);
+        QTest::newRow("no planes") << patched(26, 0, 2) << int(R::PlanesNotOne);
+        QTest::newRow("JPEG inside") << patched(30, 4) << int(R::CompressionUnsupported);
+        QTest::newRow("RLE8 on 24 bits") << patched(30, 1) << int(R::CompressionUnsupported);
         QByteArray bpp = good;
         bpp[28] = 7;
-        QTest::newRow("7 bits per pixel") << bpp;
+        QTest::newRow("7 bits per pixel") << bpp << int(R::DepthUnsupported);
     }
     void brokenHeadersAreRejected()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(int, refusal);
+        const BmpDecoding read = DecodeBmpWithReport(bytes);
+        QVERIFY(read.image.isNull());
+        QCOMPARE(int(read.refusal), refusal);
+        QVERIFY(sameReport(InspectBmp(bytes), read));
         QVERIFY(DecodeBmp(bytes).isNull());
+    }
+
+    // Strips as Windows reads them: a file cut short is read, and says how
+    // many pixels each row lacks; pixels that RLE data skips take palette
+    // colour 0.
+    void stripCases_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("cutShort");
+        QTest::addColumn<int>("firstRowGiven"); // pixels the top row gets from the file
+        QTest::addColumn<QPoint>("probe");
+        QTest::addColumn<QRgb>("colour");
+        // A strip of 3 cells as the editor writes them: 55 x 23, black.
+        QImage black(55, 23, QImage::Format_RGB32);
+        black.fill(qRgb(0, 0, 0));
+        const QByteArray strip = EncodeBmp24(black); // 54 + 23 rows of 168 bytes
+        const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0);
+        QTest::newRow("whole") << strip << false << 55 << QPoint(54, 0) << qRgb(0, 0, 0);
+        QTest::newRow("cut in the padding of its last row") << strip.chopped(3) << false << 55 << QPoint(54, 0)
+                                                             << qRgb(0, 0, 0);
+        // Bottom-up: what is cut is the top rows.
+        QTest::newRow("half its bytes") << strip.left(strip.size() / 2) << true << 0 << QPoint(0, 0) << white;
+        QTest::newRow("200 bytes") << strip.left(200) << true << 0 << QPoint(0, 22) << qRgb(0, 0, 0);
+        QTest::newRow("header and 60 bytes") << strip.left(54 + 60) << true << 0 << QPoint(19, 22) << qRgb(0, 0, 0);
+        QTest::newRow("header and 60 bytes, beyond") << strip.left(54 + 60) << true << 0 << QPoint(20, 22) << white;
+        // A 3 x 2 RLE8 picture, colours white (0) and red (1): one red pixel,
+        // then a code that skips the rest.
+        const QByteArray rle = rleHeaderWhiteRed(8, 3, 2);
+        QByteArray rleBlack = rle;
+        rleBlack[54] = rleBlack[55] = rleBlack[56] = 0; // colour 0: black
+        const QByteArray one("\x01\x01", 2);
+        QTest::newRow("RLE delta") << rleBlack + one + QByteArray("\x00\x02\x01\x01\x01\x01\x00\x01", 8) << false << 3
+                                   << QPoint(1, 1) << qRgb(0, 0, 0);
+        QTest::newRow("RLE delta, after it") << rleBlack + one + QByteArray("\x00\x02\x01\x01\x01\x01\x00\x01", 8)
+                                             << false << 3 << QPoint(2, 0) << red;
+        QTest::newRow("RLE end of line") << rleBlack + one + QByteArray("\x00\x00\x00\x01", 4) << false << 3
+                                         << QPoint(2, 1) << qRgb(0, 0, 0);
+        QTest::newRow("RLE end of bitmap") << rleBlack + one + QByteArray("\x00\x01", 2) << false << 3 << QPoint(0, 0)
+                                           << qRgb(0, 0, 0);
+        QTest::newRow("RLE cut before its end") << rleBlack + one << true << 0 << QPoint(1, 1) << white;
+        QTest::newRow("RLE cut, what it gave") << rleBlack + one << true << 0 << QPoint(0, 1) << red;
+    }
+    void stripCases()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, cutShort);
+        QFETCH(int, firstRowGiven);
+        QFETCH(QPoint, probe);
+        QFETCH(QRgb, colour);
+        const BmpDecoding read = DecodeBmpWithReport(bytes);
+        QVERIFY(!read.image.isNull());
+        QCOMPARE(read.refusal, BmpRefusal::None);
+        QVERIFY(sameReport(InspectBmp(bytes), read));
+        QVERIFY(InspectBmp(bytes).image.isNull());
+        QCOMPARE(read.cutShort(), cutShort);
+        if (cutShort) {
+            QCOMPARE(read.rowsGiven.size(), read.image.height());
+            QCOMPARE(read.rowsGiven.first(), firstRowGiven);
+            QVERIFY(read.pixelBytesGiven < read.pixelBytesNeeded);
+        } else {
+            QCOMPARE(read.pixelBytesGiven, read.pixelBytesNeeded);
+        }
+        QCOMPARE(read.image.pixel(probe), colour);
     }
 
     void truncatedAndRandomBytesNeverCrash()
@@ -168,8 +275,11 @@ private slots:
         for (const QString &name : files) {
             const QByteArray bytes = readBytes(fixture(QStringLiteral("bmp/") + name));
             for (int n = 0; n <= bytes.size(); ++n) {
-                const QImage image = DecodeBmp(bytes.left(n));
+                const BmpDecoding read = DecodeBmpWithReport(bytes.left(n));
+                const QImage &image = read.image;
                 QVERIFY2(image.isNull() || image.size() == QSize(7, 5), qPrintable(name));
+                // Whole or cut, the inspection says the same as the decoding.
+                QVERIFY2(sameReport(InspectBmp(bytes.left(n)), read), qPrintable(name + QString::number(n)));
             }
         }
         QRandomGenerator random(20240611);
@@ -195,12 +305,14 @@ private slots:
         // decoder reads for it.
         QTest::addColumn<int>("bpp");
         QTest::addColumn<QByteArray>("data");
-        const QByteArray firstPixel("\x01\x00", 2);
+        // One pixel of colour 1 (red); the runs after it paint colour 0.
+        const QByteArray firstPixel("\x01\x01", 2);
+        const QByteArray firstPixel4("\x01\x11", 2);
         const QByteArray end("\x00\x01", 2);
         // 8,421,505 runs of 255 pixels: 2^31 + 128 pixels on one line.
         const QByteArray runs = QByteArray("\xFF\x00", 2).repeated(8421505);
         QTest::newRow("RLE8 runs past the int range") << 8 << firstPixel + runs + firstPixel + end;
-        QTest::newRow("RLE4 runs past the int range") << 4 << firstPixel + runs + firstPixel + end;
+        QTest::newRow("RLE4 runs past the int range") << 4 << firstPixel4 + runs + firstPixel4 + end;
         const QByteArray deltas = QByteArray("\x00\x02\xFF\x00", 4).repeated(8421505);
         QTest::newRow("RLE8 deltas past the int range") << 8 << firstPixel + deltas + firstPixel + end;
         const QByteArray absolute = QByteArray("\x00\x03\x00\x00\x00\x00", 6).repeated(1000);
@@ -211,7 +323,7 @@ private slots:
         QFETCH(int, bpp);
         QFETCH(QByteArray, data);
         const int height = 6000000;
-        const QImage image = DecodeBmp(rleHeader(bpp, 1, height) + data);
+        const QImage image = DecodeBmp(rleHeaderWhiteRed(bpp, 1, height) + data);
         QCOMPARE(image.size(), QSize(1, height));
         QCOMPARE(image.pixel(0, height - 1), qRgb(255, 0, 0)); // first in the file: bottom row
         QCOMPARE(image.pixel(0, height - 2), qRgb(255, 255, 255));

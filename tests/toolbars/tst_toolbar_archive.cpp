@@ -111,6 +111,78 @@ QByteArray zipOf(const QList<Entry> &entries)
     return bytes;
 }
 
+quint32 crc32Of(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A zip archive of stored members as a streaming writer makes it (Info-ZIP
+// "zip -fd"): each local header holds no CRC and no sizes (flag bit 3), a
+// data descriptor after the data gives them, the central directory too.
+// With badCrc the descriptor and the directory state a CRC the data does
+// not have.
+QByteArray zipWithDataDescriptors(const QList<Entry> &entries, bool badCrc = false)
+{
+    const auto le16 = [](QByteArray &b, quint32 v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto le32 = [&](QByteArray &b, quint32 v) {
+        le16(b, v & 0xFFFF);
+        le16(b, v >> 16);
+    };
+    QByteArray out, directory;
+    for (const Entry &e : entries) {
+        const quint32 crc = crc32Of(e.data) ^ (badCrc ? 1u : 0u);
+        const quint32 offset = quint32(out.size());
+        le32(out, 0x04034b50);
+        le16(out, 20);
+        le16(out, 0x0008); // sizes and CRC in the data descriptor
+        le16(out, 0);      // stored
+        le32(out, 0);      // time, date
+        le32(out, 0);      // CRC
+        le32(out, 0);      // sizes
+        le32(out, 0);
+        le16(out, quint32(e.name.size()));
+        le16(out, 0);
+        out += e.name + e.data;
+        le32(out, 0x08074b50);
+        le32(out, crc);
+        le32(out, quint32(e.data.size()));
+        le32(out, quint32(e.data.size()));
+        le32(directory, 0x02014b50);
+        le16(directory, (3 << 8) | 20); // made on Unix
+        le16(directory, 20);
+        le16(directory, 0x0008);
+        le16(directory, 0);
+        le32(directory, 0);
+        le32(directory, crc);
+        le32(directory, quint32(e.data.size()));
+        le32(directory, quint32(e.data.size()));
+        le16(directory, quint32(e.name.size()));
+        le16(directory, 0);
+        le16(directory, 0);
+        le16(directory, 0);
+        le16(directory, 0);
+        le32(directory, (S_IFREG | 0644u) << 16);
+        le32(directory, offset);
+        directory += e.name;
+    }
+    const quint32 start = quint32(out.size());
+    out += directory;
+    le32(out, 0x06054b50);
+    le32(out, 0);
+    le16(out, quint32(entries.size()));
+    le16(out, quint32(entries.size()));
+    le32(out, quint32(directory.size()));
+    le32(out, start);
+    le16(out, 0);
+    return out;
+}
+
 QByteArray manifest(const QByteArray &body = "format=1\r\nname=\"tools.def\"\r\n")
 {
     return "[KORTB]\r\n" + body;
@@ -251,9 +323,45 @@ private slots:
         QCOMPARE(readBytes(archive), QByteArray("older archive"));
     }
 
-    // The archive's name is kept when neither of its files exists in any
-    // letter case; otherwise (or when it is no usable name) the toolbar gets
-    // the name Create would give. Nothing already there changes.
+    // An archive never takes the place of a toolbar's file, by its own name
+    // or through links (which the replacement would follow), even when the
+    // file it leads to is not there yet; whatever was there stays.
+    void exportNeverOverAToolbarFile_data()
+    {
+        QTest::addColumn<QString>("archive");   // the path written to, in the folder
+        QTest::addColumn<QStringList>("links"); // "name->target" made first, in order
+        QTest::newRow("a definition's name") << "t.def" << QStringList{};
+        QTest::newRow("a strip's name in capitals") << "T.BMP" << QStringList{};
+        QTest::newRow("a link to the definition") << "x.kortb" << QStringList{"x.kortb->t.def"};
+        QTest::newRow("links on to a removed strip")
+            << "x.kortb" << QStringList{"old.bmd->t.bmp", "y.kortb->old.bmd", "x.kortb->y.kortb"};
+        QTest::newRow("a link to a removed definition not there")
+            << "x.kortb" << QStringList{"x.kortb->gone.DEL"};
+    }
+    void exportNeverOverAToolbarFile()
+    {
+        QFETCH(QString, archive);
+        QFETCH(QStringList, links);
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.def")), definitionBytes("T")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.bmp")), stripBytes()));
+        for (const QString &link : links) {
+            const QStringList ends = link.split(QStringLiteral("->"));
+            QVERIFY(QFile::link(ends[1], dir.filePath(ends[0])));
+        }
+        const Folder before = folderState(dir.path());
+        QString error;
+        QVERIFY(!ExportToolbarArchive(dir.filePath(archive), QStringLiteral("t.def"), definitionBytes("T"),
+                                      stripBytes(), &error));
+        QVERIFY2(error.contains(QStringLiteral("a toolbar's file")), qPrintable(error));
+        QCOMPARE(folderState(dir.path()), before);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone.DEL"))));
+    }
+
+    // The archive's name is kept when none of its files (nor a removed copy
+    // of them) exists in any letter case; otherwise (or when it is no usable
+    // name) the toolbar gets the name Create would give. Nothing already
+    // there changes.
     void freeName_data()
     {
         QTest::addColumn<QStringList>("present"); // files already in the folder
@@ -281,6 +389,16 @@ private slots:
         QTest::newRow("too long for the save's work files")
             << QStringList{} << QByteArray(240, 'x') + ".def" << "toolbar0.def";
         QTest::newRow("non-ASCII name") << QStringList{} << QByteArray("\xC3\xA9t\xC3\xA9.def") << "été.def";
+        QTest::newRow("a byte Windows-1252 leaves undefined")
+            << QStringList{} << QByteArray("a\xC2\x81.def") << "toolbar0.def";
+        QTest::newRow("a name Windows-1252 cannot hold")
+            << QStringList{} << QByteArray("\xCE\xA9mega.def") << "toolbar0.def";
+        QTest::newRow("a removed toolbar of that name")
+            << QStringList{"TOOLS.DEL", "TOOLS.BMD"} << QByteArray("tools.def") << "toolbar0.def";
+        QTest::newRow("a removed strip of that name") << QStringList{"tools.bmd"} << QByteArray("tools.def")
+                                                      << "toolbar0.def";
+        QTest::newRow("the numbered name removed")
+            << QStringList{"tools.def", "toolbar1.del"} << QByteArray("tools.def") << "toolbar2.def";
     }
     void freeName()
     {
@@ -421,6 +539,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(outside));
     }
 
+    // Sound archives as standard tools write them are taken: a toolbar of
+    // blank pictures packed far beyond a hundred to one, and members
+    // streamed with data descriptors.
+    void takenAsStandardToolsWriteThem_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QByteArray>("strip");
+        const QByteArray blank = EncodeBmp24(ComposeStrip(QList<QImage>(50)));
+        const QByteArray packed = zipOf({{"manifest.ini", manifest()}, {"toolbar.def", definitionBytes("Tools", 50)},
+                                         {"toolbar.bmp", blank}});
+        // 62 KB of strip in well under 1 KB of archive.
+        QVERIFY(packed.size() * 60 < blank.size());
+        QTest::newRow("packed more than 100 to 1") << packed << blank;
+        QTest::newRow("data descriptors") << zipWithDataDescriptors(goodEntries()) << stripBytes();
+        QTest::newRow("made by Info-ZIP zip -fd")
+            << readBytes(testsupport::fixture(QStringLiteral("archives/data-descriptors.kortb")))
+            << readBytes(testsupport::fixture(QStringLiteral("doctor/toolbars/clean.bmp")));
+    }
+    void takenAsStandardToolsWriteThem()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QByteArray, strip);
+        QString error;
+        const auto contents = ReadToolbarArchive(archive, &error);
+        QVERIFY2(contents, qPrintable(error));
+        QCOMPARE(contents->strip, strip);
+        QVERIFY(contents->fileName == u"tools.def" || contents->fileName == u"clean.def");
+    }
+
     // Hostile or broken archives: refused with a reason, and the folder
     // (which holds a toolbar of the archive's name) is left exactly as it was.
     void hostile_data()
@@ -459,21 +606,32 @@ private slots:
         {
             QByteArray doubled = zipOf({{"manifest.ini", man}, {"toolbar.def", def}, {"toolbar.deX", def}});
             doubled.replace("toolbar.deX", "toolbar.def");
-            QTest::newRow("member twice") << doubled << "member name twice";
+            QTest::newRow("member twice") << doubled << "It holds toolbar.def twice";
         }
         QTest::newRow("no strip") << zipOf({{"manifest.ini", man}, {"toolbar.def", def}}) << "has no toolbar.bmp";
         QTest::newRow("no manifest") << zipOf({{"toolbar.def", def}, {"toolbar.bmp", bmp}}) << "has no manifest.ini";
         QTest::newRow("unexpected member")
             << zipOf({{"manifest.ini", man}, {"toolbar.def", def}, {"notes.txt", "hello"}}) << "does not belong";
+        // A fourth member is named, whatever comes first.
         QTest::newRow("four members")
-            << zipOf(goodEntries() << Entry{"notes.txt", "hello"}) << "holds 4 members";
+            << zipOf(goodEntries() << Entry{"notes.txt", "hello"}) << "The member \"notes.txt\" does not belong";
+        QTest::newRow("a hostile fourth member")
+            << zipOf(goodEntries() << Entry{"../../.bashrc", "evil"}) << "The member \"../../.bashrc\" leads out";
+        QTest::newRow("a fourth member named in bytes that are not UTF-8")
+            << zipWithDataDescriptors(goodEntries() << Entry{"bad\xff\n.txt", "x"}) << "The member \"bad\\xff\\x0a.txt\" does not belong";
+        QTest::newRow("a fourth member among many")
+            << zipOf(goodEntries() << Entry{"a", "x"} << Entry{"b", "x"} << Entry{"c", "x"}) << "The member \"a\"";
         QTest::newRow("member over 16 MB")
             << zipOf({{"manifest.ini", man}, {"toolbar.def", def},
                       {"toolbar.bmp", bmp + QByteArray(16 * 1024 * 1024, 'x'), ZIP_CM_STORE}})
             << "at most 16777216 bytes";
-        QTest::newRow("packed over 100 times")
-            << zipOf({{"manifest.ini", man}, {"toolbar.def", def}, {"toolbar.bmp", bmp + QByteArray(1 << 20, '\0')}})
-            << "more than 100 times";
+        QTest::newRow("more than 32 MB together")
+            << zipOf({{"manifest.ini", man},
+                      {"toolbar.def", def + QByteArray(16 * 1024 * 1024 - def.size(), ';')},
+                      {"toolbar.bmp", bmp + QByteArray(16 * 1024 * 1024 - bmp.size(), '\0')}})
+            << "unpack to 33554";
+        QTest::newRow("data descriptors with a wrong CRC")
+            << zipWithDataDescriptors(goodEntries(), true) << "cannot be unpacked";
         {
             // The entry says 10 bytes; the data unpacks to many more.
             QByteArray lying = zipOf(goodEntries());

@@ -18,11 +18,59 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+QString AskArchiveToWrite(QWidget *window, const StartupValues &values, const QString &suggested)
+{
+    QString target = suggested;
+    for (;;) {
+        QFileDialog dialog(window,
+                           GetMessageText(values, QStringLiteral("TBMM00915"), QStringLiteral("Export Toolbar")),
+                           QFileInfo(target).path());
+        dialog.setObjectName(QStringLiteral("ExportDialog"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QCoreApplication::translate("ArchiveDialogs", "Toolbars", "TBMW00053")
+                             + QStringLiteral(" (*.kortb)"));
+        dialog.setDefaultSuffix(QStringLiteral("kortb"));
+        // The question about an existing file is asked below, about the
+        // file that is written (the name typed may get its suffix first).
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.selectFile(target);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        // As on the command line, an archive's name ends in .kortb: a name
+        // typed without it ("main.def") gets it, and so never names a
+        // toolbar's own file. An existing archive in another letter case is
+        // the one meant.
+        target = resolveCasePath(WithArchiveSuffix(dialog.selectedFiles().first()));
+        const QString toolbarFile = ToolbarFileAt(target);
+        if (!toolbarFile.isEmpty()) {
+            QMessageBox::warning(window, QStringLiteral("PALIX"),
+                                 GetMessageText(values, QStringLiteral("TBMX00931"),
+                                                QStringLiteral("\"%1\" leads to \"%2\", a toolbar's file: an export "
+                                                               "never writes over one. Choose another name."))
+                                     .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(toolbarFile)));
+            continue;
+        }
+        const QFileInfo existing(target);
+        if ((existing.exists() || existing.isSymLink())
+            && QMessageBox::question(window, QStringLiteral("PALIX"),
+                                     GetMessageText(values, QStringLiteral("TBMM00930"),
+                                                    QStringLiteral("\"%1\" already exists. Replace it?"))
+                                         .arg(QDir::toNativeSeparators(target)),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   != QMessageBox::Yes)
+            continue;
+        return target;
+    }
+}
+
 void ExportShownToolbar(QWidget *window, const StartupValues &values, ShownToolbarGuard *guard,
                         const QString &shownPath)
 {
-    bool edited = false;
-    if (guard->hasUnsavedEdits()) {
+    // Without its files (a new toolbar not saved yet, or one others
+    // removed) there is no saved version: the toolbar goes as shown.
+    const QFileInfo saved(resolveCasePath(shownPath));
+    bool edited = !saved.isFile();
+    if (!edited && guard->hasUnsavedEdits()) {
         QMessageBox ask(QMessageBox::Question, QStringLiteral("PALIX"),
                         GetMessageText(values, QStringLiteral("TBMM00912"),
                                        QStringLiteral("The toolbar has edits that are not saved. Export the saved "
@@ -39,18 +87,11 @@ void ExportShownToolbar(QWidget *window, const StartupValues &values, ShownToolb
             return;
         edited = ask.clickedButton() == asShown;
     }
-    const QString suggested = QFileInfo(shownPath).path() + u'/' + QFileInfo(shownPath).completeBaseName()
-                              + QStringLiteral(".kortb");
-    QFileDialog dialog(window, GetMessageText(values, QStringLiteral("TBMM00915"), QStringLiteral("Export Toolbar")),
-                       QFileInfo(suggested).path());
-    dialog.setObjectName(QStringLiteral("ExportDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QCoreApplication::translate("ArchiveDialogs", "Toolbars", "TBMW00053") + QStringLiteral(" (*.kortb)"));
-    dialog.setDefaultSuffix(QStringLiteral("kortb"));
-    dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString target = AskArchiveToWrite(window, values, QFileInfo(shownPath).path() + u'/'
+                                                                 + QFileInfo(shownPath).completeBaseName()
+                                                                 + QLatin1String(ToolbarArchiveSuffix));
+    if (target.isEmpty())
         return;
-    const QString target = dialog.selectedFiles().first();
     QByteArray definition;
     QByteArray strip;
     QString error;
@@ -73,10 +114,10 @@ QString AskArchiveToImport(QWidget *window, const StartupValues &values, const Q
 }
 
 ImportedToolbar ImportArchiveInto(QWidget *window, const StartupValues &values, const QString &archivePath,
-                                  const QString &folder)
+                                  const QString &folder, const QStringList &listed)
 {
     LockWaitNote note(window, values, folder);
-    const ToolbarImport result = ImportToolbarArchive(archivePath, folder, note.wait());
+    const ToolbarImport result = ImportToolbarArchive(archivePath, folder, note.wait(), listed);
     note.finish();
     if (result.lockTimedOut) {
         if (!note.cancelled())

@@ -3,12 +3,15 @@
 
 #include "editor/chooser/drop_down_choice.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -32,7 +35,15 @@ DropDownChoice::DropDownChoice(QPushButton *button, const char *objectName, cons
     m_list->hide();
     m_list->setEnabled(false);
     m_list->installEventFilter(this);
-    connect(m_list, &QListWidget::itemClicked, this, [this] { emit chosen(m_list->currentRow()); });
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &QListWidget::itemClicked, this, [this] {
+        // The choice may close the list, remove a toolbar, open a box: the
+        // rest of a double click must not act on what lies there then.
+        if (m_secondClick == SecondClick::None)
+            qApp->installEventFilter(this);
+        m_secondClick = SecondClick::Awaited;
+        emit chosen(m_list->currentRow());
+    });
     // A screen reader's action on a row selects it without a click or a
     // key (which move the current row with it): that chooses it, as a click
     // does.
@@ -103,8 +114,50 @@ QString DropDownChoice::rowText(int row) const
     return item ? item->text() : QString();
 }
 
+bool DropDownChoice::isSecondClick(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (m_secondClick == SecondClick::Swallowing) {
+        if (type == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton)
+            m_secondClick = SecondClick::None;
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease)
+        return false;
+    // A press of the same button within the double-click time and distance
+    // of the choosing click's press, as the window system's own clock tells
+    // (however long the choice took to run), is its second click; any other
+    // ends the wait.
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    const bool second = mouse->button() == m_pressButton && mouse->timestamp() >= m_pressTime
+                        && mouse->timestamp() - m_pressTime < quint64(hints->mouseDoubleClickInterval())
+                        && (mouse->globalPosition() - m_pressAt).manhattanLength()
+                               <= hints->mouseDoubleClickDistance();
+    m_secondClick = second ? SecondClick::Swallowing : SecondClick::None;
+    return second;
+}
+
 bool DropDownChoice::eventFilter(QObject *watched, QEvent *event)
 {
+    // Each event reaches the filter once for its window and again for the
+    // widget under the mouse: only widgets' events count.
+    if (m_secondClick != SecondClick::None && watched->isWidgetType()) {
+        const bool swallow = isSecondClick(event);
+        if (m_secondClick == SecondClick::None)
+            qApp->removeEventFilter(this);
+        if (swallow)
+            return true;
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_pressTime = mouse->timestamp();
+        m_pressAt = mouse->globalPosition();
+        m_pressButton = mouse->button();
+        return false;
+    }
     // A list being destroyed (its focus going with it) is no list any more.
     if (watched != m_list || !qobject_cast<QListWidget *>(watched))
         return QObject::eventFilter(watched, event);

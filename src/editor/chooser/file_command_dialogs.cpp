@@ -85,6 +85,17 @@ void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString
     box.exec();
 }
 
+void ShowRestoreFailure(QWidget *window, const StartupValues &values, const QString &removedFile,
+                        const QString &file, const QString &error)
+{
+    QMessageBox::warning(window, QStringLiteral("PALIX"),
+                         GetMessageText(values, QStringLiteral("TBMX00930"),
+                                        QStringLiteral("The removed toolbar \"%1\" could not be brought back; its "
+                                                       "files were left as they were."))
+                                 .arg(QDir::toNativeSeparators(removedFile))
+                             + QStringLiteral("\n\n") + QDir::toNativeSeparators(file) + u'\n' + error);
+}
+
 void ShowFolderInUse(QWidget *window, const StartupValues &values, const QString &folder)
 {
     QMessageBox::warning(window, QStringLiteral("PALIX"),

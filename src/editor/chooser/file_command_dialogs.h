@@ -25,8 +25,13 @@ QString StorablePart(const QString &text);
 // A command that needs a shown toolbar (Save, Restore) while none is shown.
 void ShowNoToolbarShown(QWidget *window, const StartupValues &values);
 
-// A move between names that failed (and was undone): which file, and why.
+// A removal that failed (and was undone): which file, and why.
 void ShowMoveFailure(QWidget *window, const StartupValues &values, const QString &file, const QString &error);
+
+// A restore (Undo Remove) that failed and was undone: the removed toolbar's
+// definition (its .del file) did not come back; which file failed, and why.
+void ShowRestoreFailure(QWidget *window, const StartupValues &values, const QString &removedFile,
+                        const QString &file, const QString &error);
 
 // A file command that gave up waiting for the folder's lock: another program
 // keeps the folder in use, and nothing was changed.

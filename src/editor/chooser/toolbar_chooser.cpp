@@ -17,6 +17,7 @@
 #include "startup/startup.h"
 #include "toolbars/toolbar_file.h"
 #include "toolbars/toolbar_moves.h"
+#include "toolbars/toolbar_names.h"
 #include "toolbars/toolbar_strip.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QUndoStack>
 
@@ -293,19 +295,12 @@ bool ToolbarChooser::renameUnsavedNew()
     const QString old = m_ToolBarDescription->text();
     if (!m_document->isOpen() || row < 0 || m_ToolBarList->pathAt(row) != old)
         return false;
-    const auto taken = [](const QString &definition) {
-        for (const QString &path : {definition, StripPathOfDefinition(definition)}) {
-            const QFileInfo info(resolveCasePath(path));
-            if (info.exists() || info.isSymLink())
-                return true;
-        }
+    // Taken by the rule Create chose it by: a file of the pair, or a
+    // removed copy of them, whatever the letter case.
+    if (ToolbarNameFree(old))
         return false;
-    };
-    if (!taken(old))
-        return false;
-    QString path = FreeToolbarPath(NewToolbarPath(m_listedFolder, m_arrays.ToolbarPaths, nullptr));
-    for (int n = 1; (taken(path) || sameFilePath(path, old)) && n < 100000; ++n)
-        path = JoinPath(QFileInfo(old).path(), QStringLiteral("toolbar%1.def").arg(n));
+    // The listed toolbars (this one's old name among them) stay taken.
+    const QString path = FreeNewToolbarPath(QFileInfo(old).path(), m_arrays.ToolbarPaths);
     m_ToolBarList->renameEntry(row, path, ToolbarListLabel(m_document->model()->header().DESC, path));
     m_ToolBarDescription->setText(path);
     noteShownFiles(PairDigests());
@@ -378,7 +373,7 @@ void ToolbarChooser::onDiskEvent()
     // A command may be waiting for the user's answer (a question, a box, a
     // file dialog), holding the rows and paths it was given: what others
     // changed is taken in once it has ended.
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() || m_commandsRunning > 0) {
         m_shownFiles->settleLater();
         return;
     }
@@ -413,7 +408,8 @@ void ToolbarChooser::importArchive(const QString &archivePath)
 {
     if (m_listedFolder.isEmpty())
         return;
-    const ImportedToolbar result = ImportArchiveInto(window(), m_values, archivePath, resolveCasePath(m_listedFolder));
+    const ImportedToolbar result =
+        ImportArchiveInto(window(), m_values, archivePath, resolveCasePath(m_listedFolder), m_arrays.ToolbarPaths);
     if (result.definitionPath.isEmpty())
         return;
     int row = m_ToolBarList->rowOfFile(result.definitionPath);
@@ -653,9 +649,14 @@ void ToolbarChooser::onUndoChoice(int row)
     const QString del = JoinPath(m_Dir1->path(), name);
     const QString base = del.chopped(4);
     const QString def = base + QStringLiteral(".def");
-    const auto defThere = [&def] {
+    // The name is taken by a file there, or by a listed toolbar without
+    // one (a new toolbar not saved yet, or one others removed that a save
+    // writes back): bringing the removed one back under it would put two
+    // toolbars under one name, and a save of the listed one would replace
+    // the restored files.
+    const auto defThere = [this, &def] {
         const QFileInfo existing(resolveCasePath(def));
-        return existing.exists() || existing.isSymLink();
+        return existing.exists() || existing.isSymLink() || ToolbarNameListed(def, m_arrays.ToolbarPaths);
     };
     const auto alreadyExists = [this] {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("PALIX"),
@@ -686,7 +687,7 @@ void ToolbarChooser::onUndoChoice(int row)
         return;
     }
     if (!move.moved) {
-        ShowMoveFailure(window(), m_values, move.failedFile, move.error);
+        ShowRestoreFailure(window(), m_values, resolveCasePath(del), move.failedFile, move.error);
         return;
     }
     // Listed at the end, not loaded.
@@ -698,6 +699,8 @@ void ToolbarChooser::onUndoChoice(int row)
 
 void ToolbarChooser::onCreateClick()
 {
+    ++m_commandsRunning;
+    const auto ended = qScopeGuard([this] { --m_commandsRunning; });
     if (m_document->isOpen()) {
         if (!m_guard->mayLeave())
             return; // the save asked for failed: the shown toolbar stays
@@ -718,9 +721,11 @@ void ToolbarChooser::onCreateClick()
     const QString description = AskToolbarDescription(window(), m_values, QStringLiteral("Create New Toolbar"),
                                                       QStringLiteral("Toolbar Definition  ") + QString::number(n));
 
-    // The name is taken once the user has answered: a new file never
-    // replaces an existing one, whatever its letter case.
-    const QString path = FreeToolbarPath(NewToolbarPath(m_Dir1->path(), m_arrays.ToolbarPaths, nullptr));
+    // The name is taken once the user has answered, by the rule Import
+    // follows too: never a name with a file of the pair there (a stray
+    // strip), nor one that Undo Remove would bring a toolbar back under,
+    // whatever the letter case, nor a listed toolbar's.
+    const QString path = FreeNewToolbarPath(m_Dir1->path(), m_arrays.ToolbarPaths);
     const int row = m_ToolBarList->appendEntry(path, ToolbarListLabel(description, path));
     m_ToolBarList->selectQuietly(row);
     m_ToolBarDescription->setText(path);

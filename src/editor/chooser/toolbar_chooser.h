@@ -156,4 +156,8 @@ private:
     // their files were then.
     QStringList m_removeCandidates;
     QVariantList m_removeStamps;
+    // A command runs that asks more than once (Create's two questions): the
+    // folder's changes wait until it has ended, also in the moment between
+    // two of its dialogs.
+    int m_commandsRunning = 0;
 };
