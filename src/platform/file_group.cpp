@@ -410,9 +410,25 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         for (const int k : std::as_const(keptOld))
             QFile::remove(kept(k));
     };
+    // Puts back what the swap of file i took out. Another program may have
+    // written the target since that swap: the swap back then takes out its
+    // newer version, not this replacement's file, and the newer one goes
+    // back in place of the older (again while it keeps writing), so that
+    // what it wrote last stays and only an older version is left over.
+    const auto putBack = [&](int i) {
+        std::optional<QByteArray> placed = BytesDigest(files[i].bytes);
+        for (int round = 0; round < 100; ++round) {
+            const std::optional<QByteArray> putting = digestAt(written[i]);
+            if (!exchange(written[i], files[i].real))
+                return; // the target went meanwhile: its removal stands
+            if (digestAt(written[i]) == placed)
+                return;
+            placed = putting;
+        }
+    };
     const auto undoSwaps = [&] {
         for (qsizetype k = swapped.size() - 1; k >= 0; --k)
-            exchange(written[swapped[k]], files[swapped[k]].real);
+            putBack(swapped[k]);
         for (const int k : std::as_const(keptOld))
             renameOver(kept(k), files[k].real);
         for (const int k : std::as_const(placedFree)) {

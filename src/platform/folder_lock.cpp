@@ -59,7 +59,9 @@ FolderLock::FolderLock(const QString &folder, const LockWait &wait) : m_folder(f
                 break;
             }
         }
-        QThread::usleep(ms < 100 ? 2000 : 20000);
+        // Tried often: a holder that saves back to back lets go only for
+        // the moment between two of its saves.
+        QThread::usleep(1000);
     }
     ::close(m_fd);
     m_fd = -1;

@@ -4,7 +4,8 @@
 // The pair save among other savers: a recovery leaves a save that still
 // holds the folder's lock alone, a commit marker never leads a recovery out
 // of its folder, and a change another program makes to one file of the pair
-// while a save replaces it is caught, whichever file it is.
+// while a save replaces it is caught, whichever file it is; what that program
+// wrote last is what stays.
 
 #include "platform/file_digest.h"
 #include "platform/file_group.h"
@@ -15,9 +16,12 @@
 #include <QMap>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using testsupport::readBytes;
@@ -42,6 +46,21 @@ QString describe(const Folder &folder)
     for (auto it = folder.begin(); it != folder.end(); ++it)
         parts << it.key() + QStringLiteral(": ") + QString::fromLatin1(it.value().left(16));
     return parts.join(QStringLiteral(", "));
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Another program's way of writing: the whole file under another name, then
+// a rename over the target.
+bool renameInto(const QString &target, const QByteArray &bytes)
+{
+    const QString temp = target + QStringLiteral(".other-tmp");
+    return writeBytes(temp, bytes)
+           && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
 // A marker's line for a file: its name and the digest of its new content.
@@ -219,6 +238,69 @@ private slots:
         expected[QFileInfo(paths[file]).fileName()] = theirs;
         const Folder after = folderState(dir.path());
         QVERIFY2(after == expected, qPrintable(describe(after)));
+    }
+
+    // The other program writes its version after the save's look, so that
+    // the save takes it out of the target's place, finds it is not what it
+    // expected, and puts it back; and it writes again while the save is
+    // comparing (a large file, so that the comparison lasts). The second
+    // version took the place of the save's new file, and must be the one
+    // that stays: never the older one put back over it, nor deleted with
+    // the save's leftovers.
+    void writeWhileASwapIsPutBackKeepsTheNewest()
+    {
+        // The second write must land while the save compares; a run whose
+        // watching thread came too late (a loaded machine) is run again.
+        for (int run = 0; run < 3; ++run) {
+            QTemporaryDir dir;
+            const QString strip = dir.filePath(QStringLiteral("a.bmp"));
+            const QString definition = dir.filePath(QStringLiteral("a.def"));
+            QVERIFY(writeBytes(strip, "old strip"));
+            QVERIFY(writeBytes(definition, "old definition"));
+            const QByteArray first(48 * 1024 * 1024, 'x');
+            const QByteArray second = "the other program's second version";
+            std::thread other;
+            std::atomic<bool> watching = false;
+            std::atomic<bool> wroteDuringTheSave = false;
+            const HookReset reset;
+            SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
+                if (stage != ReplaceStage::AfterLook)
+                    return;
+                QVERIFY(renameInto(definition, first));
+                // The save's new file: once it stands in the target's place,
+                // the other program writes again.
+                const ino_t mine = inodeOf(dir.filePath(QStringLiteral(".a.def.palix-new")));
+                QVERIFY(mine != 0);
+                other = std::thread([&, mine] {
+                    QElapsedTimer waited;
+                    waited.start();
+                    watching = true;
+                    while (inodeOf(definition) != mine && waited.elapsed() < 10000)
+                        ;
+                    wroteDuringTheSave = inodeOf(definition) == mine;
+                    renameInto(definition, second);
+                });
+                while (!watching)
+                    ;
+            });
+            ReplaceOptions options;
+            options.expected = {FileDigest(strip), FileDigest(definition)};
+            const FileGroupWrite written = ReplaceFilesTogether(
+                {{strip, QByteArray("new strip")}, {definition, QByteArray("new definition")}}, options);
+            if (other.joinable())
+                other.join();
+            SetReplaceHookForTests({});
+            QVERIFY(!written.written);
+            QVERIFY(written.conflict);
+            if (!wroteDuringTheSave)
+                continue;
+            QCOMPARE(readBytes(definition), second);
+            QCOMPARE(readBytes(strip), QByteArray("old strip"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                     QStringList({QStringLiteral("a.bmp"), QStringLiteral("a.def")}));
+            return;
+        }
+        QFAIL("the second write never came while the save compared");
     }
 };
 
