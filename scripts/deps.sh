@@ -16,7 +16,7 @@ build_packages=(
   libqt6svg6
   qt6-translations-l10n
   libglib2.0-dev
-  help2man
+  help2man librsvg2-bin
   libzip-dev
   zlib1g-dev
   fonts-dejavu-core
@@ -27,11 +27,13 @@ test_packages=(
   python3 python3-pil
   appstream desktop-file-utils
   reuse
+  mandoc bash-completion
+  shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
-# cpack's DEB generator finds the package's dependencies with
-# dpkg-shlibdeps, and its binaries with file.
+# dpkg-buildpackage with debhelper makes the package from debian/; lintian
+# and hardening-check (devscripts) check it; file tells the icons' sizes.
 package_packages=(
-  dpkg-dev file
+  dpkg-dev debhelper lintian devscripts file
 )
 benchmark_packages=(
   libbenchmark-dev
@@ -41,7 +43,12 @@ benchmark_packages=(
 # openbox: a window manager for the test of the message box under one
 # (x11-utils: xprop, to read what the window manager made of a window).
 #
-# help2man makes the manual page from the built program's --help.
+# help2man makes the manual page from the built program's --help, and
+# rsvg-convert (librsvg2-bin) the icon's PNGs from its SVG.
+# mandoc checks the manual page; bash-completion runs the completion's
+# test; shared-mime-info, xdg-utils and the mimetype program
+# (libfile-mimeinfo-perl, which xdg-mime asks outside a desktop) tell the
+# file type of a .kortb file.
 # libzip-dev: the zip archive library that writes and reads one-file
 # toolbars (.kortb); the program links its libzip4.
 #

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "doctor/check_command.h"
+#include "doctor/toolbar_repair.h"
 #include "editor/tool_bar_form.h"
 #include "history/version_commands.h"
 #include "messages/message_pool.h"
@@ -18,16 +19,18 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
 
-QStringList argumentList(int argc, char *argv[])
+QList<QByteArray> rawArguments(int argc, char *argv[])
 {
-    QStringList list;
+    QList<QByteArray> list;
     for (int i = 0; i < argc; ++i)
-        list << QString::fromLocal8Bit(argv[i]);
+        list << QByteArray(argv[i]);
     return list;
 }
 
@@ -71,55 +74,148 @@ private:
     bool m_seen = false;
 };
 
+// The text of a message of the command line: the message pool's when the
+// settings name one, else the English text.
+QString commandLineText(const QString &id, const QString &english, const QStringList &arguments = {})
+{
+    StartupValues values;
+    return FillArguments(ReadStartupValues(values) ? GetMessageText(values, id, english) : english, arguments);
+}
+
+void printToStandardError(const QString &line)
+{
+    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+// "palix: MESSAGE" and the line that points at --help; never the whole help.
+int usageError(const CommandLineRequest &request)
+{
+    printToStandardError(QStringLiteral("palix: ")
+                         + commandLineText(request.ErrorId, request.ErrorTemplate, request.ErrorArguments));
+    printToStandardError(commandLineText(QLatin1String(TryHelpId), QLatin1String(TryHelpText)));
+    return ExitUsage;
+}
+
+// What --help and --version printed must have reached its reader: a full
+// disk or a closed pipe is a failure, said on standard error.
+int finishOutput()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return ExitDone;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    printToStandardError(QStringLiteral("palix: ")
+                         + commandLineText(QStringLiteral("TBMD00766"),
+                                           QStringLiteral("the output could not be written: %1"), {reason}));
+    return ExitFailed;
+}
+
+// The help: the options as the parser lists them (with --help-all, the
+// window toolkit's options that are passed on to it), then the exit
+// statuses.
+int printHelp(const QCommandLineParser &parser, bool all)
+{
+    const QString toolkit
+        = all ? commandLineText(QStringLiteral("TBMD00765"),
+                                QStringLiteral("Options of the window toolkit, passed on to it:\n"
+                                               "  -platform NAME, -platformpluginpath FOLDER, -platformtheme NAME,\n"
+                                               "  -plugin NAME, -qwindowgeometry GEOMETRY, -qwindowicon FILE,\n"
+                                               "  -qwindowtitle TITLE, -session NAME, -style NAME, -stylesheet FILE,\n"
+                                               "  -display NAME, -geometry GEOMETRY, -name NAME, -title TITLE,\n"
+                                               "  -visual NAME, -reverse, -widgetcount, -nograb, -dograb, -sync\n"))
+                  + u'\n'
+              : QString();
+    const QString text = parser.helpText() + u'\n' + toolkit
+                         + commandLineText(QStringLiteral("TBMD00762"),
+                                           QStringLiteral("Exit status:\n"
+                                                          "  0  done: the window was closed, the command did what it\n"
+                                                          "     was asked, or the check found no errors\n"
+                                                          "  1  the command failed, or the check found errors\n"
+                                                          "  2  the command line cannot be used (a usage error)\n"));
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    return finishOutput();
+}
+
+// True when Qt has a platform to show the window on: one named by
+// QT_QPA_PLATFORM or -platform, or a display server named by the
+// environment. Without one, QApplication would abort.
+bool hasDisplay(const QStringList &arguments)
+{
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
+        if ((arguments[i] == QStringLiteral("-platform") && i + 1 < arguments.size())
+            || arguments[i].startsWith(QStringLiteral("-platform=")))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-// Start-up: answer --help and --version, run --check, place the settings and the data,
-// read the active toolbar (or the one the command line names), show the
-// editor (its load sequence runs as it is built), translate its texts when a
-// message pool was found, and run its events until it is closed.
+// Start-up: read the whole command line before anything else, so that a
+// usage error, --help, --version, --check, --export, --import, --merge,
+// --history and --restore need no display; then place the settings and the data, read the active toolbar
+// (or the one the command line names), show the editor (its load sequence
+// runs as it is built), translate its texts when a message pool was found,
+// import an archive the command line names, and run the window's events
+// until it is closed.
 int main(int argc, char *argv[])
 {
     StartupStep("main");
     QCommandLineParser parser;
     AddCommandLineOptions(parser);
-    AddVersionCommandOptions(parser);
-    if (AsksForHelpOrVersion(argumentList(argc, argv))) {
-        // Answered without a display; process() prints and exits.
-        QCoreApplication core(argc, argv);
-        setApplicationNames();
-        parser.process(core);
-        return 0;
-    }
-    if (AsksForCheck(argumentList(argc, argv))) {
-        // The folder check prints its report; no window, no display.
-        QCoreApplication core(argc, argv);
-        setApplicationNames();
-        return RunCheckCommand(parser, QCoreApplication::arguments());
-    }
-    if (AsksForArchiveCommand(argumentList(argc, argv))) {
-        // --export and --import work on files alone: no display either.
-        QCoreApplication core(argc, argv);
-        setApplicationNames();
-        return RunArchiveCommand(parser, QCoreApplication::arguments());
+    QStringList arguments;
+    CommandLineRequest request;
+    if (DecodeArguments(rawArguments(argc, argv), &arguments, &request)) {
+        QStringList repairNames;
+        for (const RepairKindInfo &info : RepairKinds())
+            repairNames.append(QLatin1String(info.name));
+        request = ParseCommandLine(parser, WithoutToolkitOptions(arguments), repairNames);
     }
 
-    if (AsksForVersionCommand(argumentList(argc, argv))) {
-        // --merge, --history and --restore work on files alone: no display.
+    if (!request.Error.isEmpty() || request.Task != CommandLineTask::ShowWindow) {
+        // No window: a core application only, which needs no display.
         QCoreApplication core(argc, argv);
         setApplicationNames();
-        parser.process(core);
-        return RunVersionCommand(parser);
+        if (!request.Error.isEmpty())
+            return usageError(request);
+        switch (request.Task) {
+        case CommandLineTask::Help:
+        case CommandLineTask::HelpAll:
+            return printHelp(parser, request.Task == CommandLineTask::HelpAll);
+        case CommandLineTask::Version:
+            std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(ProgramVersion()));
+            return finishOutput();
+        case CommandLineTask::Check:
+            // The folder check prints its report.
+            return RunCheckCommand(parser, WithoutToolkitOptions(arguments));
+        case CommandLineTask::Export:
+        case CommandLineTask::Import:
+            return RunArchiveCommand(parser, WithoutToolkitOptions(arguments));
+        case CommandLineTask::Merge:
+        case CommandLineTask::History:
+        case CommandLineTask::Restore:
+            // They work on files alone.
+            return RunVersionCommand(parser);
+        case CommandLineTask::ShowWindow:
+            break;
+        }
+    }
+    if (!hasDisplay(arguments)) {
+        printToStandardError(QStringLiteral("palix: ")
+                             + commandLineText(QStringLiteral("TBMD00763"),
+                                               QStringLiteral("there is no display to show the window on (neither "
+                                                              "DISPLAY nor WAYLAND_DISPLAY is set)")));
+        return ExitFailed;
     }
 
     QApplication app(argc, argv);
     StartupStep("application");
     setApplicationNames();
-    parser.process(app); // unknown options end the program here, with a message
-    CommandLineRequest request = ReadCommandLine(parser);
-    if (!request.Error.isEmpty()) {
-        std::fprintf(stderr, "%s\n\n%s", qPrintable(request.Error), qPrintable(parser.helpText()));
-        return 1;
-    }
 
     StartupValues values;
     ToolbarArrays arrays;
@@ -130,7 +226,7 @@ int main(int argc, char *argv[])
                               GetMessageText(values, QStringLiteral("TBMX00904"),
                                              QStringLiteral("No data folder can be found: neither XDG_DATA_HOME "
                                                             "nor HOME names an absolute folder.")));
-        return 1;
+        return ExitFailed;
     }
     // Qt's own dialogs speak the configured language; the window's own
     // texts come from the message pool.
@@ -186,6 +282,13 @@ int main(int argc, char *argv[])
     if (request.ExitWhenShown) {
         // A platform that never paints (none known) still ends the check.
         QTimer::singleShot(10000, &app, &QCoreApplication::quit);
+    }
+    // An archive the file manager opened with the program: imported as the
+    // first thing the window's events do, so that a refusal is a message
+    // over the window, and a quit (a start-up check's) ends its box too.
+    if (!request.ArchiveFile.isEmpty()) {
+        const QString archive = request.ArchiveFile;
+        QTimer::singleShot(0, &form, [&form, archive] { form.importArchive(archive); });
     }
     return QApplication::exec();
 }

@@ -96,7 +96,7 @@ inline constexpr DoctorText FolderInUse{"TBMX00926",
                                         "The folder %1 is kept in use by another program (a save that stopped, or a "
                                         "network disk that does not answer), so nothing there was repaired or "
                                         "checked. Try again later."};
-inline constexpr DoctorText UnknownRepair{"TBMD00302", "There is no repair \"%1\". The repairs are: %2."};
+inline constexpr DoctorText UnknownRepair{"TBMD00302", "there is no repair '%1'; the repairs are: %2"};
 inline constexpr DoctorText NoDataFolder{"TBMD00304",
                                          "No data folder can be found: neither XDG_DATA_HOME nor HOME names an "
                                          "absolute folder. Name the folders to check."};
@@ -111,9 +111,9 @@ inline constexpr DoctorText OneNote{"TBMD00630", "%1 note"};
 inline constexpr DoctorText Notes{"TBMD00631", "%1 notes"};
 inline constexpr DoctorText OneToolbar{"TBMD00632", "%1 toolbar"};
 inline constexpr DoctorText Toolbars{"TBMD00633", "%1 toolbars"};
-inline constexpr DoctorText UnknownProblem{"TBMD00634", "There is no problem \"%1\". The problems are: %2."};
-inline constexpr DoctorText ExplainTakesNoPaths{"TBMD00686", "--explain takes one problem id and no paths."};
-inline constexpr DoctorText JsonAndFormat{"TBMD00687", "--json and --format=%1 cannot be given together."};
-inline constexpr DoctorText UnknownFormat{"TBMD00635", "There is no format \"%1\". The formats are: text, json, sarif."};
+inline constexpr DoctorText UnknownProblem{"TBMD00634", "there is no problem '%1'; the problems are: %2"};
+inline constexpr DoctorText ExplainTakesNoPaths{"TBMD00686", "--explain takes one problem id and no paths"};
+inline constexpr DoctorText JsonAndFormat{"TBMD00687", "--json and --format=%1 cannot be given together"};
+inline constexpr DoctorText UnknownFormat{"TBMD00635", "there is no format '%1'; the formats are: text, json, sarif"};
 
 } // namespace doctortext

@@ -12,11 +12,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 LockWaitNote::LockWaitNote(QWidget *window, const StartupValues &values, const QString &folder)
     : m_window(window), m_values(values), m_folder(folder)
@@ -44,19 +48,22 @@ LockWait LockWaitNote::wait()
             m_box->setRange(0, 0);
             m_box->setMinimumDuration(0);
             m_box->setWindowTitle(QStringLiteral("PALIX"));
-            // The text wraps, within the screen's width, also in a long
-            // folder name: after each of its separators.
+            // The folder's name can be longer than the screen is wide: the
+            // text wraps, and the note with its Cancel stays on the screen.
             auto *label = new QLabel(m_box);
             label->setObjectName(QStringLiteral("LockWaitText"));
             label->setWordWrap(true);
+            if (const QScreen *screen = m_window ? m_window->screen() : QGuiApplication::primaryScreen()) {
+                const int margin = m_box->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, m_box);
+                label->setMaximumWidth(std::max(160, screen->availableGeometry().width() - 2 * margin - 32));
+            }
             m_box->setLabel(label);
-            const QString text = GetMessageText(m_values, QStringLiteral("TBMM00920"),
-                                                QStringLiteral("Waiting for the folder %1: another program is "
-                                                               "changing its toolbars."));
-            const QString folder = QDir::toNativeSeparators(m_folder);
-            m_box->setLabelText(text.arg(QString(folder).replace(u'/', QStringLiteral("/\u200b"))));
-            m_box->setAccessibleName(text.arg(folder));
-            label->setAccessibleName(m_box->accessibleName());
+            m_box->setLabelText(GetMessageText(m_values, QStringLiteral("TBMM00920"),
+                                               QStringLiteral("Waiting for the folder %1: another program is "
+                                                              "changing its toolbars."))
+                                    .arg(QDir::toNativeSeparators(m_folder)));
+            m_box->setAccessibleName(m_box->labelText());
+            label->setAccessibleName(m_box->labelText());
             // Its own Cancel, so that the note speaks one language.
             auto *cancel = new QPushButton(
                 QCoreApplication::translate("LockWaitNote", "Cancel", "TBMW00500"), m_box);
@@ -72,13 +79,6 @@ LockWait LockWaitNote::wait()
             m_box->setBar(bar);
             m_box->setRange(0, 0);
             m_box->show();
-            // No wider than the screen: the text takes more lines instead.
-            const QScreen *screen = m_box->screen();
-            const int widest = screen ? screen->availableGeometry().width() : m_box->width();
-            if (m_box->width() > widest) {
-                const int labelWidth = label->width() - (m_box->width() - widest);
-                m_box->resize(widest, m_box->height() - label->height() + label->heightForWidth(labelWidth));
-            }
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         m_cancelled = m_box->wasCanceled();

@@ -418,7 +418,12 @@ void ToolBarForm::dropEvent(QDropEvent *event)
     event->setDropAction(Qt::CopyAction);
     event->accept();
     // The drag's own event loop is still running: import once it has ended.
-    QTimer::singleShot(0, this, [this, archive] { m_chooser->importArchive(archive); });
+    QTimer::singleShot(0, this, [this, archive] { importArchive(archive); });
+}
+
+void ToolBarForm::importArchive(const QString &archivePath)
+{
+    m_chooser->importArchive(archivePath);
 }
 
 bool ToolBarForm::hasUnsavedEdits()

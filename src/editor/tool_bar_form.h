@@ -86,6 +86,12 @@ public:
     qint16 PlayTheSoundFile(const QString &name);
     qint16 RunWithFileManager(const QString &path);
 
+    // Imports a toolbar archive (.kortb) into the shown folder under a free
+    // name, lists it and shows it, as a drop of the file does (leaving the
+    // shown toolbar asks about its unsaved edits first); a refused archive
+    // gets a message. For "palix FILE.kortb", as a file manager runs it.
+    void importArchive(const QString &archivePath);
+
 signals:
     // A drag is about to start (its event loop runs until the drop).
     void dragStarting();

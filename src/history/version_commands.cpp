@@ -197,28 +197,6 @@ int runRestore(const QStringList &files)
 
 } // namespace
 
-void AddVersionCommandOptions(QCommandLineParser &parser)
-{
-    parser.addOption({kMerge, QStringLiteral("palix --merge BASE.def MINE.def THEIRS.def OUT.def: merges the changes "
-                                             "MINE and THEIRS made to BASE into OUT; exits 1 with the conflicts "
-                                             "listed and nothing written when both changed a part differently.")});
-    parser.addOption({kHistory, QStringLiteral("palix --history FILE.def | FOLDER: lists the kept versions of a "
-                                               "toolbar, newest first, or a folder's toolbars that are gone but have "
-                                               "versions.")});
-    parser.addOption({kRestore, QStringLiteral("palix --restore FILE.def VERSION: puts a kept version of the toolbar "
-                                               "back (the pair it replaces is kept too).")});
-}
-
-bool AsksForVersionCommand(const QStringList &arguments)
-{
-    static const QStringList names{QStringLiteral("--merge"), QStringLiteral("--history"),
-                                   QStringLiteral("--restore")};
-    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i)
-        if (names.contains(arguments[i]))
-            return true;
-    return false;
-}
-
 int RunVersionCommand(const QCommandLineParser &parser)
 {
     const int asked = int(parser.isSet(kMerge)) + int(parser.isSet(kHistory)) + int(parser.isSet(kRestore));

@@ -22,13 +22,8 @@ inline constexpr int VersionCommandDone = 0;
 inline constexpr int VersionCommandFailed = 1;
 inline constexpr int VersionCommandUsage = 2;
 
-// Declares --merge, --history and --restore on the parser.
-void AddVersionCommandOptions(QCommandLineParser &parser);
-
-// True when the arguments ask for one of them (before any "--").
-bool AsksForVersionCommand(const QStringList &arguments);
-
-// Carries out the command the parser has read (after process()). Results
+// Carries out the command the parser has read (AddCommandLineOptions
+// declares the options, ParseCommandLine checks the arguments). Results
 // go to standard output, problems to standard error. Returns the exit
 // status.
 int RunVersionCommand(const QCommandLineParser &parser);

@@ -159,6 +159,10 @@ std::optional<QByteArray> digestAt(const QString &path)
 // new files without one. The caller holds the folder's lock.
 bool recoverLocked(const QString &folder);
 
+// True when the folder holds a name a replacement works with: a marker, a
+// new file, an old file's second name (in any letter case).
+bool hasLeftovers(const QString &folder);
+
 bool isLink(const QString &path)
 {
     struct stat info;
@@ -518,6 +522,11 @@ bool RecoverInterruptedReplacements(const QString &folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
+    // A folder without anything a replacement leaves is not locked at all:
+    // every read of a toolbar comes here, and a save that another program
+    // keeps waiting must not make each read wait too.
+    if (!hasLeftovers(folder))
+        return false;
     const FolderLock lock(folder, BriefLockWait());
     if (!lock.mayProceed())
         return false; // a save is under way: it finishes or undoes its own files
@@ -546,6 +555,17 @@ bool ReplacedInFolder(const QStringList &files, const QString &folder)
 }
 
 namespace {
+
+bool hasLeftovers(const QString &folder)
+{
+    for (const QString &name : folderEntryNames(folder, EntryNames::HiddenOnly)) {
+        for (const QString *suffix : {&kMarkerSuffix, &kNewSuffix, &kOldSuffix}) {
+            if (name.endsWith(*suffix, Qt::CaseInsensitive) || name.contains(*suffix + u'-', Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
 
 bool recoverLocked(const QString &folder)
 {

@@ -23,6 +23,7 @@ std::optional<QStringList> &replacedFolders()
 // Far above any picture installed with the program.
 constexpr qint64 kMaxArtworkBytes = 16 * 1024 * 1024;
 
+#ifdef PALIX_SOURCE_DATA_DIR
 // True when the folder is the build tree's or lies below it.
 bool insideBuildTree(const QString &folder)
 {
@@ -30,6 +31,7 @@ bool insideBuildTree(const QString &folder)
     const QString clean = QDir::cleanPath(folder);
     return clean == build || clean.startsWith(build + u'/');
 }
+#endif
 
 QStringList candidateFolders()
 {
@@ -46,10 +48,16 @@ QStringList candidateFolders()
     if (QCoreApplication::instance()) {
         const QString programFolder = QCoreApplication::applicationDirPath();
         folders << programFolder + QStringLiteral("/../share/palix");
+#ifdef PALIX_SOURCE_DATA_DIR
         fromBuildTree = insideBuildTree(programFolder);
+#endif
     }
+#ifdef PALIX_SOURCE_DATA_DIR
     if (fromBuildTree)
         folders << QStringLiteral(PALIX_SOURCE_DATA_DIR);
+#else
+    Q_UNUSED(fromBuildTree);
+#endif
     folders << QStringLiteral(PALIX_INSTALL_DATADIR);
     return folders;
 }

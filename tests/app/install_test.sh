@@ -38,6 +38,18 @@ for dir in images sample toolsets; do
     diff -r "$source/data/$dir" "$prefix/share/palix/$dir" >/dev/null || fail "share/palix/$dir differs from data/$dir"
 done
 
+# The icon's PNGs rendered at build time, the file type of toolbar
+# archives, and the completion.
+for size in 48 128; do
+    png=$prefix/share/icons/hicolor/${size}x$size/apps/palix.png
+    file -b "$png" | grep -q "PNG image data, $size x $size," || fail "not a $size x $size PNG: ${png#"$prefix"/}"
+done
+mime=$prefix/share/mime/packages/palix.xml
+[ -f "$mime" ] || fail "not installed: share/mime/packages/palix.xml"
+[ -f "$prefix/share/bash-completion/completions/palix" ] || fail "not installed: the bash completion"
+grep -qx 'MimeType=application/x-kor-toolbar-archive;' "$desktop" || fail "desktop entry: no MimeType for .kortb"
+grep -q '<mediatype>application/x-kor-toolbar-archive</mediatype>' "$metainfo" || fail "metainfo: no mediatype"
+
 # The desktop entry starts the installed program on a file and names the
 # installed icon; the metainfo launches that entry and its newest release is
 # the program's version.
@@ -67,6 +79,9 @@ for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
     grep -qF -- "${option//-/\\-}" "$man" || fail "manual page: $option of --help is missing"
 done
 grep -qF 'Quenmark Software/zorel.ini' "$man" || fail "manual page: FILES does not name the settings file"
+# mandoc reads it without a warning (the date among the rest).
+lint=$(mandoc -Tlint -W warning "$man" 2>&1) || fail "mandoc -Tlint: $lint"
+[ -z "$lint" ] || fail "mandoc -Tlint: $lint"
 
 # A first start on a new data folder: the window is built and shown, and the
 # sample toolbar and the default tool sets are copied from the installed data.
@@ -90,6 +105,43 @@ if grep -q 'cannot be shown' "$tmp/file.err"; then fail "the start on a good fil
 run "$tmp/missing.def" 2>"$tmp/missing.err" || fail "the start on a missing file failed: $(cat "$tmp/missing.err")"
 grep -q "The toolbar $tmp/missing.def cannot be shown: it does not exist" "$tmp/missing.err" \
     || fail "no message for a missing file: $(cat "$tmp/missing.err")"
+
+# Started on a toolbar archive, as a file manager opens one: it is imported
+# into the shown folder under a free name (the sample's own name is taken).
+"$palix" --export "$data/toolbar/zevuvu/sample.def" "$tmp/from elsewhere.kortb" \
+    || fail "--export of the sample toolbar failed"
+run "$tmp/from elsewhere.kortb" 2>"$tmp/archive.err" || fail "the start on an archive failed: $(cat "$tmp/archive.err")"
+imported=$(find "$data/toolbar/zevuvu" -name '*.def' ! -name sample.def)
+[ "$(wc -l <<<"$imported")" = 1 ] && [ -n "$imported" ] || fail "the archive was not imported once: '$imported'"
+cmp -s "$imported" "$data/toolbar/zevuvu/sample.def" || fail "the imported definition differs from the exported one"
+
+# An archive that cannot be imported (a pipe that never ends, no zip
+# file): a message over the usual start, which a start-up check ends too;
+# nothing is added.
+mkfifo "$tmp/pipe.kortb"
+printf 'x' >"$tmp/broken.kortb"
+for archive in "$tmp/pipe.kortb" "$tmp/broken.kortb"; do
+    before=$(ls "$data/toolbar/zevuvu")
+    status=0
+    timeout 60 env -u PALIX_DATA_DIR XDG_DATA_HOME="$home" QT_QPA_PLATFORM=offscreen "$palix" --exit-when-shown \
+        "$archive" 2>/dev/null || status=$?
+    [ "$status" = 0 ] || fail "the start on $(basename "$archive") ended with status $status"
+    [ "$(ls "$data/toolbar/zevuvu")" = "$before" ] || fail "$(basename "$archive") added files"
+done
+
+# The archive is of the type the installed MIME data defines, by its name
+# and, without one, by its content; a zip file of other content is not. One
+# database of the system's types and ours, as a package install makes it.
+mkdir -p "$tmp/mimedb/mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$mime" "$tmp/mimedb/mime/packages/"
+update-mime-database "$tmp/mimedb/mime" || fail "update-mime-database refused $mime"
+filetype() { XDG_DATA_DIRS="$tmp/mimedb" XDG_DATA_HOME="$tmp/none" mimetype --brief "$1"; }
+cp "$tmp/from elsewhere.kortb" "$tmp/no-suffix"
+for f in "$tmp/from elsewhere.kortb" "$tmp/no-suffix"; do
+    [ "$(filetype "$f")" = application/x-kor-toolbar-archive ] || fail "$(basename "$f") is of type $(filetype "$f")"
+done
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1], "w").writestr("other.txt", "x")' "$tmp/other"
+[ "$(filetype "$tmp/other")" = application/zip ] || fail "another zip file is of type $(filetype "$tmp/other")"
 
 # A data folder in the suite's layout with an active toolbar: the start adds
 # nothing to it (no sample toolbar beside the user's own).
@@ -125,9 +177,9 @@ else
     echo "desktop-file-validate not installed: desktop entry not validated"
 fi
 if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refused the metainfo"
+    appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli refused the metainfo"
     # The installed tree as a whole: file names, and the entry the metainfo launches.
-    appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli refused the installed tree"
+    appstreamcli validate-tree --pedantic --no-net "$prefix" || fail "appstreamcli refused the installed tree"
 else
     echo "appstreamcli not installed: metainfo not validated"
 fi

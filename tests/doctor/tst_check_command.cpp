@@ -215,13 +215,13 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown repair") << QStringList{"--check", "--repair-with", "set-num,tidy", "."}
-                                        << "There is no repair \"tidy\". The repairs are: recover-save, make-strip, "
-                                           "grow-strip, set-num, renumber.";
+                                        << "there is no repair 'tidy'; the repairs are: recover-save, make-strip, "
+                                           "grow-strip, set-num, renumber";
         QTest::newRow("unknown option") << QStringList{"--check", "--bogus"} << "bogus";
-        QTest::newRow("unknown format") << QStringList{"--check", "--format=xml", "."} << "There is no format \"xml\"";
+        QTest::newRow("unknown format") << QStringList{"--check", "--format=xml", "."} << "there is no format 'xml'";
         QTest::newRow("format without a value") << QStringList{"--check", "--format"} << "format";
         QTest::newRow("json and sarif") << QStringList{"--check", "--json", "--format=sarif", "."} << "--json";
-        QTest::newRow("unknown problem") << QStringList{"--explain", "strip-torn"} << "There is no problem \"strip-torn\"";
+        QTest::newRow("unknown problem") << QStringList{"--explain", "strip-torn"} << "there is no problem 'strip-torn'";
         QTest::newRow("explain without an id") << QStringList{"--explain"} << "explain";
         QTest::newRow("explain with a path") << QStringList{"--explain", "strip-missing", "."} << "no paths";
     }

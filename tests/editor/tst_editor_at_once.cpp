@@ -18,7 +18,9 @@
 #include "toolbars/toolbar_file.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QSemaphore>
 #include <QUndoStack>
 
@@ -53,7 +55,11 @@ struct Editor
                 input->setTextValue(QStringLiteral("New"));
         };
     }
-    ~Editor() { SetReplaceHookForTests({}); }
+    ~Editor()
+    {
+        SetReplaceHookForTests({});
+        SetSwapUnsupportedForTests(false);
+    }
     bool start()
     {
         form = world.start();
@@ -95,6 +101,40 @@ QByteArray theirStrip()
 {
     return EncodeBmp24(ComposeStrip({buttonImage(90), buttonImage(91)}));
 }
+
+QString toText(const QRect &r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// A process that took the folder's lock and stopped (suspended, swapped
+// out, waiting on a dead network disk) until the test is over.
+struct StoppedLockHolder
+{
+    QProcess holder;
+    bool holds = false;
+    explicit StoppedLockHolder(const QString &folder)
+    {
+        holder.start(QStringLiteral("flock"), {folder, QStringLiteral("sleep"), QStringLiteral("60")});
+        if (!holder.waitForStarted())
+            return;
+        // The lock is taken once flock has run its command.
+        QElapsedTimer waited;
+        waited.start();
+        while (!holds && waited.elapsed() < 5000) {
+            holds = QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), folder, QStringLiteral("true")}) != 0;
+            if (!holds)
+                QTest::qWait(20);
+        }
+        ::kill(pid_t(holder.processId()), SIGSTOP);
+    }
+    ~StoppedLockHolder()
+    {
+        ::kill(pid_t(holder.processId()), SIGCONT);
+        holder.kill();
+        holder.waitForFinished();
+    }
+};
 
 } // namespace
 
@@ -168,22 +208,45 @@ private slots:
     // Another program writes in the middle of the save, after its look: the
     // save takes out exactly the file it compared, so the write is found,
     // put back, and asked about. One file of the pair is enough.
+    // On a file system that cannot swap (a FUSE share, some network file
+    // systems) a change found on the definition leaves every file as it
+    // was: never this window's strip beside the other program's definition,
+    // nor a new strip where there was none.
     void writerDuringSave_data()
     {
         QTest::addColumn<bool>("definition");
         QTest::addColumn<bool>("strip");
-        QTest::newRow("the definition") << true << false;
-        QTest::newRow("the strip alone") << false << true;
-        QTest::newRow("both") << true << true;
+        QTest::addColumn<bool>("swap");
+        QTest::addColumn<bool>("stripThere");
+        for (const bool swap : {true, false}) {
+            const char *fs = swap ? "" : ", no swap";
+            QTest::addRow("the definition%s", fs) << true << false << swap << true;
+            QTest::addRow("the strip alone%s", fs) << false << true << swap << true;
+            QTest::addRow("both%s", fs) << true << true << swap << true;
+            // The new strip went where none was, and goes again.
+            QTest::addRow("the definition of a toolbar without a strip%s", fs) << true << false << swap << false;
+        }
     }
     void writerDuringSave()
     {
         QFETCH(bool, definition);
         QFETCH(bool, strip);
+        QFETCH(bool, swap);
+        QFETCH(bool, stripThere);
         Editor e;
-        QVERIFY(e.start());
         const QString def = e.file(QStringLiteral("a.def"));
+        if (!stripThere)
+            QVERIFY(QFile::remove(stripBeside(def)));
+        QVERIFY(e.start());
+        const QByteArray definitionBefore = readBytes(def);
+        const QByteArray stripBefore = readBytes(stripBeside(def));
+        SetSwapUnsupportedForTests(!swap);
+        // An edit of both files: a text, and a tool added at the end.
         typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
+        QWidget *tool = control<AvailableToolPanel>(e.form, "AvailableToolPanel")->imgBtn(0);
+        tool->setFocus();
+        QTest::keyClick(tool, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(e.form->model()->count(), 3);
         int writes = 0;
         SetReplaceHookForTests([&](ReplaceStage stage, const QString &) {
             if (stage != ReplaceStage::AfterLook || writes++ > 0)
@@ -198,10 +261,9 @@ private slots:
         QCOMPARE(writes, 1);
         QCOMPARE(e.boxes.seen.size(), 1);
         QCOMPARE(e.boxes.seen[0].text, changedOnDisk);
-        if (definition)
-            QCOMPARE(readBytes(def), theirDefinition());
-        if (strip)
-            QCOMPARE(readBytes(stripBeside(def)), theirStrip());
+        QCOMPARE(readBytes(def), definition ? theirDefinition() : definitionBefore);
+        QCOMPARE(readBytes(stripBeside(def)), strip ? theirStrip() : stripBefore);
+        QCOMPARE(QFileInfo::exists(stripBeside(def)), stripThere || strip);
         // Nothing of this save stays beside the files.
         QDir dir(e.folder);
         QCOMPARE(dir.entryList({QStringLiteral(".*palix*")}, QDir::Files | QDir::Hidden), QStringList());
@@ -242,14 +304,8 @@ private slots:
         QVERIFY(e.start());
         const QString def = e.file(QStringLiteral("a.def"));
         const QByteArray before = readBytes(def);
-        QProcess holder;
-        holder.start(QStringLiteral("flock"), {e.folder, QStringLiteral("sleep"), QStringLiteral("60")});
-        QVERIFY(holder.waitForStarted());
-        // The lock is taken once flock has run its command.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), e.folder, QStringLiteral("true")}) != 0,
-            5000);
-        ::kill(pid_t(holder.processId()), SIGSTOP);
+        auto holder = std::make_unique<StoppedLockHolder>(e.folder);
+        QVERIFY(holder->holds);
 
         typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
         QElapsedTimer waited;
@@ -264,9 +320,7 @@ private slots:
         waited.start();
         e.pressSave();
         const qint64 ms = waited.elapsed();
-        ::kill(pid_t(holder.processId()), SIGCONT);
-        holder.kill();
-        holder.waitForFinished();
+        holder.reset();
 
         QVERIFY(waitShown);
         QCOMPARE(e.boxes.unexpected, 0);
@@ -280,6 +334,54 @@ private slots:
         QVERIFY2(last.text.contains(e.folder) && last.text.contains(QStringLiteral("another program")),
                  qPrintable(last.text));
         QCOMPARE(readBytes(def), before);
+        QCOMPARE(e.definition(0), QStringLiteral("1,H=/A1,Mine,"));
+    }
+
+    // The note that a save waits names the folder, however long its name:
+    // the text wraps and the note, its Cancel with it, stays on the screen
+    // (also at twice the scale, where the window itself does not fit).
+    void waitingNoteFitsTheScreen()
+    {
+        Editor e;
+        const QString folder = e.world.toolbarFolder()
+                               + QStringLiteral("/A shared folder with a rather long name, as colleagues name them, "
+                                                "with spaces and more words than a note shows on one line");
+        QVERIFY(QDir().mkpath(folder));
+        const QString def = folder + QStringLiteral("/a.def");
+        QVERIFY(writeToolbar(def, QStringLiteral("Alpha"), alphaButtons));
+        e.world.values.CommandLineToolbarPath = def;
+        QVERIFY(e.start());
+        StoppedLockHolder holder(folder);
+        QVERIFY(holder.holds);
+
+        typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Mine"));
+        bool checked = false;
+        e.boxes.whenShown = [&] {
+            auto *note = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!note)
+                return;
+            checked = true;
+            const QRect screen = note->screen()->availableGeometry();
+            QVERIFY2(screen.contains(note->frameGeometry()),
+                     qPrintable(QStringLiteral("%1 on %2").arg(toText(note->frameGeometry()), toText(screen))));
+            auto *label = note->findChild<QLabel *>();
+            QVERIFY(label);
+            QVERIFY2(label->text().contains(folder), qPrintable(label->text()));
+            // Every line of the text has room.
+            const QRect room = label->contentsRect();
+            const QRect needed = label->fontMetrics().boundingRect(
+                room.adjusted(0, 0, 0, 10000), int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                label->text());
+            QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                     qPrintable(QStringLiteral("%1 needed, %2 given").arg(toText(needed), toText(room))));
+            auto *cancel = note->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            QVERIFY(screen.contains(QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size())));
+        };
+        e.boxes.expect({QStringLiteral("Cancel"), QStringLiteral("OK")});
+        e.pressSave();
+        QVERIFY(checked);
+        QCOMPARE(e.boxes.unexpected, 0);
         QCOMPARE(e.definition(0), QStringLiteral("1,H=/A1,Mine,"));
     }
 

@@ -298,6 +298,46 @@ private slots:
         QCOMPARE(e.boxes.unexpected, 0);
     }
 
+    // "palix FILE.kortb", as a file manager runs it: the window imports the
+    // archive into the shown folder and shows it. With unsaved edits the
+    // usual question comes first, and its answer is kept (Yes saves them).
+    void archiveNamedAtStart_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("no edits") << false << "";
+        QTest::newRow("edits saved first") << true << "Yes";
+        QTest::newRow("edits dropped") << true << "No";
+    }
+    void archiveNamedAtStart()
+    {
+        QFETCH(bool, edited);
+        QFETCH(QString, answer);
+        Editor e;
+        QVERIFY(e.start());
+        const QString archive = e.world.path(QStringLiteral("from elsewhere.kortb"));
+        QString error;
+        QVERIFY2(ExportToolbarFile(e.file(QStringLiteral("b.def")), archive, &error), qPrintable(error));
+        const QByteArray def = readBytes(e.file(QStringLiteral("b.def")));
+        const QString shown = e.description();
+        if (edited) {
+            typeInto(control<QLineEdit>(e.form, "BubbleHelp"), QStringLiteral("Edited"));
+            e.boxes.expect({answer});
+        }
+        e.form->importArchive(archive);
+        QTRY_COMPARE(e.entries().size(), 4);
+        QCOMPARE(e.list()->currentRow(), 3);
+        const QString imported = e.world.arrays.ToolbarPaths.value(3);
+        QCOMPARE(e.description(), imported);
+        QCOMPARE(QFileInfo(imported).absolutePath(), QFileInfo(shown).absolutePath());
+        QCOMPARE(readBytes(imported), def);
+        QCOMPARE(readBytes(shown).contains("Edited"), answer == u"Yes");
+        QCOMPARE(e.boxes.seen.size(), edited ? 1 : 0);
+        if (edited)
+            QCOMPARE(e.boxes.seen.first().kind, QStringLiteral("modal"));
+        QCOMPARE(e.boxes.unexpected, 0);
+    }
+
     // An archive named after the shown toolbar, whose files another program
     // removed while it is shown with edits (its entry stays, and its save
     // would write them back): the import does not take that name. It is
@@ -952,7 +992,7 @@ private slots:
         QString note;
         e.boxes.whenShown = [&] {
             if (auto *wait = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
-                note = wait->labelText().remove(QChar(0x200b)); // the breaks a long folder name may take
+                note = wait->labelText();
         };
         if (cancel)
             e.boxes.expect({QStringLiteral("Cancel")});

@@ -302,7 +302,7 @@ private slots:
         QString note;
         r.boxes.whenShown = [&] {
             if (auto *wait = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
-                note = wait->labelText().remove(QChar(0x200b)); // the breaks a long folder name may take
+                note = wait->labelText();
         };
         r.boxes.expect({QStringLiteral("Repair"), QStringLiteral("Cancel")});
         click(control<QPushButton>(report, "RepairButton"));

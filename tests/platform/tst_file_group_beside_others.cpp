@@ -137,6 +137,21 @@ private slots:
         QVERIFY2(after == (Folder{{"t.bmp", newStrip}, {"t.def", newDefinition}}), qPrintable(describe(after)));
     }
 
+    // A read of a folder with nothing left to tidy waits for no lock: a save
+    // that another program keeps waiting never slows every read down.
+    void tidyFolderIsReadWithoutWaiting()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.def")), "definition"));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral(".hidden")), "not a save's"));
+        HeldLock saver(dir.path());
+        QVERIFY(saver.fd >= 0);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!RecoverInterruptedReplacements(dir.path()));
+        QVERIFY2(timer.elapsed() < 200, qPrintable(QString::number(timer.elapsed())));
+    }
+
     // A marker that names a file outside its folder (planted, or damaged)
     // makes the recovery touch nothing there: neither the file it names nor
     // the new file beside it, whether the digest matches that new file or

@@ -97,43 +97,126 @@ private slots:
         QCOMPARE(request.Repair, repair);
         QCOMPARE(request.RepairWith, repairWith);
         QCOMPARE(!request.Error.isEmpty(), error);
-        QCOMPARE(AsksForCheck(QStringList{QStringLiteral("palix")} + arguments), request.Check);
     }
 
-    void unknownOptionIsRefused()
+    // The whole command line, as main reads it before any application
+    // object exists: the task, the files, and each kind of usage error with
+    // its message.
+    void parseWhole_data()
     {
-        QCommandLineParser parser;
-        AddCommandLineOptions(parser);
-        QVERIFY(!parser.parse({QStringLiteral("palix"), QStringLiteral("--bogus")}));
-        QVERIFY(parser.errorText().contains(QStringLiteral("bogus")));
+        QTest::addColumn<QStringList>("arguments"); // after the program name
+        QTest::addColumn<int>("task");
+        QTest::addColumn<QString>("error");   // the English message; empty: none
+        QTest::addColumn<QString>("file");    // ToolbarFile or ArchiveFile, relative; empty: none
+        const int window = int(CommandLineTask::ShowWindow);
+        const int help = int(CommandLineTask::Help);
+        const int version = int(CommandLineTask::Version);
+        const int check = int(CommandLineTask::Check);
+        const int exporting = int(CommandLineTask::Export);
+        const int importing = int(CommandLineTask::Import);
+        QTest::newRow("nothing") << QStringList{} << window << "" << "";
+        QTest::newRow("--help") << QStringList{"--help"} << help << "" << "";
+        QTest::newRow("-h after a file") << QStringList{"a.def", "-h"} << help << "" << "";
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << int(CommandLineTask::HelpAll) << "" << "";
+        QTest::newRow("help beside a misused option") << QStringList{"--json", "--help"} << help << "" << "";
+        QTest::newRow("--version") << QStringList{"--version"} << version << "" << "";
+        QTest::newRow("-v") << QStringList{"-v"} << version << "" << "";
+        QTest::newRow("--help after --") << QStringList{"--", "--help"} << window << "" << "--help";
+        QTest::newRow("--check after --") << QStringList{"--", "--check"} << window << "" << "--check";
+        QTest::newRow("archive to import") << QStringList{"x/t.KORTB"} << window << "" << "x/t.KORTB";
+        QTest::newRow("unknown long option") << QStringList{"--bogus"} << window << "unknown option '--bogus'" << "";
+        QTest::newRow("unknown short option") << QStringList{"-x"} << window << "unknown option '-x'" << "";
+        QTest::newRow("unknown option beside help") << QStringList{"--bogus", "--help"} << window
+                                                   << "unknown option '--bogus'" << "";
+        QTest::newRow("two files") << QStringList{"a.def", "b.def"} << window
+                                   << "only one file can be opened; 2 were given" << "";
+        QTest::newRow("--json alone") << QStringList{"--json"} << window << "--json is used with --check only" << "";
+        QTest::newRow("value for a flag") << QStringList{"--check=x"} << window
+                                          << "the option '--check' takes no value" << "";
+        QTest::newRow("missing value") << QStringList{"--check", "--repair-with"} << window
+                                       << "the option '--repair-with' needs a value" << "";
+        QTest::newRow("unknown repair") << QStringList{"--check", "--repair-with", "set-num,tidy"} << check
+                                        << "there is no repair 'tidy'; the repairs are: set-num, renumber" << "";
+        QTest::newRow("a repair named like a placeholder") << QStringList{"--check", "--repair-with", "%2"} << check
+                                                           << "there is no repair '%2'; the repairs are: set-num, renumber"
+                                                           << "";
+        QTest::newRow("check and export") << QStringList{"--check", "--export", "a.def", "b.kortb"} << window
+                                          << "--check and --export cannot be given together" << "";
+        QTest::newRow("export and import") << QStringList{"--import", "a.kortb", "--export"} << window
+                                           << "--export and --import cannot be given together" << "";
+        QTest::newRow("export") << QStringList{"--export", "a.def", "b.KORTB"} << exporting << "" << "";
+        QTest::newRow("export of one file") << QStringList{"--export", "a.def"} << exporting
+                                            << "--export takes a definition file and an archive: "
+                                               "palix --export FILE.def OUT.kortb"
+                                            << "";
+        QTest::newRow("export to another suffix") << QStringList{"--export", "a.def", "b.def"} << exporting
+                                                  << "the archive's name must end in .kortb: b.def" << "";
+        QTest::newRow("import") << QStringList{"--import", "a.kortb"} << importing << "" << "";
+        QTest::newRow("import into a folder") << QStringList{"--import", "a.kortb", "tb"} << importing << "" << "";
+        QTest::newRow("import of nothing") << QStringList{"--import"} << importing
+                                           << "--import takes an archive and, if wanted, a folder: "
+                                              "palix --import IN.kortb [FOLDER]"
+                                           << "";
+        QTest::newRow("import with --json") << QStringList{"--import", "a.kortb", "--json"} << window
+                                            << "--json is used with --check only" << "";
+        QTest::newRow("merge") << QStringList{"--merge", "b.def", "m.def", "t.def", "o.DEF"}
+                               << int(CommandLineTask::Merge) << "" << "";
+        QTest::newRow("merge of three") << QStringList{"--merge", "b.def", "m.def", "o.def"} << 0
+                                        << "--merge takes four definition files: "
+                                           "palix --merge BASE.def MINE.def THEIRS.def OUT.def"
+                                        << "";
+        QTest::newRow("merge into a strip") << QStringList{"--merge", "b.def", "m.def", "t.def", "o.bmp"} << 0
+                                            << "the merged toolbar's name must end in .def: o.bmp" << "";
+        QTest::newRow("history") << QStringList{"--history", "tb"} << int(CommandLineTask::History) << "" << "";
+        QTest::newRow("history of two") << QStringList{"--history", "a.def", "b.def"} << 0
+                                        << "--history takes a definition file or a folder: "
+                                           "palix --history FILE.def | FOLDER"
+                                        << "";
+        QTest::newRow("restore") << QStringList{"--restore", "a.def", "1a2b"} << int(CommandLineTask::Restore) << ""
+                                 << "";
+        QTest::newRow("restore without a version") << QStringList{"--restore", "a.def"} << 0
+                                                   << "--restore takes a definition file and a version: "
+                                                      "palix --restore FILE.def VERSION"
+                                                   << "";
+        QTest::newRow("history and restore") << QStringList{"--history", "--restore", "a.def", "1"} << 0
+                                             << "--history and --restore cannot be given together" << "";
+        QTest::newRow("restore with --repair") << QStringList{"--restore", "a.def", "1", "--repair"} << 0
+                                               << "--repair is used with --check only" << "";
+        QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "-style=fusion", "-reverse", "a.def"}
+                                         << window << "" << "a.def";
+        QTest::newRow("toolkit option after --") << QStringList{"--", "-reverse"} << window << "" << "-reverse";
     }
-
-    // --help and --version are answered before any window exists; a file
-    // named like them after "--" is a file.
-    void helpOrVersion_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("asks");
-        QTest::newRow("none") << QStringList{} << false;
-        QTest::newRow("file") << QStringList{"a.def"} << false;
-        QTest::newRow("--help") << QStringList{"--help"} << true;
-        QTest::newRow("-h after a file") << QStringList{"a.def", "-h"} << true;
-        QTest::newRow("--help-all") << QStringList{"--help-all"} << true;
-        QTest::newRow("--version") << QStringList{"--version"} << true;
-        QTest::newRow("-v") << QStringList{"-v"} << true;
-        QTest::newRow("after --") << QStringList{"--", "--help"} << false;
-    }
-    void helpOrVersion()
+    void parseWhole()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(bool, asks);
-        QCOMPARE(AsksForHelpOrVersion(QStringList{QStringLiteral("palix")} + arguments), asks);
+        QFETCH(int, task);
+        QFETCH(QString, error);
+        QFETCH(QString, file);
+        QCommandLineParser parser;
+        AddCommandLineOptions(parser);
+        const CommandLineRequest request
+            = ParseCommandLine(parser, WithoutToolkitOptions(QStringList{QStringLiteral("palix")} + arguments),
+                               {QStringLiteral("set-num"), QStringLiteral("renumber")});
+        QCOMPARE(request.Error, error);
+        QCOMPARE(request.ErrorId.isEmpty(), error.isEmpty());
+        if (!error.isEmpty())
+            return;
+        QCOMPARE(int(request.Task), task);
+        const QString expected = file.isEmpty() ? QString() : QDir::current().absoluteFilePath(file);
+        QCOMPARE(IsArchiveName(file) ? request.ArchiveFile : request.ToolbarFile, expected);
     }
 
-    // A file named "--check" after "--" is a file to show.
-    void checkAfterDoubleDashIsAFile()
+    // Arguments are text only when their bytes come back the same.
+    void decodeArguments()
     {
-        QVERIFY(!AsksForCheck({QStringLiteral("palix"), QStringLiteral("--"), QStringLiteral("--check")}));
+        QStringList arguments;
+        CommandLineRequest request;
+        QVERIFY(DecodeArguments({"palix", "caf\xC3\xA9.def"}, &arguments, &request));
+        QCOMPARE(arguments, QStringList({QStringLiteral("palix"), QStringLiteral("caf\u00e9.def")}));
+        QVERIFY(request.Error.isEmpty());
+        QVERIFY(!DecodeArguments({"palix", "--check", "caf\xE9"}, &arguments, &request));
+        QCOMPARE(request.ErrorId, QStringLiteral("TBMD00764"));
+        QVERIFY2(request.Error.startsWith(QStringLiteral("'caf\ufffd' is not text")), qPrintable(request.Error));
     }
 
     void version()
