@@ -3,9 +3,10 @@
 
 // The window in a translated install: every text it shows or speaks comes
 // from the message pool (walked with a pool in which each id says which it
-// is), and a translation longer than the English text gets the room it
-// needs (a pseudo-translation 40 % longer, with accents). Run at scale 1 and,
-// as a second test, at scale 2.
+// is), in the window and in its dialogs (the merge question, the conflicts,
+// the history, the lock's note), and a translation longer than the English
+// text gets the room it needs (a pseudo-translation 40 % longer, with
+// accents). Run at scale 1 and, as a second test, at scale 2.
 
 #include "editor_harness.h"
 #include "editor/attributes/attribute_rules.h"
@@ -37,7 +38,6 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTranslator>
