@@ -10,6 +10,7 @@
 #include "profiles/profile_document.h"
 #include "toolbars/toolbar_file.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 
 #include <zlib.h>
@@ -326,7 +327,7 @@ HistoryKeep KeepReplacedVersion(const QString &definitionPath, const std::option
         return keep;
     const QString history = HistoryFolder();
     if (history.isEmpty()) {
-        keep.error = QStringLiteral("no folder for it: neither XDG_STATE_HOME nor HOME names an absolute folder");
+        keep.error = QCoreApplication::translate("Reason", "no folder for it: neither XDG_STATE_HOME nor HOME names an absolute folder", "TBMW00509");
         return keep;
     }
     const QString folder = toolbarFolder(history, definitionPath);
@@ -335,7 +336,7 @@ HistoryKeep KeepReplacedVersion(const QString &definitionPath, const std::option
     bool listed = false;
     QStringList names = namesIn(folder, &listed);
     if (!listed && (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())) {
-        keep.error = QStringLiteral("%1 cannot be made").arg(folder);
+        keep.error = QCoreApplication::translate("Reason", "%1 cannot be made", "TBMW00510").arg(folder);
         return keep;
     }
     const QString source = cleanAbsolute(definitionPath);
@@ -403,15 +404,15 @@ std::optional<HistoryVersion> FindToolbarVersion(const QString &definitionPath, 
             if (!v.id.startsWith(idPrefix, Qt::CaseInsensitive))
                 continue;
             if (found) {
-                *error = QStringLiteral("more than one version starts with %1").arg(idPrefix);
+                *error = QCoreApplication::translate("Reason", "more than one version starts with %1", "TBMW00511").arg(idPrefix);
                 return std::nullopt;
             }
             found = v;
         }
     }
     if (!found)
-        *error = versions.isEmpty() ? QStringLiteral("no versions are kept of %1").arg(definitionPath)
-                                    : QStringLiteral("no version %1 is kept of %2").arg(idPrefix, definitionPath);
+        *error = versions.isEmpty() ? QCoreApplication::translate("Reason", "no versions are kept of %1", "TBMW00512").arg(definitionPath)
+                                    : QCoreApplication::translate("Reason", "no version %1 is kept of %2", "TBMW00513").arg(idPrefix, definitionPath);
     return found;
 }
 
@@ -422,7 +423,7 @@ bool ReadVersionFiles(const HistoryVersion &version, QByteArray *definition, std
     const QByteArray bytes = readSmallFile(version.file, &ok);
     const std::optional<VersionFile> f = ok ? parseVersionFile(bytes) : std::nullopt;
     if (!f) {
-        *error = QStringLiteral("%1 cannot be read").arg(version.file);
+        *error = QCoreApplication::translate("Reason", "%1 cannot be read", "TBMW00514").arg(version.file);
         return false;
     }
     *definition = bytes.mid(f->dataStart, f->definitionLength);
@@ -430,7 +431,7 @@ bool ReadVersionFiles(const HistoryVersion &version, QByteArray *definition, std
     if (f->version.hasStrip)
         *strip = bytes.mid(f->dataStart + f->definitionLength, f->stripLength);
     if (QString::fromLatin1(pairDigest(*definition, *strip)) != f->version.digest) {
-        *error = QStringLiteral("the kept files of version %1 were changed").arg(version.id);
+        *error = QCoreApplication::translate("Reason", "the kept files of version %1 were changed", "TBMW00515").arg(version.id);
         return false;
     }
     return true;

@@ -22,6 +22,7 @@
 #include "editor/versions/conflict_dialog.h"
 #include "editor/versions/history_dialog.h"
 #include "messages/pool_translator.h"
+#include "toolbars/toolbar_history.h"
 #include "messages/screen_translation.h"
 #include "toolbars/button_definition.h"
 #include "toolbars/picture_file.h"
@@ -410,6 +411,40 @@ private slots:
                 if (!line.contains(Mark))
                     unmarked << QStringLiteral("Differences: ") + line;
             walkDialog(&history);
+        }
+
+        // The reasons of the history come from the pool too: a kept version
+        // that cannot be read, restored; a save whose replaced version
+        // cannot be kept.
+        {
+            const QList<HistoryVersion> kept = ToolbarVersions(aDef);
+            QVERIFY(!kept.isEmpty());
+            HistoryDialog history(world.values, form->document(), aDef, form);
+            history.show();
+            control<QListWidget>(&history, "VersionList")->setCurrentRow(0);
+            QVERIFY(testsupport::writeBytes(kept.first().file, "broken"));
+            QString said;
+            whenModal([&](QWidget *box) { said = qobject_cast<QMessageBox *>(box)->text(); });
+            click(control<QPushButton>(&history, "RestoreVersionButton"));
+            QVERIFY2(said.count(Mark) == 4, qPrintable(said)); // the message, and its reason within
+        }
+        {
+            const bool hadState = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+            const QByteArray state = qgetenv("XDG_STATE_HOME");
+            const QString blocked = world.dataPath() + QStringLiteral("/state-is-a-file");
+            QVERIFY(testsupport::writeBytes(blocked, "x"));
+            qputenv("XDG_STATE_HOME", QFile::encodeName(blocked));
+            BoxAnswerer saved;
+            click(form->panel()->TBtn(0));
+            typeInto(control<QLineEdit>(form, "BubbleHelp"), QStringLiteral("Echo bubble"));
+            click(control<QPushButton>(form, "Command1"));
+            if (hadState)
+                qputenv("XDG_STATE_HOME", state);
+            else
+                qunsetenv("XDG_STATE_HOME");
+            auto *note = control<QLabel>(form, "DiskNote");
+            QVERIFY(note->isVisible());
+            QVERIFY2(note->text().count(Mark) == 4, qPrintable(note->text()));
         }
 
         // The note of a command that waits for the folder's lock.
