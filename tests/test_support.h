@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QList>
+#include <QMap>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -43,6 +45,31 @@ inline QByteArray readBytes(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+// A folder's files, hidden ones too, with their bytes: the whole of what a
+// command left there, to compare with what it should have left.
+using FolderFiles = QMap<QString, QByteArray>;
+
+inline FolderFiles folderState(const QString &path)
+{
+    FolderFiles state;
+    const QDir dir(path);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        state.insert(name, readBytes(dir.filePath(name)));
+    return state;
+}
+
+// The files of a folder state in a line, for a failure message.
+inline QString describeFolder(const FolderFiles &folder)
+{
+    QStringList parts;
+    for (auto it = folder.begin(); it != folder.end(); ++it)
+        parts << QStringLiteral("%1 (%2 bytes: %3)")
+                     .arg(it.key())
+                     .arg(it.value().size())
+                     .arg(QString::fromLatin1(it.value().left(12)));
+    return parts.join(QStringLiteral(", "));
 }
 
 inline QString fixture(const QString &name)

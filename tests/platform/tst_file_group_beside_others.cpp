@@ -27,26 +27,11 @@
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
-using Folder = QMap<QString, QByteArray>; // file name -> bytes, hidden files included
+using Folder = testsupport::FolderFiles;
+using testsupport::describeFolder;
+using testsupport::folderState;
 
 namespace {
-
-Folder folderState(const QString &path)
-{
-    Folder state;
-    const QDir dir(path);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        state.insert(name, readBytes(dir.filePath(name)));
-    return state;
-}
-
-QString describe(const Folder &folder)
-{
-    QStringList parts;
-    for (auto it = folder.begin(); it != folder.end(); ++it)
-        parts << it.key() + QStringLiteral(": ") + QString::fromLatin1(it.value().left(16));
-    return parts.join(QStringLiteral(", "));
-}
 
 ino_t inodeOf(const QString &path)
 {
@@ -129,12 +114,12 @@ private slots:
         QVERIFY2(timer.elapsed() >= 400 && timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
         QTest::qWait(700); // the saver holds on, past the recovery's wait
         const Folder during = folderState(dir.path());
-        QVERIFY2(during == saving, qPrintable(describe(during)));
+        QVERIFY2(during == saving, qPrintable(describeFolder(during)));
 
         saver.release();
         QVERIFY(RecoverInterruptedReplacements(dir.path()));
         const Folder after = folderState(dir.path());
-        QVERIFY2(after == (Folder{{"t.bmp", newStrip}, {"t.def", newDefinition}}), qPrintable(describe(after)));
+        QVERIFY2(after == (Folder{{"t.bmp", newStrip}, {"t.def", newDefinition}}), qPrintable(describeFolder(after)));
     }
 
     // A read of a folder with nothing left to tidy waits for no lock: a save
@@ -186,7 +171,7 @@ private slots:
 
         RecoverInterruptedReplacements(toolbars);
         const Folder after = folderState(outside);
-        QVERIFY2(after == before, qPrintable(describe(after)));
+        QVERIFY2(after == before, qPrintable(describeFolder(after)));
         QCOMPARE(folderState(toolbars), Folder());
     }
 
@@ -252,7 +237,7 @@ private slots:
         Folder expected{{"t.bmp", loaded[0]}, {"t.def", loaded[1]}};
         expected[QFileInfo(paths[file]).fileName()] = theirs;
         const Folder after = folderState(dir.path());
-        QVERIFY2(after == expected, qPrintable(describe(after)));
+        QVERIFY2(after == expected, qPrintable(describeFolder(after)));
     }
 
     // The other program writes its version after the save's look, so that

@@ -30,18 +30,10 @@
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
-using Folder = QMap<QString, QByteArray>; // file name -> bytes, hidden files included
+using Folder = testsupport::FolderFiles;
+using testsupport::folderState;
 
 namespace {
-
-Folder folderState(const QString &path)
-{
-    Folder state;
-    const QDir dir(path);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        state.insert(name, readBytes(dir.filePath(name)));
-    return state;
-}
 
 QByteArray definitionBytes(const QByteArray &description, int buttons = 2)
 {

@@ -25,33 +25,18 @@
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
-using Folder = QMap<QString, QByteArray>; // file name -> bytes, hidden files included
+using Folder = testsupport::FolderFiles;
+using testsupport::describeFolder;
+using testsupport::folderState;
 
 Q_DECLARE_METATYPE(Folder)
 
 namespace {
 
-Folder folderState(const QString &path)
-{
-    Folder state;
-    const QDir dir(path);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        state.insert(name, readBytes(dir.filePath(name)));
-    return state;
-}
-
 void makeFolder(const QString &path, const Folder &files)
 {
     for (auto it = files.begin(); it != files.end(); ++it)
         QVERIFY(writeBytes(path + u'/' + it.key(), it.value()));
-}
-
-QString describe(const Folder &folder)
-{
-    QStringList parts;
-    for (auto it = folder.begin(); it != folder.end(); ++it)
-        parts << QStringLiteral("%1 (%2 bytes: %3)").arg(it.key()).arg(it.value().size()).arg(QString::fromLatin1(it.value().left(12)));
-    return parts.join(QStringLiteral(", "));
 }
 
 enum Direction { Remove, Restore };
@@ -139,7 +124,7 @@ private slots:
         const ToolbarMove result = move(dir.filePath(QStringLiteral("t5")), direction);
         QVERIFY2(result.moved, qPrintable(result.failedFile + u' ' + result.error));
         const Folder seen = folderState(dir.path());
-        QVERIFY2(seen == after, qPrintable(describe(seen)));
+        QVERIFY2(seen == after, qPrintable(describeFolder(seen)));
     }
 
     // Names in capitals keep them: A.DEF and A.BMP are removed to A.DEL and
@@ -243,7 +228,7 @@ private slots:
             QCOMPARE(seen, (direction == Remove ? Folder{{"t5.del", "def"}, {"t5.bmd", "bmp"}}
                                                 : Folder{{"t5.def", "def"}, {"t5.bmp", "bmp"}}));
         else
-            QVERIFY2(seen == before, qPrintable(describe(seen)));
+            QVERIFY2(seen == before, qPrintable(describeFolder(seen)));
     }
 
     // Another program (which takes no lock) writes while a move is under
@@ -284,7 +269,7 @@ private slots:
         Folder expected = before;
         expected.insert(theyWrite, "theirs");
         const Folder seen = folderState(dir.path());
-        QVERIFY2(seen == expected, qPrintable(describe(seen)));
+        QVERIFY2(seen == expected, qPrintable(describeFolder(seen)));
     }
 
     // A move that fails on a full disk changes nothing in the folder (an older
@@ -322,7 +307,7 @@ private slots:
         const ToolbarMove result = move(disk + QStringLiteral("/t5"), direction);
         const Folder seen = folderState(disk);
         QVERIFY(!result.moved);
-        QVERIFY2(seen == before, qPrintable(describe(seen)));
+        QVERIFY2(seen == before, qPrintable(describeFolder(seen)));
         QCOMPARE(result.failedFile, disk + u'/' + failedFile);
         QVERIFY2(result.error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(result.error));
     }
