@@ -5,6 +5,7 @@
 
 #include "platform/file_digest.h"
 #include "platform/file_names.h"
+#include "platform/file_renames.h"
 #include "platform/regular_file.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -31,17 +31,6 @@ const QString kMarkerSuffix = QStringLiteral(".palix-commit");
 // replacement is done: what a conflict on a later file puts back.
 const QString kOldSuffix = QStringLiteral(".palix-old");
 
-QString hiddenBeside(const QString &path, const QString &suffix)
-{
-    const QFileInfo info(path);
-    return info.path() + QStringLiteral("/.") + info.fileName() + suffix;
-}
-
-QString lastError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // Writes the bytes to a new file and flushes them to the disk. The file
 // takes the permissions of `replacing` when that file exists (a toolbar a
 // group shares stays writable for the group). On failure the file is gone
@@ -52,7 +41,7 @@ bool writeDurably(const QString &path, const QByteArray &bytes, QString *error, 
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
-        *error = lastError();
+        *error = LastSystemError();
         return false;
     }
     struct stat old;
@@ -73,9 +62,9 @@ bool writeDurably(const QString &path, const QByteArray &bytes, QString *error, 
     }
     ok = ok && ::fsync(fd) == 0;
     if (!ok)
-        *error = lastError();
+        *error = LastSystemError();
     if (::close(fd) != 0 && ok) {
-        *error = lastError();
+        *error = LastSystemError();
         ok = false;
     }
     if (!ok)
@@ -92,11 +81,6 @@ void syncFolder(const QString &folder)
     }
 }
 
-bool renameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 std::function<void(ReplaceStage, const QString &)> &testHook()
 {
     static std::function<void(ReplaceStage, const QString &)> hook;
@@ -107,39 +91,6 @@ void reachStage(ReplaceStage stage, const QString &folder)
 {
     if (testHook())
         testHook()(stage, folder);
-}
-
-// Swaps two names in one step; false with errno when it cannot (EINVAL or
-// ENOSYS: the file system has no such swap).
-bool &swapUnsupportedForTests()
-{
-    static bool unsupported = false;
-    return unsupported;
-}
-
-bool exchange(const QString &a, const QString &b)
-{
-    if (swapUnsupportedForTests()) {
-        errno = EINVAL;
-        return false;
-    }
-    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
-                       RENAME_EXCHANGE)
-           == 0;
-}
-
-// Moves a file to a name that must be free; false with EEXIST when a file
-// came there meanwhile (EINVAL: the file system cannot tell).
-bool renameToFree(const QString &from, const QString &to)
-{
-    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
-                       RENAME_NOREPLACE)
-           == 0;
-}
-
-bool swapUnsupported()
-{
-    return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
 }
 
 // What a target holds now, as a digest; a link or anything but a regular
@@ -181,7 +132,7 @@ QString finalTarget(const QString &path, QString *error)
         char target[PATH_MAX];
         const ssize_t n = ::readlink(QFile::encodeName(current).constData(), target, sizeof target);
         if (n <= 0 || size_t(n) == sizeof target) {
-            *error = QCoreApplication::translate("Reason", "The link %1 cannot be followed: %2", "TBMW00385").arg(current, n < 0 ? lastError() : QCoreApplication::translate("Reason", "its target is too long.", "TBMW00386"));
+            *error = QCoreApplication::translate("Reason", "The link %1 cannot be followed: %2", "TBMW00385").arg(current, n < 0 ? LastSystemError() : QCoreApplication::translate("Reason", "its target is too long.", "TBMW00386"));
             return {};
         }
         const QString next = QFile::decodeName(QByteArray(target, n));
@@ -211,11 +162,6 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
 void SetReplaceHookForTests(std::function<void(ReplaceStage stage, const QString &folder)> hook)
 {
     testHook() = std::move(hook);
-}
-
-void SetSwapUnsupportedForTests(bool unsupported)
-{
-    swapUnsupportedForTests() = unsupported;
 }
 
 FileGroupWrite ReplaceFilesTogether(const QList<std::pair<QString, QByteArray>> &files, const ReplaceOptions &options)
@@ -344,7 +290,7 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         return result;
     };
     for (const Replacement &file : files) {
-        const QString fresh = hiddenBeside(file.real, kNewSuffix);
+        const QString fresh = HiddenBeside(file.real, kNewSuffix);
         QString error;
         if (!writeDurably(fresh, file.bytes, &error, file.real))
             return fail(file.given, error);
@@ -384,13 +330,13 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         names += QFile::encodeName(QFileInfo(file.real).fileName()) + '\t' + BytesDigest(file.bytes).toHex() + '\n';
     // Written whole under another name first, so that a marker is never
     // found with only part of its list.
-    const QString marker = hiddenBeside(files.first().real, kMarkerSuffix);
+    const QString marker = HiddenBeside(files.first().real, kMarkerSuffix);
     const QString markerPart = marker + QStringLiteral("-part");
     QString error;
     if (!writeDurably(markerPart, names, &error))
         return fail(files.first().given, error);
-    if (!renameOver(markerPart, marker)) {
-        const QString why = lastError();
+    if (!RenameOver(markerPart, marker)) {
+        const QString why = LastSystemError();
         QFile::remove(markerPart);
         return fail(files.first().given, why);
     }
@@ -409,7 +355,7 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     // replacement is done, so that a conflict on a later file can put it
     // back.
     QList<int> keptOld;
-    const auto kept = [&](int k) { return hiddenBeside(files[k].real, kOldSuffix); };
+    const auto kept = [&](int k) { return HiddenBeside(files[k].real, kOldSuffix); };
     const auto dropKept = [&] {
         for (const int k : std::as_const(keptOld))
             QFile::remove(kept(k));
@@ -423,7 +369,7 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         std::optional<QByteArray> placed = BytesDigest(files[i].bytes);
         for (int round = 0; round < 100; ++round) {
             const std::optional<QByteArray> putting = digestAt(written[i]);
-            if (!exchange(written[i], files[i].real))
+            if (!ExchangeFiles(written[i], files[i].real))
                 return; // the target went meanwhile: its removal stands
             if (digestAt(written[i]) == placed)
                 return;
@@ -434,9 +380,9 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
         for (qsizetype k = swapped.size() - 1; k >= 0; --k)
             putBack(swapped[k]);
         for (const int k : std::as_const(keptOld))
-            renameOver(kept(k), files[k].real);
+            RenameOver(kept(k), files[k].real);
         for (const int k : std::as_const(placedFree)) {
-            if (digestAt(files[k].real) == BytesDigest(files[k].bytes) && !renameToFree(files[k].real, written[k]))
+            if (digestAt(files[k].real) == BytesDigest(files[k].bytes) && !RenameToFree(files[k].real, written[k]))
                 QFile::remove(files[k].real);
         }
         QFile::remove(marker);
@@ -449,51 +395,51 @@ FileGroupWrite replaceInFolder(const QString &folder, const QList<Replacement> &
     // the folder puts the rest in place.
     const auto stuck = [&](int i) {
         result.failedFile = files[i].given;
-        result.error = lastError();
+        result.error = LastSystemError();
         dropKept();
         return result;
     };
     for (int i = 0; i < files.size(); ++i) {
         if (!expected.value(i).has_value()) {
-            if (!renameOver(written[i], files[i].real))
+            if (!RenameOver(written[i], files[i].real))
                 return stuck(i);
             continue;
         }
         const std::optional<QByteArray> &want = *expected[i];
-        // No file expected there: it must still be free. A file expected:
-        // it is swapped out and compared.
-        const bool done = want ? exchange(written[i], files[i].real) : renameToFree(written[i], files[i].real);
-        if (done) {
-            if (want) {
-                swapped.append(i);
-                if (digestAt(written[i]) != *want)
-                    return undoSwaps();
-            } else {
+        if (!want) {
+            // No file expected there: it must still be free.
+            if (RenameToFree(written[i], files[i].real)) {
                 placedFree.append(i);
+                continue;
             }
+            return errno == EEXIST ? undoSwaps() : stuck(i); // a file came there meanwhile
+        }
+        // A file expected: it is swapped out and compared.
+        if (ExchangeFiles(written[i], files[i].real)) {
+            swapped.append(i);
+            if (digestAt(written[i]) != *want)
+                return undoSwaps();
             continue;
         }
-        if (errno == (want ? ENOENT : EEXIST))
-            return undoSwaps(); // the target went, or came, meanwhile
-        if (!swapUnsupported())
+        if (errno == ENOENT)
+            return undoSwaps(); // the target went meanwhile
+        if (!RenameUnsupported())
             return stuck(i);
-        // No such rename on this file system: one more look, then the rename.
+        // No swap on this file system: one more look, then the rename; the
+        // old file keeps a second name until all are in place.
         if (differs(i))
             return undoSwaps();
         const QString old = kept(i);
         ::unlink(QFile::encodeName(old).constData());
-        const bool keeping = want && ::link(QFile::encodeName(files[i].real).constData(),
-                                            QFile::encodeName(old).constData())
-                                         == 0;
-        if (!renameOver(written[i], files[i].real)) {
+        const bool keeping =
+            ::link(QFile::encodeName(files[i].real).constData(), QFile::encodeName(old).constData()) == 0;
+        if (!RenameOver(written[i], files[i].real)) {
             if (keeping)
                 QFile::remove(old);
             return stuck(i);
         }
         if (keeping)
             keptOld.append(i);
-        if (!want)
-            placedFree.append(i);
     }
     dropKept();
     // The old files swapped out of their places go.
@@ -604,13 +550,13 @@ bool recoverLocked(const QString &folder)
                 if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
                     continue;
                 const QString target = dir.filePath(name);
-                const QString fresh = hiddenBeside(target, kNewSuffix);
+                const QString fresh = HiddenBeside(target, kNewSuffix);
                 if (!QFileInfo(fresh).isFile() || QFileInfo(fresh).isSymLink())
                     continue;
                 if (!digest.isEmpty() && FileDigest(fresh) != digest)
                     QFile::remove(fresh);
                 else
-                    renameOver(fresh, target);
+                    RenameOver(fresh, target);
             }
         }
         QFile::remove(marker);

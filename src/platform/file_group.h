@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "platform/file_renames.h"
 #include "platform/folder_lock.h"
 
 #include <QByteArray>

@@ -6,6 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_group.h"
 #include "platform/file_names.h"
+#include "platform/file_renames.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
@@ -64,49 +64,12 @@ bool sameBytes(const QString &path, const QByteArray &bytes)
     return now.bytes && *now.bytes == bytes;
 }
 
-bool renameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-QString lastError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-QString hiddenBeside(const QString &path, const QString &suffix)
-{
-    const QFileInfo info(path);
-    return info.path() + QStringLiteral("/.") + info.fileName() + suffix;
-}
-
 // Puts a file under a name: over whatever is there, or, for a name that was
 // free when it was looked at, only while it still is (false with EEXIST
 // when a file came there meanwhile).
 bool renameInto(const QString &from, const QString &to, bool mustBeFree)
 {
-    if (!mustBeFree)
-        return renameOver(from, to);
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return false;
-    // No such rename on this file system: a second name for the file fails
-    // just as well on a name that is taken.
-    if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), 0) == 0) {
-        ::unlink(source.constData());
-        return true;
-    }
-    if (errno == EEXIST)
-        return false;
-    // Nor hard links (some network and FAT file systems): one more look.
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
-        errno = EEXIST;
-        return false;
-    }
-    return renameOver(from, to);
+    return mustBeFree ? RenameToFree(from, to) : RenameOver(from, to);
 }
 
 std::function<void(const QString &)> &testHook()
@@ -123,13 +86,13 @@ Placed writeInto(const QString &path, const QByteArray &bytes, bool mustBeFree, 
 {
     if (!mustBeFree)
         return WriteFileAtomically(path, bytes, error) ? Placed::Done : Placed::Failed;
-    const QString part = hiddenBeside(path, QStringLiteral(".palix-moving-new"));
+    const QString part = HiddenBeside(path, QStringLiteral(".palix-moving-new"));
     if (!WriteFileAtomically(part, bytes, error))
         return Placed::Failed;
     if (renameInto(part, path, true))
         return Placed::Done;
     const bool taken = errno == EEXIST;
-    *error = lastError();
+    *error = LastSystemError();
     QFile::remove(part);
     return taken ? Placed::Taken : Placed::Failed;
 }
@@ -227,17 +190,17 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
         const QFileInfo stale(targets[1].path);
         if (!sources[1].bytes && (stale.exists() || stale.isSymLink()) && !stale.isDir()) {
             asideFrom = targets[1].path;
-            aside = hiddenBeside(asideFrom, QStringLiteral(".palix-aside"));
-            if (!renameOver(asideFrom, aside)) {
+            aside = HiddenBeside(asideFrom, QStringLiteral(".palix-aside"));
+            if (!RenameOver(asideFrom, aside)) {
                 result.failedFile = asideFrom;
-                result.error = lastError();
+                result.error = LastSystemError();
                 return result;
             }
         }
     }
     const auto putAsideBack = [&] {
         if (!aside.isEmpty())
-            renameOver(aside, asideFrom);
+            RenameOver(aside, asideFrom);
     };
 
     // The copies made so far go again (a target that held a file gets it
@@ -295,7 +258,7 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
             if (!sources[j].bytes)
                 continue;
             if (sources[j].link)
-                renameOver(targets[j].path, sources[j].path);
+                RenameOver(targets[j].path, sources[j].path);
             else if (!gone[j].isEmpty())
                 renameInto(gone[j], sources[j].path, true);
         }
@@ -306,7 +269,7 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
         if (sources[i].link) {
             if (!renameInto(sources[i].path, targets[i].path, targetFree[i])) {
                 const bool taken = errno == EEXIST;
-                const QString why = lastError();
+                const QString why = LastSystemError();
                 undoOriginals(i);
                 undoCopies();
                 putAsideBack();
@@ -318,9 +281,9 @@ ToolbarMove MoveToolbarFiles(const QString &base, const QString &fromDef, const 
             }
             continue;
         }
-        gone[i] = hiddenBeside(sources[i].path, QStringLiteral(".palix-moving"));
-        if (!renameOver(sources[i].path, gone[i])) {
-            const QString why = lastError();
+        gone[i] = HiddenBeside(sources[i].path, QStringLiteral(".palix-moving"));
+        if (!RenameOver(sources[i].path, gone[i])) {
+            const QString why = LastSystemError();
             gone[i].clear();
             undoOriginals(i);
             undoCopies();
